@@ -1,0 +1,21 @@
+#include "model/DateService.h"
+
+#include "model/DateFunctions.h"
+#include "platform/Clock.h"
+
+namespace purso {
+
+TimeStamp wallClockTime(TimeStamp instant, const TimeZone& zone) {
+    return instant + zone.offsetAt(instant);
+}
+
+TimeStamp DateServiceImplementation::currentDate() const {
+    return wallClockTime(clock_.now(), clock_.timeZone());
+}
+
+TimeStamp DateServiceImplementation::combinedDate(TimeStamp dayOf, TimeStamp timeOf) const {
+    const auto time = timeComponents(timeOf);
+    return startOfDay(dayOf) + time.hour * 3600.0 + time.minute * 60.0 + time.second;
+}
+
+}  // namespace purso

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+#include "model/CheckableItem.h"
+#include "model/Period.h"
+#include "model/Record.h"
+#include "model/SafeCollection.h"
+#include "model/Summary.h"
+
+namespace purso {
+namespace {
+
+static_assert(!std::is_convertible_v<Identifier<Category>, Identifier<Subcategory>>);
+static_assert(!std::is_constructible_v<Identifier<Record>, Identifier<Day>>);
+static_assert(!std::is_convertible_v<std::string, Identifier<Record>>, "text needs an explicit step");
+
+const IdentifierSpace* recordSpace() {
+    return IdentifierSpace::intern("x-purso://AAAA-1111/Record/p");
+}
+
+TEST(Identifier, StoreMadeAndTextMadeFormsAgreeOnTextEqualityAndHash) {
+    const Identifier<Record> made(recordSpace(), 42);
+    const Identifier<Record> fromText(std::string("x-purso://AAAA-1111/Record/p42"));
+
+    EXPECT_EQ(made.rawValue(), "x-purso://AAAA-1111/Record/p42");
+    EXPECT_EQ(made, fromText);
+    EXPECT_EQ(fromText, made);
+    EXPECT_EQ(made.hash(), fromText.hash());
+    EXPECT_EQ(std::hash<Identifier<Record>>{}(made), std::hash<Identifier<Record>>{}(fromText));
+
+    EXPECT_NE(made, Identifier<Record>(recordSpace(), 43));
+    EXPECT_NE(made, Identifier<Record>(std::string("x-purso://AAAA-1111/Record/p420")));
+    EXPECT_NE(made, Identifier<Record>(IdentifierSpace::intern("x-purso://BBBB-2222/Record/p"), 42));
+    // Comparison is exact, character-wise.
+    EXPECT_NE(Identifier<Record>(std::string("abc")), Identifier<Record>(std::string("ABC")));
+    EXPECT_EQ(Identifier<Record>(std::string("")), Identifier<Record>());
+}
+
+TEST(Identifier, InterningGivesOneSpacePerPrefix) {
+    EXPECT_EQ(recordSpace(), IdentifierSpace::intern("x-purso://AAAA-1111/Record/p"));
+    EXPECT_NE(recordSpace(), IdentifierSpace::intern("x-purso://AAAA-1111/Day/p"));
+}
+
+TEST(Identifier, AMillionStayCheapToHold) {
+    // The store hands out one per entry; a copy must not allocate a text.
+    EXPECT_LE(sizeof(Identifier<Record>), 32u);
+    std::unordered_set<Identifier<Record>> ids;
+    for (int row = 0; row < 1000; ++row) ids.insert(Identifier<Record>(recordSpace(), row));
+    ids.insert(Identifier<Record>(std::string("x-purso://AAAA-1111/Record/p7")));
+    EXPECT_EQ(ids.size(), 1000u);
+}
+
+TEST(Category, EqualityUsesIdentifierAndName) {
+    const Category food{Identifier<Category>(std::string("c1")), {"Food"}};
+    const Category renamed{Identifier<Category>(std::string("c1")), {"Groceries"}};
+    const Category otherId{Identifier<Category>(std::string("c2")), {"Food"}};
+    EXPECT_NE(food, renamed);
+    EXPECT_NE(food, otherId);
+    EXPECT_EQ(food.data, otherId.data);
+    EXPECT_EQ(food, (Category{Identifier<Category>(std::string("c1")), {"Food"}}));
+    EXPECT_EQ(std::hash<Category>{}(food),
+              std::hash<Category>{}(Category{Identifier<Category>(std::string("c1")), {"Food"}}));
+}
+
+TEST(RecordData, AbsentNoteDiffersFromEmptyNote) {
+    Record::Data data{-12.5, {Identifier<Category>(std::string("c")), {"Food"}}, std::nullopt, std::nullopt, 100};
+    Record::Data withEmptyNote = data;
+    withEmptyNote.note = "";
+    EXPECT_NE(data, withEmptyNote);
+
+    Record::Data withSubcategory = data;
+    withSubcategory.subcategory = Subcategory{Identifier<Subcategory>(std::string("s")), {"Bread"}};
+    EXPECT_NE(data, withSubcategory);
+    EXPECT_EQ(data, Record::Data(data));
+}
+
+TEST(DayAndMonth, OrderChronologicallyAndCompareEverything) {
+    const Day lastOfYear{Identifier<Day>(std::string("d1")), {2023, 12, 31}, 3};
+    const Day newYear{Identifier<Day>(std::string("d2")), {2024, 1, 1}, 1};
+    EXPECT_LT(lastOfYear, newYear);
+    EXPECT_GE(newYear, lastOfYear);
+
+    Day busier = lastOfYear;
+    busier.recordCount = 10;
+    EXPECT_NE(busier, lastOfYear);
+    EXPECT_FALSE(busier < lastOfYear);
+    EXPECT_FALSE(lastOfYear < busier);
+
+    const Month december{Identifier<Month>(std::string("m1")), {2023, 12}, 5};
+    const Month february{Identifier<Month>(std::string("m2")), {2024, 2}, 5};
+    EXPECT_GT(february, december);
+    EXPECT_LT(Month::Data({2024, 1}), Month::Data({2024, 2}));
+    EXPECT_EQ(std::hash<Day::Data>{}({2024, 1, 1}), std::hash<Day::Data>{}({2024, 1, 1}));
+}
+
+TEST(SafeCollection, GivesNothingOutsideTheCollection) {
+    const std::vector<int> one{7};
+    const std::vector<int> none;
+    const SafeCollection safeOne(one);
+    const SafeCollection safeNone(none);
+    EXPECT_EQ(safeOne[0], 7);
+    EXPECT_EQ(safeOne[1], std::nullopt);
+    EXPECT_EQ(safeOne[-1], std::nullopt);
+    EXPECT_EQ(safeNone[0], std::nullopt);
+}
+
+TEST(Period, RawValuesRoundTripAndNineIsNoPeriod) {
+    EXPECT_EQ(kAllPeriods.back(), Period::lastWeek);
+    for (Period p : kAllPeriods) EXPECT_EQ(periodFromRawValue(rawValue(p)), p);
+    for (int raw : {0, 9, 11, -1}) EXPECT_EQ(periodFromRawValue(raw), std::nullopt) << raw;
+    EXPECT_EQ(rawValue(Period::lastWeek), 10);
+}
+
+TEST(PeriodType, Equality) {
+    EXPECT_EQ(PeriodType::period(Period::today), PeriodType::period(Period::today));
+    EXPECT_NE(PeriodType::period(Period::today), PeriodType::period(Period::yesterday));
+    EXPECT_EQ(PeriodType::custom({1, 2}), PeriodType::custom({1, 2}));
+    EXPECT_NE(PeriodType::custom({1, 2}), PeriodType::custom({1, 3}));
+    EXPECT_EQ(PeriodType::allRecords(), PeriodType::allRecords());
+    EXPECT_NE(PeriodType::allRecords(), PeriodType::period(Period::allRecordsUntilNow));
+}
+
+TEST(CheckableItemAndSummary, AreComparableValues) {
+    EXPECT_EQ((CheckableItem<int>{1, true}), (CheckableItem<int>{1, true}));
+    EXPECT_NE((CheckableItem<int>{1, true}), (CheckableItem<int>{1, false}));
+    EXPECT_EQ((Summary{1, -1, 0}), (Summary{1, -1, 0}));
+    EXPECT_NE(SummaryItem::income, SummaryItem::total);
+}
+
+}  // namespace
+}  // namespace purso

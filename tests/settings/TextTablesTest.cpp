@@ -1,0 +1,217 @@
+// Checks the shipped text tables against the catalogue of (table, key) pairs the code looks up.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "settings/LocalizedText.h"
+
+namespace {
+
+using Pair = std::pair<std::string, std::string>;
+
+struct CatalogueTable {
+    std::string_view table;
+    std::vector<std::string_view> keys;
+};
+
+// Kept by hand rather than read from the resources, so that a key dropped from a table file
+// shows up here as a missing text.
+const std::vector<CatalogueTable>& catalogue() {
+    static const std::vector<CatalogueTable> tables = {
+        {"BatchChanges",
+         {"apply", "category", "newCategory", "newSubcategory", "noteContains", "period",
+          "subcategory"}},
+        {"Common", {"cancel", "delete", "noneSubcategory", "ok"}},
+        {"CSVTitle", {"category", "date", "note", "subcategory", "sum"}},
+        {"DeleteConfirmation",
+         {"confirmDeletion", "thisCategory", "thisDay", "thisMonth", "thisSubcategory",
+          "containsNRecords", "areYouSureYouWantDelete"}},
+        {"Export", {"categories", "export", "period"}},
+        {"ICloud",
+         {"autobackup", "autobackupFrequency", "backupNow", "daily", "every12Hours", "every2Days",
+          "every6Hours"}},
+        {"ImportPolicyChoice",
+         {"importAlertTitle", "add", "addInfo", "merge", "mergeInfo", "replace", "replaceInfo"}},
+        {"JournalFlow", {"journalTitle"}},
+        {"Onboarding",
+         {"page1Title", "page2Title", "page3Title", "page4Title", "page5Title", "page6Title",
+          "page1Text", "page2Text", "page3Text", "page4Text", "page5Text", "page6Text", "skip",
+          "startUsingPurso"}},
+        {"OthersFlow",
+         {"aboutApp", "additionalSettings", "backupMailSuject", "batchChanges", "bugReport",
+          "bugSubject", "canNotSendMailMessage", "categories", "categoryName", "export", "faq",
+          "feedback", "feedbackSubject", "iCloud", "rateApp", "subcategories", "version",
+          "vkGroup"}},
+        {"Periods",
+         {"allRecords", "allRecordsUntilNow", "custom", "customPeriodEnd", "customPeriodStart",
+          "lastMonth", "lastWeek", "lastYear", "periodTitle", "thisMonth", "thisWeek", "thisYear",
+          "today", "yesterday"}},
+        {"PinCode",
+         {"attention", "codeAndConfirmationDoNotMatch", "confirmTitle", "invalidCode",
+          "pleaseRememberThePassword", "setPinTitle", "unlockTitle"}},
+        {"Plurals", {"records", "subcategories"}},
+        {"RecordFlow",
+         {"category", "date", "newRecordTitle", "note", "save", "subcategory", "tapToEnterAmount"}},
+        {"ReportFlow",
+         {"allCategories", "annual", "averageExpense", "averageIncome", "averageTotal", "averages",
+          "byCategories", "byPeriods", "categories", "checkAllButtonTitle", "daily", "expenses",
+          "income", "mOfNCategories", "monthly", "others", "period", "pieChart", "reportTitle",
+          "total", "uncheckAllButtonTitle", "weekly"}},
+        {"Settings",
+         {"amountFormat", "big", "calendar", "dateInput", "datePicker", "medium", "no",
+          "noteFontSize", "off", "on", "password", "periodInput", "quickInput", "shakeToClear",
+          "small", "yes"}},
+        {"TabTitles", {"journal", "newRecord", "report", "settings"}},
+    };
+    return tables;
+}
+
+std::set<Pair> cataloguePairs() {
+    std::set<Pair> pairs;
+    for (const auto& [table, keys] : catalogue())
+        for (const auto key : keys) pairs.emplace(std::string(table), std::string(key));
+    return pairs;
+}
+
+std::set<Pair> heldPairs(std::string_view language) {
+    const auto pairs = purso::textPairs(language);
+    return {pairs.begin(), pairs.end()};
+}
+
+const std::vector<std::string> kLanguages = {"en", "ru"};
+
+// The current language is process-wide; put it back for the tests that run after ours.
+class LanguageRestorer {
+public:
+    LanguageRestorer() : saved_(purso::currentLanguage()) {}
+    ~LanguageRestorer() { purso::setCurrentLanguage(saved_); }
+    LanguageRestorer(const LanguageRestorer&) = delete;
+    LanguageRestorer& operator=(const LanguageRestorer&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// Names the pairs in `left` that `right` lacks, one per line, so a failure says which keys.
+std::string pairsMissingFrom(const std::set<Pair>& left, const std::set<Pair>& right) {
+    std::string missing;
+    for (const auto& [table, key] : left)
+        if (!right.contains({table, key})) missing += table + "/" + key + "\n";
+    return missing;
+}
+
+TEST(TextTables, BothLanguagesHoldExactlyTheCataloguePairs) {
+    const auto catalogued = cataloguePairs();
+    for (const auto& language : kLanguages) {
+        const auto held = heldPairs(language);
+        EXPECT_EQ(pairsMissingFrom(catalogued, held), "") << language << " lacks these";
+        EXPECT_EQ(pairsMissingFrom(held, catalogued), "") << language << " holds these unknown";
+    }
+}
+
+TEST(TextTables, EveryCataloguePairHasItsOwnText) {
+    const LanguageRestorer restorer;
+    for (const auto& language : kLanguages) {
+        purso::setCurrentLanguage(language);
+        for (const auto& [table, key] : cataloguePairs()) {
+            const std::string text = purso::localizedText(table, key);
+            EXPECT_FALSE(text.empty()) << language << " " << table << "/" << key;
+            EXPECT_NE(text, key) << language << " " << table << "/" << key;
+        }
+    }
+}
+
+// The title line of an exported file joins these texts with commas and no quoting.
+TEST(TextTables, ExchangeFileTitlesNeedNoQuoting) {
+    const LanguageRestorer restorer;
+    for (const auto& language : kLanguages) {
+        purso::setCurrentLanguage(language);
+        for (const auto key : {"sum", "category", "subcategory", "note", "date"}) {
+            const std::string title = purso::localizedText("CSVTitle", key);
+            EXPECT_EQ(title.find_first_of(",\"\r\n"), std::string::npos)
+                << language << " CSVTitle/" << key << ": " << title;
+        }
+    }
+}
+
+// A pattern that does not parse comes back unformatted, so every value must show up in the
+// result and no placeholder may be left over.
+TEST(TextTables, TextsWithValuesPlaceEveryValue) {
+    const LanguageRestorer restorer;
+    struct Case {
+        std::string_view table;
+        std::string_view key;
+        std::vector<purso::TextValue> values;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"ReportFlow", "mOfNCategories", {std::int64_t{3}, std::int64_t{17}}, {"3", "17"}},
+        {"DeleteConfirmation", "containsNRecords", {std::string("5 xyz")}, {"5 xyz"}},
+        {"DeleteConfirmation", "areYouSureYouWantDelete", {std::string("5 xyz")}, {"5 xyz"}},
+        {"OthersFlow", "version", {std::string("2.10.4")}, {"2.10.4"}},
+    };
+    for (const auto& language : kLanguages) {
+        purso::setCurrentLanguage(language);
+        for (const auto& c : cases) {
+            const std::string text = purso::localizedFormat(c.table, c.key, c.values);
+            const auto where = [&] { return language + " " + std::string(c.table) + "/" +
+                                            std::string(c.key) + ": " + text; };
+            EXPECT_EQ(text.find_first_of("{}#'"), std::string::npos) << where();
+            std::size_t from = 0;
+            for (const auto& value : c.shown) {
+                const auto at = text.find(value, from);
+                EXPECT_NE(at, std::string::npos) << value << " missing or out of order in " << where();
+                if (at != std::string::npos) from = at + value.size();
+            }
+        }
+    }
+}
+
+TEST(TextTables, CountedPhrasesFollowEachLanguagesPluralRules) {
+    const LanguageRestorer restorer;
+    struct Case {
+        std::string_view language;
+        std::string_view key;
+        std::int64_t count;
+        std::string_view expected;
+    };
+    const std::vector<Case> cases = {
+        {"en", "records", 0, "0 entries"},
+        {"en", "records", 1, "1 entry"},
+        {"en", "records", 2, "2 entries"},
+        {"en", "records", 5, "5 entries"},
+        {"en", "records", 11, "11 entries"},
+        {"en", "records", 21, "21 entries"},
+        {"en", "records", 22, "22 entries"},
+        {"en", "subcategories", 0, "0 subcategories"},
+        {"en", "subcategories", 1, "1 subcategory"},
+        {"en", "subcategories", 21, "21 subcategories"},
+        {"ru", "records", 0, "0 записей"},
+        {"ru", "records", 1, "1 запись"},
+        {"ru", "records", 2, "2 записи"},
+        {"ru", "records", 5, "5 записей"},
+        {"ru", "records", 11, "11 записей"},
+        {"ru", "records", 21, "21 запись"},
+        {"ru", "records", 22, "22 записи"},
+        {"ru", "subcategories", 0, "0 подкатегорий"},
+        {"ru", "subcategories", 1, "1 подкатегория"},
+        {"ru", "subcategories", 2, "2 подкатегории"},
+        {"ru", "subcategories", 5, "5 подкатегорий"},
+        {"ru", "subcategories", 11, "11 подкатегорий"},
+        {"ru", "subcategories", 21, "21 подкатегория"},
+        {"ru", "subcategories", 22, "22 подкатегории"},
+    };
+    for (const auto& c : cases) {
+        purso::setCurrentLanguage(c.language);
+        EXPECT_EQ(purso::localizedFormat("Plurals", c.key, {c.count}), c.expected)
+            << c.language << " " << c.key << " " << c.count;
+    }
+}
+
+}  // namespace
