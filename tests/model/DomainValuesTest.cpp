@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
 
 #include "model/CheckableItem.h"
+#include "model/Palette.h"
 #include "model/Period.h"
+#include "model/Rounding.h"
 #include "model/Record.h"
 #include "model/SafeCollection.h"
 #include "model/Summary.h"
@@ -128,6 +131,33 @@ TEST(CheckableItemAndSummary, AreComparableValues) {
     EXPECT_NE((CheckableItem<int>{1, true}), (CheckableItem<int>{1, false}));
     EXPECT_EQ((Summary{1, -1, 0}), (Summary{1, -1, 0}));
     EXPECT_NE(SummaryItem::income, SummaryItem::total);
+}
+
+TEST(Rounding, PrintsAndReadsBackWhateverTheLocale) {
+    struct Case {
+        double value;
+        int digits;
+        double expected;
+    };
+    const Case cases[] = {
+        {12.345, 2, 12.35},   // 12.3450000000000006...
+        {-2.675, 2, -2.67},   // -2.67499999999999982...
+        {0.125, 2, 0.12},     // an exact tie prints to even
+        {45.04, 1, 45.0},
+        {99.96, 1, 100.0},
+        {-0.004, 2, -0.0},
+        {1e20, 2, 1e20},
+    };
+    for (const auto& c : cases) EXPECT_EQ(roundToFractionDigits(c.value, c.digits), c.expected) << c.value;
+    EXPECT_TRUE(std::isnan(roundToFractionDigits(NAN, 2)));
+    EXPECT_EQ(roundToFractionDigits(INFINITY, 2), INFINITY);
+}
+
+TEST(Palette, ShiftedLightensInLightAndDarkensInDark) {
+    const DynamicColor shade = shifted(palette::barGreen, 20);
+    EXPECT_EQ(shade.resolved(Appearance::light), (Color{122, 198, 122, 1}));
+    EXPECT_EQ(shade.resolved(Appearance::dark), (Color{-17, 127, -17, 1}));  // not clamped
+    EXPECT_EQ(shifted(palette::tertiaryLabel, 5).light.alpha, 0.3);
 }
 
 }  // namespace
