@@ -1,0 +1,1015 @@
+#include "storage/CoreDataStorageImplementation.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+#include "model/DateFunctions.h"
+#include "platform/BackgroundQueue.h"
+#include "storage/RecordMapper.h"
+#include "storage/StoreSchema.h"
+#include "storage/TextMatching.h"
+
+namespace purso {
+
+// What background fetches share with the store: they hold it weakly, so a fetch that finishes
+// after the store has gone delivers nothing and caches nothing.
+struct CoreDataStorageImplementation::Shared {
+    std::filesystem::path file;
+    std::string storeIdentifier;
+    StoreSpaces spaces;
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, RecordArray> cache;
+    // Bumped by every save; a fetch that started before a save must not cache its stale answer.
+    std::uint64_t generation = 0;
+
+    void clearCache() {
+        std::lock_guard lock(mutex);
+        cache.clear();
+        ++generation;
+    }
+};
+
+// One change as a savepoint: released when the change is saved, rolled back otherwise. The
+// outermost savepoint is the transaction itself, so releasing it commits.
+class CoreDataStorageImplementation::Change {
+public:
+    Change(SQLite::Database& db, std::function<void()> onRollback = {})
+        : db_(db), onRollback_(std::move(onRollback)) {
+        outermost_ = sqlite3_get_autocommit(db_.getHandle()) != 0;
+        db_.exec("SAVEPOINT change");
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    ~Change() {
+        if (!done_) rollback();
+    }
+
+    bool commit() {
+        try {
+            db_.exec("RELEASE change");
+            done_ = true;
+            return true;
+        } catch (const std::exception&) {
+            rollback();
+            return false;
+        }
+    }
+
+    void rollback() noexcept {
+        done_ = true;
+        try {
+            if (outermost_) {
+                if (sqlite3_get_autocommit(db_.getHandle()) == 0) db_.exec("ROLLBACK");
+            } else {
+                db_.exec("ROLLBACK TO change");
+                db_.exec("RELEASE change");
+            }
+        } catch (const std::exception&) {
+        }
+        if (onRollback_) onRollback_();
+    }
+
+private:
+    SQLite::Database& db_;
+    std::function<void()> onRollback_;
+    bool outermost_ = false;
+    bool done_ = false;
+};
+
+namespace {
+
+constexpr const char* kRecordEntity = "Record";
+constexpr const char* kCategoryEntity = "Category";
+constexpr const char* kSubcategoryEntity = "Subcategory";
+constexpr const char* kDayEntity = "Day";
+constexpr const char* kMonthEntity = "Month";
+
+template <class Kind>
+constexpr const char* entityName();
+template <> constexpr const char* entityName<Record>() { return kRecordEntity; }
+template <> constexpr const char* entityName<Category>() { return kCategoryEntity; }
+template <> constexpr const char* entityName<Subcategory>() { return kSubcategoryEntity; }
+template <> constexpr const char* entityName<Day>() { return kDayEntity; }
+template <> constexpr const char* entityName<Month>() { return kMonthEntity; }
+
+const std::string kRecordQuery = std::string("SELECT ") + RecordMapper::kColumns + " FROM Record";
+
+void bindOptionalText(SQLite::Statement& s, int index, const std::optional<std::string>& text) {
+    if (text) s.bind(index, *text);
+    else s.bind(index);
+}
+
+// The whole text read as a single-precision number in the C locale, or nothing: no white space
+// around it, no decimal comma.
+std::optional<float> singlePrecisionNumber(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    char* end = nullptr;
+    const float value = strtof_l(text.c_str(), &end, cLocale);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The first row's id, leaving the statement reset: a stepped statement left open would hold
+// a read snapshot and hide other connections' commits.
+std::optional<std::int64_t> firstId(SQLite::Statement& query) {
+    std::optional<std::int64_t> id;
+    if (query.executeStep()) id = query.getColumn(0).getInt64();
+    query.reset();
+    return id;
+}
+
+std::string placeholders(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += i ? ", ?" : "?";
+    return text;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> CoreDataStorageImplementation::open(
+    const std::filesystem::path& file, BackgroundQueue& queue) {
+    auto opened = openStoreFile(file);
+    if (!opened) return std::unexpected(opened.error());
+    auto shared = std::make_shared<Shared>();
+    shared->file = file;
+    shared->storeIdentifier = opened->storeIdentifier;
+    shared->spaces = StoreSpaces::forStore(opened->storeIdentifier);
+    return std::unique_ptr<CoreDataStorageImplementation>(
+        new CoreDataStorageImplementation(std::move(opened->database), std::move(shared), queue));
+}
+
+CoreDataStorageImplementation::CoreDataStorageImplementation(std::unique_ptr<SQLite::Database> db,
+                                                             std::shared_ptr<Shared> shared, BackgroundQueue& queue)
+    : db_(std::move(db)), shared_(std::move(shared)), queue_(queue) {}
+
+CoreDataStorageImplementation::~CoreDataStorageImplementation() {
+    statements_.clear();
+    // An unfinished bulk change is dropped with the connection.
+}
+
+const std::string& CoreDataStorageImplementation::storeIdentifier() const { return shared_->storeIdentifier; }
+
+std::size_t CoreDataStorageImplementation::cachedQueryCount() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->cache.size();
+}
+
+SQLite::Statement& CoreDataStorageImplementation::statement(const char* sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<SQLite::Statement>(*db_, sql);
+    slot->reset();
+    slot->clearBindings();
+    return *slot;
+}
+
+// ---- identifiers ----
+
+std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const std::string& rawValue, const char* entity) {
+    const std::string prefix = StoreSpaces::prefix(shared_->storeIdentifier, entity);
+    if (rawValue.size() <= prefix.size() || rawValue.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string_view digits(rawValue.data() + prefix.size(), rawValue.size() - prefix.size());
+    // Only the canonical text names an object: no sign, no leading zero, no trailing bytes.
+    if (digits.size() > 18 || digits.front() == '0') return std::nullopt;
+    std::int64_t row = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        row = row * 10 + (c - '0');
+    }
+    try {
+        SQLite::Statement exists(*db_, std::string("SELECT 1 FROM ") + entity + " WHERE id = ?");
+        exists.bind(1, row);
+        if (!exists.executeStep()) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return row;
+}
+
+template <class Kind>
+std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const Identifier<Kind>& id) {
+    const auto* space = id.space();
+    const auto& spaces = shared_->spaces;
+    const IdentifierSpace* expected = nullptr;
+    if constexpr (std::is_same_v<Kind, Record>) expected = spaces.record;
+    if constexpr (std::is_same_v<Kind, Category>) expected = spaces.category;
+    if constexpr (std::is_same_v<Kind, Subcategory>) expected = spaces.subcategory;
+    if constexpr (std::is_same_v<Kind, Day>) expected = spaces.day;
+    if constexpr (std::is_same_v<Kind, Month>) expected = spaces.month;
+    if (space && space == expected) {
+        // Made by this store: no text to parse, only the row's existence to check.
+        if (id.row() <= 0) return std::nullopt;
+        SQLite::Statement exists(*db_, std::string("SELECT 1 FROM ") + entityName<Kind>() + " WHERE id = ?");
+        exists.bind(1, id.row());
+        return exists.executeStep() ? std::optional(id.row()) : std::nullopt;
+    }
+    return resolve(id.rawValue(), entityName<Kind>());
+}
+
+// ---- saving ----
+
+StorageDone CoreDataStorageImplementation::saveChange(Change& change) {
+    shared_->clearCache();
+    if (!change.commit()) return std::unexpected(_Error::contextNotSaved);
+    return {};
+}
+
+StorageDone CoreDataStorageImplementation::save() {
+    shared_->clearCache();
+    if (!bulkOpen_) return {};
+    bulkOpen_ = false;
+    clearBulkLookups();
+    try {
+        db_->exec("RELEASE bulk");
+        return {};
+    } catch (const std::exception&) {
+        try {
+            if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+        return std::unexpected(_Error::contextNotSaved);
+    }
+}
+
+void CoreDataStorageImplementation::openImportContext() {
+    if (bulkOpen_) return;
+    db_->exec("SAVEPOINT bulk");
+    bulkOpen_ = true;
+}
+
+void CoreDataStorageImplementation::commitImportContext() {
+    // The bulk change stays one transaction; the save that follows commits it.
+}
+
+void CoreDataStorageImplementation::abandonImportContext() {
+    if (!bulkOpen_) return;
+    bulkOpen_ = false;
+    clearBulkLookups();
+    try {
+        if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
+    } catch (const std::exception&) {
+    }
+    shared_->clearCache();
+}
+
+void CoreDataStorageImplementation::clearBulkLookups() {
+    bulkMonths_.clear();
+    bulkDays_.clear();
+    bulkCategories_.clear();
+    bulkSubcategories_.clear();
+}
+
+// ---- buckets ----
+
+std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(int year, int month) {
+    if (bulkOpen_) {
+        if (auto it = bulkMonths_.find({year, month}); it != bulkMonths_.end()) return it->second;
+    }
+    auto& find = statement("SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1");
+    find.bind(1, year);
+    find.bind(2, month);
+    std::int64_t id = 0;
+    if (auto found = firstId(find)) {
+        id = *found;
+    } else {
+        auto& insert = statement("INSERT INTO Month(year, month) VALUES(?, ?)");
+        insert.bind(1, year);
+        insert.bind(2, month);
+        if (insert.exec() != 1) return std::nullopt;
+        id = db_->getLastInsertRowid();
+    }
+    if (bulkOpen_) bulkMonths_[{year, month}] = id;
+    return id;
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(int year, int month, int day) {
+    if (bulkOpen_) {
+        if (auto it = bulkDays_.find({year, month, day}); it != bulkDays_.end()) return it->second;
+    }
+    auto& find = statement("SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1");
+    find.bind(1, year);
+    find.bind(2, month);
+    find.bind(3, day);
+    std::int64_t id = 0;
+    if (auto found = firstId(find)) {
+        id = *found;
+    } else {
+        auto& insert = statement("INSERT INTO Day(year, month, day) VALUES(?, ?, ?)");
+        insert.bind(1, year);
+        insert.bind(2, month);
+        insert.bind(3, day);
+        if (insert.exec() != 1) return std::nullopt;
+        id = db_->getLastInsertRowid();
+    }
+    if (bulkOpen_) bulkDays_[{year, month, day}] = id;
+    return id;
+}
+
+void CoreDataStorageImplementation::deleteEmptyBuckets() {
+    db_->exec("DELETE FROM Day WHERE recordCount <= 0");
+    db_->exec("DELETE FROM Month WHERE recordCount <= 0");
+}
+
+// ---- categories and subcategories ----
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategories(
+    std::optional<std::string_view> text) {
+    try {
+        std::string needle;
+        const bool filtered = text && !trimmed(*text).empty();
+        if (filtered) needle = foldedForSearch(*text);
+        std::vector<Category> result;
+        SQLite::Statement query(*db_, "SELECT id, name FROM Category");
+        while (query.executeStep()) {
+            auto category = RecordMapper::makeCategory(query, shared_->spaces);
+            if (!category) continue;
+            if (filtered && !containsFolded(foldedForSearch(category->data.name), needle)) continue;
+            result.push_back(std::move(*category));
+        }
+        sortByLocalizedName<Category>(result, [](const Category& c) -> const std::string& { return c.data.name; });
+        return result;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::categories() { return listCategories(std::nullopt); }
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::categoriesMatching(std::string_view text) {
+    return listCategories(text);
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubcategories(
+    const Identifier<Category>& category, std::optional<std::string_view> text) {
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    try {
+        std::string needle;
+        const bool filtered = text && !trimmed(*text).empty();
+        if (filtered) needle = foldedForSearch(*text);
+        std::vector<Subcategory> result;
+        SQLite::Statement query(*db_, "SELECT id, name FROM Subcategory WHERE heldBy = ?");
+        query.bind(1, *row);
+        while (query.executeStep()) {
+            auto subcategory = RecordMapper::makeSubcategory(query, shared_->spaces);
+            if (!subcategory) continue;
+            if (filtered && !containsFolded(foldedForSearch(subcategory->data.name), needle)) continue;
+            result.push_back(std::move(*subcategory));
+        }
+        sortByLocalizedName<Subcategory>(result,
+                                         [](const Subcategory& s) -> const std::string& { return s.data.name; });
+        return result;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategories(
+    const Identifier<Category>& category) {
+    return listSubcategories(category, std::nullopt);
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategoriesMatching(
+    const Identifier<Category>& category, std::string_view text) {
+    return listSubcategories(category, text);
+}
+
+bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
+    try {
+        SQLite::Statement query(*db_, "SELECT name FROM Category WHERE name IS NOT NULL");
+        while (query.executeStep())
+            if (sameName(query.getColumn(0).getString(), name)) return true;
+        return false;
+    } catch (const std::exception&) {
+        return true;  // names that cannot be read cannot be shown to be free
+    }
+}
+
+std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int64_t category,
+                                                                       std::string_view name) {
+    try {
+        SQLite::Statement query(*db_, "SELECT name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        query.bind(1, category);
+        while (query.executeStep())
+            if (sameName(query.getColumn(0).getString(), name)) return true;
+        return false;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+StorageDone CoreDataStorageImplementation::createCategory(std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    Change change(*db_);
+    try {
+        SQLite::Statement insert(*db_, "INSERT INTO Category(name) VALUES(?)");
+        insert.bind(1, std::string(name));
+        insert.exec();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::insertNewObjectFailed);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
+                                                          std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        SQLite::Statement update(*db_, "UPDATE Category SET name = ? WHERE id = ?");
+        update.bind(1, std::string(name));
+        update.bind(2, *row);
+        update.exec();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Category>& category) {
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toCategory = ?");
+        records.bind(1, *row);
+        records.exec();
+        // Entries filed elsewhere keep living without the subcategory that goes.
+        SQLite::Statement detach(*db_,
+                                 "UPDATE Record SET toSubcategory = NULL WHERE toSubcategory IN "
+                                 "(SELECT id FROM Subcategory WHERE heldBy = ?)");
+        detach.bind(1, *row);
+        detach.exec();
+        SQLite::Statement subcategories(*db_, "DELETE FROM Subcategory WHERE heldBy = ?");
+        subcategories.bind(1, *row);
+        subcategories.exec();
+        SQLite::Statement self(*db_, "DELETE FROM Category WHERE id = ?");
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+std::optional<int> CoreDataStorageImplementation::countOf(const char* sql, std::optional<std::int64_t> row) {
+    if (!row) return std::nullopt;
+    try {
+        SQLite::Statement count(*db_, sql);
+        count.bind(1, *row);
+        if (!count.executeStep()) return std::nullopt;
+        return count.getColumn(0).getInt();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> CoreDataStorageImplementation::subcategoriesCount(const Identifier<Category>& category) {
+    return countOf("SELECT count(*) FROM Subcategory WHERE heldBy = ?", resolve(category));
+}
+
+std::optional<int> CoreDataStorageImplementation::categoryRecordsCount(const Identifier<Category>& category) {
+    return countOf("SELECT count(*) FROM Record WHERE toCategory = ?", resolve(category));
+}
+
+std::optional<int> CoreDataStorageImplementation::subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) {
+    return countOf("SELECT count(*) FROM Record WHERE toSubcategory = ?", resolve(subcategory));
+}
+
+StorageDone CoreDataStorageImplementation::createSubcategory(std::string_view name,
+                                                             const Identifier<Category>& category) {
+    const auto row = resolve(category);
+    // A category that cannot be found cannot be shown to have the name free.
+    const auto taken = row ? subcategoryNameTaken(*row, name) : std::nullopt;
+    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    Change change(*db_);
+    try {
+        SQLite::Statement insert(*db_, "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        insert.bind(1, std::string(name));
+        insert.bind(2, *row);
+        insert.exec();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::insertNewObjectFailed);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Subcategory>& subcategory,
+                                                             std::string_view name) {
+    const auto row = resolve(subcategory);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    std::optional<std::int64_t> category;
+    try {
+        SQLite::Statement heldBy(*db_, "SELECT heldBy FROM Subcategory WHERE id = ?");
+        heldBy.bind(1, *row);
+        if (heldBy.executeStep() && !heldBy.isColumnNull(0)) category = heldBy.getColumn(0).getInt64();
+    } catch (const std::exception&) {
+    }
+    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    const auto categoryRow = resolve(Identifier<Category>(shared_->spaces.category, *category));
+    const auto taken = categoryRow ? subcategoryNameTaken(*categoryRow, name) : std::nullopt;
+    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    Change change(*db_);
+    try {
+        SQLite::Statement update(*db_, "UPDATE Subcategory SET name = ? WHERE id = ?");
+        update.bind(1, std::string(name));
+        update.bind(2, *row);
+        update.exec();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
+    const auto row = resolve(subcategory);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toSubcategory = ?");
+        records.bind(1, *row);
+        records.exec();
+        SQLite::Statement self(*db_, "DELETE FROM Subcategory WHERE id = ?");
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(std::string_view name) {
+    const std::string key(name);
+    if (bulkOpen_) {
+        if (auto it = bulkCategories_.find(key); it != bulkCategories_.end()) return it->second;
+    }
+    try {
+        auto& find = statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
+        find.bind(1, key);
+        std::int64_t id = 0;
+        if (auto found = firstId(find)) {
+            id = *found;
+        } else {
+            auto& insert = statement("INSERT INTO Category(name) VALUES(?)");
+            insert.bind(1, key);
+            if (insert.exec() != 1) return std::nullopt;
+            id = db_->getLastInsertRowid();
+        }
+        if (bulkOpen_) bulkCategories_[key] = id;
+        return id;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::subcategoryNamed(std::int64_t category,
+                                                                          std::string_view name) {
+    std::pair<std::int64_t, std::string> key{category, std::string(name)};
+    if (bulkOpen_) {
+        if (auto it = bulkSubcategories_.find(key); it != bulkSubcategories_.end()) return it->second;
+    }
+    try {
+        auto& find = statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
+        find.bind(1, category);
+        find.bind(2, key.second);
+        std::int64_t id = 0;
+        if (auto found = firstId(find)) {
+            id = *found;
+        } else {
+            auto& insert = statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+            insert.bind(1, key.second);
+            insert.bind(2, category);
+            if (insert.exec() != 1) return std::nullopt;
+            id = db_->getLastInsertRowid();
+        }
+        if (bulkOpen_) bulkSubcategories_[std::move(key)] = id;
+        return id;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// ---- entries ----
+
+StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>* record, const Record::Data& data) {
+    const Day::Data when = dayComponents(data.date);
+    const auto month = monthBucket(when.year, when.month);
+    if (!month) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    const auto day = dayBucket(when.year, when.month, when.day);
+    if (!day) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    const auto category = resolve(data.category.id);
+    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    std::optional<std::int64_t> subcategory;
+    if (data.subcategory) {
+        subcategory = resolve(data.subcategory->id);
+        if (!subcategory) return std::unexpected(_Error::gettingObjectByIdFailed);
+    }
+    std::optional<std::int64_t> existing;
+    if (record) {
+        existing = resolve(*record);
+        if (!existing) return std::unexpected(_Error::gettingObjectByIdFailed);
+    }
+
+    auto& write = existing ? statement(
+                                 "UPDATE Record SET sum = ?, date = ?, note = ?, noteFolded = ?, toCategory = ?, "
+                                 "toSubcategory = ?, toDay = ?, toMonth = ? WHERE id = ?")
+                           : statement(
+                                 "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, "
+                                 "toMonth) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    write.bind(1, data.amount);
+    write.bind(2, data.date);
+    bindOptionalText(write, 3, data.note);
+    bindOptionalText(write, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);
+    write.bind(5, *category);
+    if (subcategory) write.bind(6, *subcategory);
+    else write.bind(6);
+    write.bind(7, *day);
+    write.bind(8, *month);
+    if (existing) write.bind(9, *existing);
+    if (write.exec() != 1)
+        return std::unexpected(existing ? _Error::gettingObjectByIdFailed : _Error::insertNewObjectFailed);
+    if (existing) deleteEmptyBuckets();
+    return {};
+}
+
+StorageDone CoreDataStorageImplementation::addRecord(const Record::Data& data) {
+    // A non-finite amount or date could not be read back; refuse it rather than store a ghost.
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
+    Change change(*db_, [this] { clearBulkLookups(); });
+    try {
+        if (auto written = writeRecord(nullptr, data); !written) return written;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::insertNewObjectFailed);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
+    Change change(*db_, [this] { clearBulkLookups(); });
+    try {
+        if (auto written = writeRecord(&record, data); !written) return written;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>& record) {
+    const auto row = resolve(record);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        auto& remove = statement("DELETE FROM Record WHERE id = ?");
+        remove.bind(1, *row);
+        remove.exec();
+        deleteEmptyBuckets();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
+    const auto row = resolve(day);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toDay = ?");
+        records.bind(1, *row);
+        records.exec();
+        SQLite::Statement self(*db_, "DELETE FROM Day WHERE id = ?");
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& month) {
+    const auto row = resolve(month);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    Change change(*db_);
+    try {
+        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toMonth = ?");
+        records.bind(1, *row);
+        records.exec();
+        SQLite::Statement self(*db_, "DELETE FROM Month WHERE id = ?");
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    return saveChange(change);
+}
+
+// ---- journal queries ----
+
+std::vector<Record> CoreDataStorageImplementation::queryRecords(const std::string& sql,
+                                                                const std::function<void(SQLite::Statement&)>& bind) {
+    RecordMapper mapper(*db_, shared_->spaces);
+    SQLite::Statement query(*db_, sql);
+    bind(query);
+    std::vector<Record> records;
+    while (query.executeStep())
+        if (auto record = mapper.map(query)) records.push_back(std::move(*record));
+    return records;
+}
+
+StorageResult<std::vector<Month>> CoreDataStorageImplementation::months() {
+    try {
+        std::vector<Month> result;
+        SQLite::Statement query(*db_, "SELECT id, year, month, recordCount FROM Month ORDER BY year DESC, month DESC");
+        while (query.executeStep())
+            if (auto month = RecordMapper::makeMonth(query, shared_->spaces)) result.push_back(std::move(*month));
+        return result;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Day>> CoreDataStorageImplementation::days(const Identifier<Month>& month) {
+    const auto row = resolve(month);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    try {
+        SQLite::Statement read(*db_, "SELECT id, year, month, recordCount FROM Month WHERE id = ?");
+        read.bind(1, *row);
+        if (!read.executeStep()) return std::unexpected(_Error::gettingObjectByIdFailed);
+        const auto value = RecordMapper::makeMonth(read, shared_->spaces);
+        if (!value) return std::unexpected(_Error::transformationFromCoreDataObjectFailed);
+        std::vector<Day> result;
+        SQLite::Statement query(*db_,
+                                "SELECT id, year, month, day, recordCount FROM Day WHERE month = ? AND year = ? "
+                                "ORDER BY year DESC, month DESC, day DESC");
+        query.bind(1, value->data.month);
+        query.bind(2, value->data.year);
+        while (query.executeStep())
+            if (auto day = RecordMapper::makeDay(query, shared_->spaces)) result.push_back(std::move(*day));
+        return result;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Record>> CoreDataStorageImplementation::dayRecords(const Identifier<Day>& day) {
+    const auto row = resolve(day);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    try {
+        return queryRecords(kRecordQuery + " WHERE toDay = ? ORDER BY date DESC",
+                            [&](SQLite::Statement& s) { s.bind(1, *row); });
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(std::string_view text) {
+    const std::string untrimmed(text);
+    if (trimmed(untrimmed).empty()) return std::vector<Record>{};
+    const std::string needle = foldedForSearch(untrimmed);
+    const auto number = singlePrecisionNumber(untrimmed);
+
+    std::vector<std::string> parts;
+    if (!needle.empty()) parts.push_back("instr(noteFolded, ?) > 0");
+    if (number) parts.push_back("sum = ? OR sum = ?");
+    if (parts.empty()) return std::vector<Record>{};
+    std::string sql = kRecordQuery + " WHERE ";
+    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " OR " : "") + parts[i];
+    sql += " ORDER BY date DESC";
+    try {
+        return queryRecords(sql, [&](SQLite::Statement& s) {
+            int index = 1;
+            if (!needle.empty()) s.bind(index++, needle);
+            if (number) {
+                s.bind(index++, static_cast<double>(*number));
+                s.bind(index++, -static_cast<double>(*number));
+            }
+        });
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+// ---- entry queries ----
+
+void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& predicate, Completion completion) {
+    const std::string key = cacheKey(predicate);
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (auto hit = shared_->cache.find(key); hit != shared_->cache.end()) {
+            auto records = hit->second;
+            completion(std::move(records));
+            return;
+        }
+        generation = shared_->generation;
+    }
+
+    std::vector<std::int64_t> categoryRows;
+    if (predicate.categoryPredicate)
+        for (const auto& id : predicate.categoryPredicate->ids)
+            if (auto row = resolve(id)) categoryRows.push_back(*row);
+
+    std::string sql = kRecordQuery;
+    std::vector<std::string> parts;
+    if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
+    // Categories that all vanished leave no condition: every entry is taken.
+    if (!categoryRows.empty()) parts.push_back("toCategory IN (" + placeholders(categoryRows.size()) + ")");
+    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
+    sql += " ORDER BY date DESC";
+
+    std::weak_ptr<Shared> weak = shared_;
+    queue_.async([weak, sql = std::move(sql), interval = predicate.interval, categoryRows = std::move(categoryRows),
+                  key, generation, completion = std::move(completion)] {
+        std::filesystem::path file;
+        StoreSpaces spaces{};
+        if (auto shared = weak.lock()) {
+            file = shared->file;
+            spaces = shared->spaces;
+        } else {
+            completion(RecordArray(std::make_shared<const std::vector<Record>>()));
+            return;
+        }
+        std::vector<Record> records;
+        try {
+            auto db = openReadConnection(file);
+            // One read transaction: the lookups and the entries come from the same state.
+            SQLite::Transaction snapshot(*db);
+            RecordMapper mapper(*db, spaces);
+            SQLite::Statement query(*db, sql);
+            int index = 1;
+            if (interval) {
+                query.bind(index++, interval->start);
+                query.bind(index++, interval->end);
+            }
+            for (auto row : categoryRows) query.bind(index++, row);
+            while (query.executeStep())
+                if (auto record = mapper.map(query)) records.push_back(std::move(*record));
+        } catch (const std::exception&) {
+            completion(std::unexpected(_Error::fetchFailed));
+            return;
+        }
+        RecordArray result = std::make_shared<const std::vector<Record>>(std::move(records));
+        if (auto shared = weak.lock()) {
+            std::lock_guard lock(shared->mutex);
+            if (shared->generation == generation) shared->cache[key] = result;
+        } else {
+            result = std::make_shared<const std::vector<Record>>();
+        }
+        completion(std::move(result));
+    });
+}
+
+// ---- import ----
+
+StorageDone CoreDataStorageImplementation::removeAllRecords() {
+    // The removal waits for the import's final save, so a failed import leaves every entry.
+    try {
+        openImportContext();
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+    Change change(*db_);
+    try {
+        db_->exec("DELETE FROM Day");
+        db_->exec("DELETE FROM Month");
+        db_->exec("DELETE FROM Record");
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+    clearBulkLookups();
+    return saveChange(change);
+}
+
+StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
+    const std::string key = cacheKey(RecordFetchPredicate{});
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (auto hit = shared_->cache.find(key); hit != shared_->cache.end()) return hit->second;
+        generation = shared_->generation;
+    }
+    try {
+        RecordArray result = std::make_shared<const std::vector<Record>>(
+            queryRecords(kRecordQuery + " ORDER BY date DESC", [](SQLite::Statement&) {}));
+        // Uncommitted entries of a bulk change are never cached.
+        if (!bulkOpen_) {
+            std::lock_guard lock(shared_->mutex);
+            if (shared_->generation == generation) shared_->cache[key] = result;
+        }
+        return result;
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
+    Change change(*db_, [this] { clearBulkLookups(); });
+    try {
+        const Day::Data when = dayComponents(data.date);
+        const auto month = monthBucket(when.year, when.month);
+        const auto day = month ? dayBucket(when.year, when.month, when.day) : std::nullopt;
+        const auto category = day ? categoryNamed(data.category) : std::nullopt;
+        if (!category) return false;
+        std::optional<std::int64_t> subcategory;
+        if (data.subcategory) {
+            subcategory = subcategoryNamed(*category, *data.subcategory);
+            if (!subcategory) return false;
+        }
+        auto& insert = statement(
+            "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, data.amount);
+        insert.bind(2, data.date);
+        bindOptionalText(insert, 3, data.note);
+        bindOptionalText(insert, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);
+        insert.bind(5, *category);
+        if (subcategory) insert.bind(6, *subcategory);
+        else insert.bind(6);
+        insert.bind(7, *day);
+        insert.bind(8, *month);
+        if (insert.exec() != 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return change.commit();
+}
+
+// ---- batch changes ----
+
+StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(const BatchFetchPredicate& predicate) {
+    const auto category = resolve(predicate.categoryId);
+    const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
+    std::optional<std::string> needle;
+    if (predicate.noteContains && !trimmed(*predicate.noteContains).empty())
+        needle = foldedForSearch(*predicate.noteContains);
+
+    std::vector<std::string> parts;
+    if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
+    if (category) parts.push_back("toCategory = ?");
+    if (subcategory) parts.push_back("toSubcategory = ?");
+    if (needle) parts.push_back("instr(noteFolded, ?) > 0");
+    std::string sql = kRecordQuery;
+    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
+    try {
+        return queryRecords(sql, [&](SQLite::Statement& s) {
+            int index = 1;
+            if (predicate.interval) {
+                s.bind(index++, predicate.interval->start);
+                s.bind(index++, predicate.interval->end);
+            }
+            if (category) s.bind(index++, *category);
+            if (subcategory) s.bind(index++, *subcategory);
+            if (needle) s.bind(index++, *needle);
+        });
+    } catch (const std::exception&) {
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
+    const Identifier<Category>& category, const std::optional<Identifier<Subcategory>>& subcategory,
+    const std::vector<Record>& records) {
+    const auto categoryRow = resolve(category);
+    if (!categoryRow) return std::nullopt;
+    std::optional<std::int64_t> subcategoryRow;
+    if (subcategory) {
+        subcategoryRow = resolve(*subcategory);
+        if (!subcategoryRow) return std::nullopt;
+    }
+    std::vector<std::int64_t> rows;
+    rows.reserve(records.size());
+    for (const auto& record : records)
+        if (auto row = resolve(record.id)) rows.push_back(*row);
+    if (rows.size() < records.size()) return std::nullopt;
+
+    Change change(*db_);
+    try {
+        SQLite::Statement update(*db_, "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
+        for (auto row : rows) {
+            update.reset();
+            update.bind(1, *categoryRow);
+            if (subcategoryRow) update.bind(2, *subcategoryRow);
+            else update.bind(2);
+            update.bind(3, row);
+            update.exec();
+        }
+    } catch (const std::exception&) {
+        return StorageDone(std::unexpected(_Error::contextNotSaved));
+    }
+    return saveChange(change);
+}
+
+}  // namespace purso

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "storage/CoreDataStorageImplementation.h"
+
+namespace purso {
+
+// A start-up failure the application cannot run without: its message is printed and the
+// program ends.
+class FatalStartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The store file's name in the data folder.
+inline constexpr const char* kStoreFileName = "newPurso.sqlite";
+
+// Opens the journal in the data folder, creating the folder and the store on first use.
+// Throws FatalStartupError with "Unable to resolve document directory" when there is no data
+// folder, and with a message naming the file when the store cannot be opened.
+std::unique_ptr<CoreDataStorageImplementation> makeMainContext(BackgroundQueue& queue);
+std::unique_ptr<CoreDataStorageImplementation> makeMainContext(const std::filesystem::path& dataFolder,
+                                                               BackgroundQueue& queue);
+
+}  // namespace purso

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace purso {
+
+// The store's failure cases, in the order the rest of the system knows them.
+enum class StorageError {
+    anObjectWithTheSameNameAlreadyExists,
+    insertNewObjectFailed,
+    gettingObjectByIdFailed,
+    transformationFromCoreDataObjectFailed,
+    fetchFailed,
+    getOrCreateNewObjectFailed,
+    contextNotSaved,
+};
+
+}  // namespace purso

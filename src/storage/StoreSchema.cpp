@@ -1,0 +1,118 @@
+#include "storage/StoreSchema.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/core.h>
+
+#include <array>
+#include <random>
+
+namespace purso {
+
+namespace {
+
+// Identifiers are never reused (AUTOINCREMENT), so the identifier of a deleted object never
+// comes to name a new one. Bucket counts are kept by triggers so that the journal lists
+// months and days without counting entries.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE Metadata(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
+CREATE TABLE Category(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);
+CREATE TABLE Subcategory(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, heldBy INTEGER);
+CREATE INDEX SubcategoryHeldBy ON Subcategory(heldBy);
+CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
+                 recordCount INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX DayDate ON Day(year, month, day);
+CREATE TABLE Month(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER,
+                   recordCount INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX MonthDate ON Month(year, month);
+CREATE TABLE Record(id INTEGER PRIMARY KEY AUTOINCREMENT, sum REAL, date REAL, note TEXT, noteFolded TEXT,
+                    toCategory INTEGER, toSubcategory INTEGER, toDay INTEGER, toMonth INTEGER);
+CREATE INDEX RecordDate ON Record(date);
+CREATE INDEX RecordCategory ON Record(toCategory);
+CREATE INDEX RecordSubcategory ON Record(toSubcategory);
+CREATE INDEX RecordDay ON Record(toDay);
+CREATE INDEX RecordMonth ON Record(toMonth);
+CREATE TRIGGER RecordInserted AFTER INSERT ON Record BEGIN
+  UPDATE Day SET recordCount = recordCount + 1 WHERE id = NEW.toDay;
+  UPDATE Month SET recordCount = recordCount + 1 WHERE id = NEW.toMonth;
+END;
+CREATE TRIGGER RecordDeleted AFTER DELETE ON Record BEGIN
+  UPDATE Day SET recordCount = recordCount - 1 WHERE id = OLD.toDay;
+  UPDATE Month SET recordCount = recordCount - 1 WHERE id = OLD.toMonth;
+END;
+CREATE TRIGGER RecordMovedDay AFTER UPDATE OF toDay ON Record WHEN OLD.toDay IS NOT NEW.toDay BEGIN
+  UPDATE Day SET recordCount = recordCount - 1 WHERE id = OLD.toDay;
+  UPDATE Day SET recordCount = recordCount + 1 WHERE id = NEW.toDay;
+END;
+CREATE TRIGGER RecordMovedMonth AFTER UPDATE OF toMonth ON Record WHEN OLD.toMonth IS NOT NEW.toMonth BEGIN
+  UPDATE Month SET recordCount = recordCount - 1 WHERE id = OLD.toMonth;
+  UPDATE Month SET recordCount = recordCount + 1 WHERE id = NEW.toMonth;
+END;
+)sql";
+
+std::string newUuid() {
+    std::random_device device;
+    std::array<unsigned char, 16> bytes{};
+    for (auto& b : bytes) b = static_cast<unsigned char>(device());
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += fmt::format("{:02X}", bytes[i]);
+    }
+    return text;
+}
+
+void configure(SQLite::Database& db) {
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("PRAGMA synchronous = FULL");
+    db.exec("PRAGMA foreign_keys = OFF");
+    db.setBusyTimeout(5000);
+}
+
+}  // namespace
+
+std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    try {
+        auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Reading the version is the first touch of the file: a file that is not a database fails here,
+        // before anything could be written to it.
+        const int version = db->execAndGet("PRAGMA user_version").getInt();
+        if (version > kStoreSchemaVersion)
+            return std::unexpected(fmt::format(
+                "The journal file {} was written by a newer version of Purso (schema {}); this version reads "
+                "schema {}. The file was left untouched.",
+                name, version, kStoreSchemaVersion));
+        if (version == 0) {
+            const bool empty = db->execAndGet("SELECT count(*) FROM sqlite_master").getInt() == 0;
+            if (!empty)
+                return std::unexpected(fmt::format(
+                    "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
+            configure(*db);
+            SQLite::Transaction transaction(*db);
+            db->exec(kSchema);
+            SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
+            insert.bind(1, newUuid());
+            insert.exec();
+            db->exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
+            transaction.commit();
+        } else {
+            configure(*db);
+        }
+        std::string identifier =
+            db->execAndGet("SELECT value FROM Metadata WHERE key = 'storeIdentifier'").getString();
+        return OpenedStore{std::move(db), std::move(identifier)};
+    } catch (const std::exception& e) {
+        return std::unexpected(
+            fmt::format("The journal file {} cannot be opened: {}. The file was left untouched.", name, e.what()));
+    }
+}
+
+std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file) {
+    auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READONLY);
+    db->setBusyTimeout(5000);
+    return db;
+}
+
+}  // namespace purso

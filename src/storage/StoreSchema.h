@@ -1,0 +1,29 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace SQLite {
+class Database;
+}
+
+namespace purso {
+
+// The schema version this build reads and writes (kept in PRAGMA user_version).
+inline constexpr int kStoreSchemaVersion = 1;
+
+struct OpenedStore {
+    std::unique_ptr<SQLite::Database> database;
+    std::string storeIdentifier;  // the store's UUID, part of every identifier's text
+};
+
+// Opens the store file, creating it with its schema on first use. A file that is not a store
+// this build can read is refused with a message naming it, and is never changed.
+std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file);
+
+// A read-only connection for background queries; sees the last committed state.
+std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file);
+
+}  // namespace purso

@@ -1,0 +1,172 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <future>
+
+#include "platform/BackgroundQueue.h"
+#include "storage/StoreFixture.h"
+
+namespace purso::testing {
+namespace {
+
+using Error = CoreDataStorageImplementation::_Error;
+
+TEST(CacheKey, IsBuiltFromCategoriesAndInterval) {
+    EXPECT_EQ(cacheKey({}), "###");
+    EXPECT_EQ(cacheKey({Interval{0, 86399.5}, std::nullopt}), "###0.0#86399.5");
+    EXPECT_EQ(cacheKey({Interval{-3, 1e20}, std::nullopt}), "###-3.0#1e+20");
+    const Identifier<Category> a(std::string("A")), b(std::string("B"));
+    EXPECT_EQ(cacheKey({std::nullopt, RecordFetchPredicate::CategoryPredicate{{a, b}, 5}}), "A##B###");
+    EXPECT_EQ(cacheKey({std::nullopt, RecordFetchPredicate::CategoryPredicate{{}, 5}}), "###");
+}
+
+class FetchTest : public StoreTest {
+protected:
+    std::optional<StorageResult<RecordArray>> fetch(const RecordFetchPredicate& predicate) {
+        std::optional<StorageResult<RecordArray>> result;
+        store->fetchRecords(predicate, [&](StorageResult<RecordArray> r) { result = std::move(r); });
+        return result;
+    }
+};
+
+TEST_F(FetchTest, CachesPerPredicateUntilTheNextSave) {
+    const Category food = category("Food");
+    const Category rent = category("Rent");
+    add(-1, food, at(2024, 1, 1, 0, 0, 0));
+    add(-2, rent, at(2024, 1, 1, 23, 59, 59));
+    add(-3, food, at(2024, 1, 1, 23, 59, 59) + 0.5);
+
+    const RecordFetchPredicate oneDay{Interval{at(2024, 1, 1, 0), at(2024, 1, 1, 23, 59, 59)}, std::nullopt};
+    EXPECT_FALSE(fetch(oneDay));  // not cached yet: answered from the background queue
+    EXPECT_EQ(queue.drain(), 1);
+    const auto first = fetch(oneDay);  // now answered at once
+    ASSERT_TRUE(first && *first);
+    EXPECT_EQ((**first)->size(), 2u);  // both ends included, the half second after excluded
+    EXPECT_EQ((**first)->front().data.amount, -2);  // newest first
+
+    const RecordFetchPredicate foodThenRent{std::nullopt, RecordFetchPredicate::CategoryPredicate{{food.id, rent.id}, 2}};
+    const RecordFetchPredicate rentThenFood{std::nullopt, RecordFetchPredicate::CategoryPredicate{{rent.id, food.id}, 2}};
+    fetch(foodThenRent);
+    fetch(rentThenFood);
+    EXPECT_EQ(queue.drain(), 2);
+    EXPECT_EQ(store->cachedQueryCount(), 3u);
+
+    const RecordFetchPredicate onlyFood{std::nullopt, RecordFetchPredicate::CategoryPredicate{{food.id}, 2}};
+    fetch(onlyFood);
+    queue.drain();
+    EXPECT_EQ((**fetch(onlyFood))->size(), 2u);
+
+    // Any change drops every cached answer.
+    ASSERT_TRUE(store->createCategory("Travel"));
+    EXPECT_EQ(store->cachedQueryCount(), 0u);
+    EXPECT_FALSE(fetch(oneDay));
+    queue.drain();
+}
+
+TEST_F(FetchTest, AnAnswerStartedBeforeASaveIsNotCached) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 1, 1));
+    fetch({});
+    add(-2, food, at(2024, 1, 2));  // saved while the fetch waits in the queue
+    queue.drain();
+    EXPECT_EQ(store->cachedQueryCount(), 0u);
+    EXPECT_EQ(all().size(), 2u);
+}
+
+TEST_F(FetchTest, VanishedCategoriesRestrictNothingAndAGoneStoreDeliversNothing) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 1, 1));
+    add(-2, category("Rent"), at(2024, 1, 1));
+    fetch({std::nullopt, RecordFetchPredicate::CategoryPredicate{{Identifier<Category>(std::string("gone"))}, 2}});
+    queue.drain();
+    EXPECT_EQ(store->cachedQueryCount(), 1u);
+
+    std::optional<StorageResult<RecordArray>> late;
+    store->fetchRecords({Interval{0, 1}, std::nullopt}, [&](StorageResult<RecordArray> r) { late = std::move(r); });
+    store.reset();
+    queue.drain();
+    ASSERT_TRUE(late && *late);
+    EXPECT_TRUE((*late)->get()->empty());
+}
+
+TEST_F(FetchTest, BackgroundFetchesRunOnThePoolWhileTheMainConnectionWrites) {
+    const Category food = category("Food");
+    for (int i = 0; i < 200; ++i) add(-i, food, at(2024, 1, 1 + i % 28, i % 24));
+    ThreadPoolQueue pool(2);
+    auto open = CoreDataStorageImplementation::open(folder / "newPurso.sqlite", pool);
+    ASSERT_TRUE(open);
+    auto& pooled = **open;
+    std::promise<std::size_t> delivered;
+    pooled.fetchRecords({}, [&](StorageResult<RecordArray> r) { delivered.set_value(r ? (*r)->size() : 0); });
+    ASSERT_TRUE(pooled.addRecord({-1, food, std::nullopt, std::nullopt, at(2025, 1, 1)}));
+    const auto count = delivered.get_future().get();
+    EXPECT_TRUE(count == 200u || count == 201u) << count;
+}
+
+class ImportTest : public StoreTest {
+protected:
+    PlainRecordData line(double amount, std::string category, std::optional<std::string> sub, TimeStamp date) {
+        return {amount, std::move(category), std::move(sub), std::nullopt, date};
+    }
+};
+
+TEST_F(ImportTest, ImportFindsOrMakesNamesAndBucketsAndCommitsAtTheFinalSave) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 1, 1));
+    store->openImportContext();
+    EXPECT_TRUE(store->importRecord(line(-2, "Food", "Bread", at(2024, 1, 1, 9))));
+    EXPECT_TRUE(store->importRecord(line(-3, "food", std::nullopt, at(2024, 2, 1))));
+    EXPECT_TRUE(store->importRecord(line(-4, "Food", "Bread", at(2024, 2, 1))));
+    EXPECT_FALSE(store->importRecord(line(NAN, "Food", std::nullopt, at(2024, 3, 1))));
+    // Nothing is committed before the final save.
+    {
+        SQLite::Database reader((folder / "newPurso.sqlite").string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(reader.execAndGet("SELECT count(*) FROM Record").getInt(), 1);
+    }
+    store->commitImportContext();
+    ASSERT_TRUE(store->save());
+    reopen();
+    EXPECT_EQ(all().size(), 4u);
+    EXPECT_EQ(store->categories().value().size(), 2u);  // "food" is a name of its own
+    EXPECT_EQ(store->subcategories(food.id).value().size(), 1u);
+    EXPECT_EQ(store->months().value().size(), 2u);  // the failed line made no March
+    EXPECT_EQ(store->months().value()[1].recordCount, 2);
+}
+
+TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 1, 1));
+    add(-2, food, at(2024, 2, 1));
+
+    // Abandoned: the removal and the new entries are dropped.
+    ASSERT_TRUE(store->removeAllRecords());
+    EXPECT_TRUE(store->allRecords().value()->empty());
+    store->openImportContext();
+    EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
+    store->abandonImportContext();
+    EXPECT_EQ(all().size(), 2u);
+    EXPECT_EQ(store->months().value().size(), 2u);
+
+    // Interrupted (the process ends before the save): the file still holds the old journal.
+    ASSERT_TRUE(store->removeAllRecords());
+    store->openImportContext();
+    EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
+    reopen();
+    EXPECT_EQ(all().size(), 2u);
+    EXPECT_FALSE(findCategory("Other"));
+
+    // Completed: exactly the new entries.
+    ASSERT_TRUE(store->removeAllRecords());
+    store->openImportContext();
+    EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
+    store->commitImportContext();
+    ASSERT_TRUE(store->save());
+    reopen();
+    const auto records = all();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].data.amount, -9);
+    EXPECT_EQ(store->months().value().size(), 1u);
+    EXPECT_TRUE(findCategory("Food"));  // categories stay
+}
+
+}  // namespace
+}  // namespace purso::testing

@@ -1,0 +1,89 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "storage/MakeMainContext.h"
+#include "storage/StoreFixture.h"
+
+namespace purso::testing {
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(StoreOpening, CreatesTheStoreOnceAndKeepsItsIdentity) {
+    TempFolder folder;
+    ManualQueue queue;
+    std::string identity;
+    {
+        auto store = makeMainContext(folder / "data", queue);
+        identity = store->storeIdentifier();
+        EXPECT_EQ(identity.size(), 36u);
+        ASSERT_TRUE(store->createCategory("Food"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "newPurso.sqlite"));
+    auto again = makeMainContext(folder / "data", queue);
+    EXPECT_EQ(again->storeIdentifier(), identity);
+    EXPECT_EQ(again->categories().value().size(), 1u);
+}
+
+TEST(StoreOpening, RefusesFilesItCannotReadAndNeverTouchesThem) {
+    TempFolder folder;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not a database", [&] { std::ofstream(file) << "these are not the bytes of a journal\n"; }, "cannot be opened"},
+        {"newer schema",
+         [&] {
+             SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             db.exec("CREATE TABLE Future(x); PRAGMA user_version = 7");
+         },
+         "newer version"},
+        {"another database",
+         [&] {
+             SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             db.exec("CREATE TABLE Other(x)");
+         },
+         "not a Purso journal"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        c.make();
+        const std::string before = contents(file);
+        try {
+            makeMainContext(folder.path(), queue);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const FatalStartupError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(contents(file), before) << c.name;
+    }
+}
+
+TEST(StoreOpening, WithoutADataFolderStopsWithTheFixedMessage) {
+    ManualQueue queue;
+    unsetenv("PURSO_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    try {
+        makeMainContext(queue);
+        ADD_FAILURE() << "opened without a data folder";
+    } catch (const FatalStartupError& e) {
+        EXPECT_STREQ(e.what(), "Unable to resolve document directory");
+    }
+}
+
+}  // namespace
+}  // namespace purso::testing
