@@ -1,5 +1,6 @@
 #include "model/Identifier.h"
 
+#include <atomic>
 #include <charconv>
 #include <mutex>
 #include <unordered_map>
@@ -21,31 +22,46 @@ const IdentifierSpace* IdentifierSpace::intern(std::string_view prefix) {
 
 namespace detail {
 
-IdentifierValue::IdentifierValue(std::string text)
-    : text_(std::make_shared<const std::string>(std::move(text))) {}
+struct IdentifierValue::TextBlock {
+    std::atomic<long> references{1};
+    std::string text;
+};
+
+IdentifierValue::IdentifierValue(std::string text) {
+    auto* block = new TextBlock;
+    block->text = std::move(text);
+    bits_ = reinterpret_cast<std::uintptr_t>(block) | kTextTag;
+}
+
+void IdentifierValue::retain() {
+    if (isText()) block()->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void IdentifierValue::release() {
+    if (isText() && block()->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block();
+}
+
+std::string_view IdentifierValue::text() const { return isText() ? std::string_view(block()->text) : std::string_view(); }
 
 std::string IdentifierValue::rawValue() const {
-    if (space_) return space_->prefix() + std::to_string(row_);
-    return text_ ? *text_ : std::string();
+    if (const auto* s = space()) return s->prefix() + std::to_string(row_);
+    return std::string(text());
 }
 
 std::uint64_t IdentifierValue::hash() const {
-    if (space_) {
+    if (const auto* s = space()) {
         char digits[24];
         auto end = std::to_chars(digits, digits + sizeof digits, row_).ptr;
-        return fnvAppend(space_->prefixHash(), std::string_view(digits, end - digits));
+        return fnvAppend(s->prefixHash(), std::string_view(digits, end - digits));
     }
-    return fnvAppend(kFnvOffset, text_ ? std::string_view(*text_) : std::string_view());
+    return fnvAppend(kFnvOffset, text());
 }
 
 bool operator==(const IdentifierValue& a, const IdentifierValue& b) {
-    if (a.space_ && a.space_ == b.space_) return a.row_ == b.row_;
-    if (!a.space_ && !b.space_) {
-        if (a.text_ == b.text_) return true;
-        std::string_view at = a.text_ ? std::string_view(*a.text_) : std::string_view();
-        std::string_view bt = b.text_ ? std::string_view(*b.text_) : std::string_view();
-        return at == bt;
-    }
+    const auto* as = a.space();
+    const auto* bs = b.space();
+    if (as && as == bs) return a.row_ == b.row_;
+    if (!as && !bs) return a.bits_ == b.bits_ || a.text() == b.text();
     return a.rawValue() == b.rawValue();
 }
 

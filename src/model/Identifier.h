@@ -44,26 +44,57 @@ constexpr std::uint64_t fnvAppend(std::uint64_t state, std::string_view bytes) {
 
 // The kind-independent part of Identifier<Kind>. Either a space and a row number (made by the
 // store, cheap to copy and compare) or an arbitrary text (made from outside, resolved by the
-// store). Both forms agree on text, equality and hash.
+// store). Both forms agree on text, equality and hash. Sixteen bytes: the pointer's low bit
+// tells a shared text block from a space.
 class IdentifierValue {
 public:
     IdentifierValue() = default;
     explicit IdentifierValue(std::string text);
-    IdentifierValue(const IdentifierSpace* space, std::int64_t row) : space_(space), row_(row) {}
+    IdentifierValue(const IdentifierSpace* space, std::int64_t row)
+        : bits_(reinterpret_cast<std::uintptr_t>(space)), row_(row) {}
+    IdentifierValue(const IdentifierValue& other) : bits_(other.bits_), row_(other.row_) { retain(); }
+    IdentifierValue(IdentifierValue&& other) noexcept : bits_(other.bits_), row_(other.row_) { other.bits_ = 0; }
+    IdentifierValue& operator=(const IdentifierValue& other) {
+        if (this != &other) {
+            IdentifierValue copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    IdentifierValue& operator=(IdentifierValue&& other) noexcept {
+        IdentifierValue moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    ~IdentifierValue() { release(); }
 
     std::string rawValue() const;
     std::uint64_t hash() const;
 
     // Set only for identifiers made by the store.
-    const IdentifierSpace* space() const { return space_; }
-    std::int64_t row() const { return row_; }
+    const IdentifierSpace* space() const {
+        return isText() ? nullptr : reinterpret_cast<const IdentifierSpace*>(bits_);
+    }
+    std::int64_t row() const { return isText() ? 0 : row_; }
 
     friend bool operator==(const IdentifierValue& a, const IdentifierValue& b);
 
 private:
-    const IdentifierSpace* space_ = nullptr;
+    struct TextBlock;
+    static constexpr std::uintptr_t kTextTag = 1;
+
+    bool isText() const { return (bits_ & kTextTag) != 0; }
+    TextBlock* block() const { return reinterpret_cast<TextBlock*>(bits_ & ~kTextTag); }
+    std::string_view text() const;
+    void retain();
+    void release();
+    void swap(IdentifierValue& other) noexcept {
+        std::swap(bits_, other.bits_);
+        std::swap(row_, other.row_);
+    }
+
+    std::uintptr_t bits_ = 0;
     std::int64_t row_ = 0;
-    std::shared_ptr<const std::string> text_;
 };
 
 }  // namespace detail

@@ -821,16 +821,17 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
         for (const auto& id : predicate.categoryPredicate->ids)
             if (auto row = resolve(id)) categoryRows.push_back(*row);
 
-    std::string sql = kRecordQuery;
+    std::string where;
     std::vector<std::string> parts;
     if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
     // Categories that all vanished leave no condition: every entry is taken.
     if (!categoryRows.empty()) parts.push_back("toCategory IN (" + placeholders(categoryRows.size()) + ")");
-    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
-    sql += " ORDER BY date DESC";
+    for (std::size_t i = 0; i < parts.size(); ++i) where += (i ? " AND " : " WHERE ") + parts[i];
+    std::string sql = kRecordQuery + where + " ORDER BY date DESC";
+    std::string countSql = "SELECT count(*) FROM Record" + where;
 
     std::weak_ptr<Shared> weak = shared_;
-    queue_.async([weak, sql = std::move(sql), interval = predicate.interval, categoryRows = std::move(categoryRows),
+    queue_.async([weak, sql = std::move(sql), countSql = std::move(countSql), interval = predicate.interval, categoryRows = std::move(categoryRows),
                   key, generation, completion = std::move(completion)] {
         std::filesystem::path file;
         StoreSpaces spaces{};
@@ -847,15 +848,23 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
             // One read transaction: the lookups and the entries come from the same state.
             SQLite::Transaction snapshot(*db);
             RecordMapper mapper(*db, spaces);
-            SQLite::Statement query(*db, sql);
-            int index = 1;
-            if (interval) {
-                query.bind(index++, interval->start);
-                query.bind(index++, interval->end);
-            }
-            for (auto row : categoryRows) query.bind(index++, row);
-            while (query.executeStep())
-                if (auto record = mapper.map(query)) records.push_back(std::move(*record));
+            auto bound = [&](const std::string& text) {
+                auto query = std::make_unique<SQLite::Statement>(*db, text);
+                int index = 1;
+                if (interval) {
+                    query->bind(index++, interval->start);
+                    query->bind(index++, interval->end);
+                }
+                for (auto row : categoryRows) query->bind(index++, row);
+                return query;
+            };
+            // Counting first lets the list be made once at its size: growing it by doubling
+            // would touch twice the memory, and fresh memory is the slowest part of a large fetch.
+            auto count = bound(countSql);
+            if (count->executeStep()) records.reserve(static_cast<std::size_t>(count->getColumn(0).getInt64()));
+            auto query = bound(sql);
+            while (query->executeStep())
+                if (auto record = mapper.map(*query)) records.push_back(std::move(*record));
         } catch (const std::exception&) {
             completion(std::unexpected(_Error::fetchFailed));
             return;
@@ -916,17 +925,27 @@ StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
 
 bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
-    Change change(*db_, [this] { clearBulkLookups(); });
+    // No savepoint per entry: a million of them cost more than the import itself. A failed
+    // entry can only leave an empty bucket behind (a category without entries is fine), and
+    // those are removed at once.
+    auto failed = [this] {
+        clearBulkLookups();
+        try {
+            deleteEmptyBuckets();
+        } catch (const std::exception&) {
+        }
+        return false;
+    };
     try {
         const Day::Data when = dayComponents(data.date);
         const auto month = monthBucket(when.year, when.month);
         const auto day = month ? dayBucket(when.year, when.month, when.day) : std::nullopt;
         const auto category = day ? categoryNamed(data.category) : std::nullopt;
-        if (!category) return false;
+        if (!category) return failed();
         std::optional<std::int64_t> subcategory;
         if (data.subcategory) {
             subcategory = subcategoryNamed(*category, *data.subcategory);
-            if (!subcategory) return false;
+            if (!subcategory) return failed();
         }
         auto& insert = statement(
             "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) "
@@ -940,11 +959,11 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
         else insert.bind(6);
         insert.bind(7, *day);
         insert.bind(8, *month);
-        if (insert.exec() != 1) return false;
+        if (insert.exec() != 1) return failed();
     } catch (const std::exception&) {
-        return false;
+        return failed();
     }
-    return change.commit();
+    return true;
 }
 
 // ---- batch changes ----

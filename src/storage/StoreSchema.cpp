@@ -1,6 +1,7 @@
 #include "storage/StoreSchema.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 #include <fmt/core.h>
 
 #include <array>
@@ -67,6 +68,11 @@ void configure(SQLite::Database& db) {
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = FULL");
     db.exec("PRAGMA foreign_keys = OFF");
+    // A bulk import touches every index page; a cache this size keeps it from spilling
+    // half-built pages to the log again and again. Memory is only taken when used.
+    db.exec("PRAGMA cache_size = -131072");
+    // Savepoints of single changes inside a bulk change journal into memory, not a temporary file.
+    db.exec("PRAGMA temp_store = MEMORY");
     db.setBusyTimeout(5000);
 }
 
@@ -75,7 +81,8 @@ void configure(SQLite::Database& db) {
 std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file) {
     const std::string name = file.string();
     try {
-        auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Each connection is used by one thread at a time, so SQLite's own locking is not needed.
+        auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
         // Reading the version is the first touch of the file: a file that is not a database fails here,
         // before anything could be written to it.
         const int version = db->execAndGet("PRAGMA user_version").getInt();
@@ -110,8 +117,9 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
 }
 
 std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file) {
-    auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READONLY);
+    auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
+    db->exec("PRAGMA mmap_size = 1073741824");
     return db;
 }
 

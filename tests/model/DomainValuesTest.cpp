@@ -49,7 +49,7 @@ TEST(Identifier, InterningGivesOneSpacePerPrefix) {
 
 TEST(Identifier, AMillionStayCheapToHold) {
     // The store hands out one per entry; a copy must not allocate a text.
-    EXPECT_LE(sizeof(Identifier<Record>), 32u);
+    EXPECT_LE(sizeof(Identifier<Record>), 16u);
     std::unordered_set<Identifier<Record>> ids;
     for (int row = 0; row < 1000; ++row) ids.insert(Identifier<Record>(recordSpace(), row));
     ids.insert(Identifier<Record>(std::string("x-purso://AAAA-1111/Record/p7")));

@@ -1,0 +1,58 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <thread>
+
+#include "platform/LinkOpener.h"
+
+extern char** environ;
+
+namespace purso {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool XdgLinkOpener::canOpen(std::string_view address) const {
+    static constexpr std::array<std::string_view, 3> kSchemes = {"https://", "http://", "mailto:"};
+    bool known = false;
+    for (const auto scheme : kSchemes) {
+        if (startsWithNoCase(address, scheme) && address.size() > scheme.size()) known = true;
+    }
+    if (!known) return false;
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+    }
+    return true;
+}
+
+std::expected<void, LinkOpener::_Error> XdgLinkOpener::open(std::string_view address) {
+    if (!canOpen(address)) return std::unexpected(_Error::notOpenable);
+    std::string program = launcher_;
+    std::string argument(address);
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return std::unexpected(_Error::launcherFailed);
+    // The launcher may run as long as the browser it starts; it is reaped off the caller's thread
+    // so the window never waits for it.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
+}
+
+}  // namespace purso

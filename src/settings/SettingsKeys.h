@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+// Every key of the user defaults, in one place. The texts are stored in users' settings files
+// and must never change.
+namespace purso::settingsKeys {
+
+inline constexpr std::string_view kKeySumFormatStyle = "kKeySumFormatStyle";
+inline constexpr std::string_view kKeyQuickInputDisabled = "kKeyQuickInputDisabled";
+inline constexpr std::string_view kKeyShakeToClear = "kKeyShakeToClear";
+inline constexpr std::string_view kKeyOldDatePicker = "kKeyOldDatePicker";
+inline constexpr std::string_view kKeyOldDatePickerInPeriod = "kKeyOldDatePickerInPeriod";
+inline constexpr std::string_view kKeyNoteFontSize = "kKeyNoteFontSize";
+
+inline constexpr std::string_view kKeyReportPeriodType = "kKeyReportPeriodType";
+inline constexpr std::string_view kKeyCustomPeriodStart = "kKeyCustomPeriodStart";
+inline constexpr std::string_view kKeyCustomPeriodEnd = "kKeyCustomPeriodEnd";
+inline constexpr std::string_view kKeyExportPeriodType = "kKeyExportPeriodType";
+inline constexpr std::string_view kKeyExportCustomPeriodStart = "kKeyExportCustomPeriodStart";
+inline constexpr std::string_view kKeyExportCustomPeriodEnd = "kKeyExportCustomPeriodEnd";
+inline constexpr std::string_view kKeyBatchChangesPeriodType = "kKeyBatchChangesPeriodType";
+inline constexpr std::string_view kKeyBatchChangesCustomPeriodStart = "kKeyBatchChangesCustomPeriodStart";
+inline constexpr std::string_view kKeyBatchChangesCustomPeriodEnd = "kKeyBatchChangesCustomPeriodEnd";
+inline constexpr std::string_view kKeyFilteredCategoriesNames = "kKeyFilteredCategoriesNames";
+inline constexpr std::string_view kKeyExportCategoriesNames = "kKeyExportCategoriesNames";
+
+inline constexpr std::string_view kKeyICloudSync = "kKeyICloudSync";
+inline constexpr std::string_view kKeyICloudAutoBackupFrequency = "kKeyICloudAutoBackupFrequency";
+inline constexpr std::string_view kKeyICloudAutoBackupsCount = "kKeyICloudAutoBackupsCount";
+
+// Registered by the service container, not by the settings storage: false until the user has
+// finished the introduction pages.
+inline constexpr std::string_view kKeyShouldShowOnboarding = "kKeyShouldShowOnboarding";
+
+// The rating prompt's own keys, older than the "kKey" naming.
+inline constexpr std::string_view lastVersionPromptedForReviewKey = "lastVersionPromptedForReviewKey";
+inline constexpr std::string_view lastPromptedDateKey = "lastPromptedDateKey";
+
+}  // namespace purso::settingsKeys
