@@ -21,10 +21,12 @@ TEST(CacheKey, IsBuiltFromCategoriesAndInterval) {
 
 class FetchTest : public StoreTest {
 protected:
+    // The answer if it came before returning (a cached one); a later answer lands in a box that
+    // outlives this call.
     std::optional<StorageResult<RecordArray>> fetch(const RecordFetchPredicate& predicate) {
-        std::optional<StorageResult<RecordArray>> result;
-        store->fetchRecords(predicate, [&](StorageResult<RecordArray> r) { result = std::move(r); });
-        return result;
+        auto box = std::make_shared<std::optional<StorageResult<RecordArray>>>();
+        store->fetchRecords(predicate, [box](StorageResult<RecordArray> r) { *box = std::move(r); });
+        return *box;
     }
 };
 

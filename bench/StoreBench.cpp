@@ -1,0 +1,149 @@
+// Builds a store from a generated exchange file and times the store's operations on it.
+//
+//   purso_store_bench build FILE.csv STORE.sqlite   bulk import inside one import transaction
+//   purso_store_bench queries STORE.sqlite          queries and their peak memory
+//
+// bench/run_store_bench.sh runs both for 100 000 and 1 000 000 entries.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "model/DateFunctions.h"
+#include "platform/BackgroundQueue.h"
+#include "storage/CoreDataStorageImplementation.h"
+
+namespace {
+
+using namespace purso;
+using Clock = std::chrono::steady_clock;
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+template <class F>
+double timed(F&& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const std::string& what, double milliseconds, std::size_t count = 0) {
+    std::printf("%-40s %10.1f ms", what.c_str(), milliseconds);
+    if (count) std::printf("  (%zu entries)", count);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// A minimal reader of the generator's lines, enough to feed the store.
+std::optional<PlainRecordData> parse(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (fields.size() < 5) return std::nullopt;
+    int y, mo, d, h, mi, s;
+    if (std::sscanf(fields[4].c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
+    const auto date = makeTimeStamp(y, mo, d, h, mi, s);
+    if (!date) return std::nullopt;
+    auto optional = [](const std::string& f) { return f == "(null)" ? std::nullopt : std::optional(f); };
+    return PlainRecordData{std::strtod(fields[0].c_str(), nullptr), fields[1], optional(fields[2]), optional(fields[3]),
+                           *date};
+}
+
+int build(const std::string& csv, const std::string& file) {
+    std::remove(file.c_str());
+    std::vector<PlainRecordData> lines;
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);  // title
+    while (std::getline(in, line))
+        if (auto data = parse(line)) lines.push_back(std::move(*data));
+    ThreadPoolQueue queue;
+    auto store = CoreDataStorageImplementation::open(file, queue);
+    if (!store) {
+        std::cerr << store.error() << "\n";
+        return 1;
+    }
+    auto& s = **store;
+    const double insert = timed([&] {
+        s.openImportContext();
+        for (const auto& data : lines) s.importRecord(data);
+        s.commitImportContext();
+    });
+    report("importRecord x N (one transaction)", insert, lines.size());
+    report("final save (commit)", timed([&] { (void)s.save(); }));
+    report("bulk insert and commit", insert);
+    return 0;
+}
+
+RecordArray fetch(CoreDataStorageImplementation& store, const RecordFetchPredicate& predicate) {
+    std::promise<RecordArray> done;
+    store.fetchRecords(predicate, [&](StorageResult<RecordArray> r) { done.set_value(r ? *r : RecordArray{}); });
+    return done.get_future().get();
+}
+
+int queries(const std::string& file) {
+    ThreadPoolQueue queue;
+    auto opened = CoreDataStorageImplementation::open(file, queue);
+    if (!opened) {
+        std::cerr << opened.error() << "\n";
+        return 1;
+    }
+    auto& store = **opened;
+    const double before = peakMegabytes();
+    RecordArray all;
+    report("fetchRecords all, cold", timed([&] { all = fetch(store, {}); }), all ? all->size() : 0);
+    std::printf("%-40s %10.1f MB (before: %.1f MB)\n", "peak memory after fetching all", peakMegabytes(), before);
+    report("fetchRecords all, cached", timed([&] { all = fetch(store, {}); }), all->size());
+
+    const TimeStamp newest = all->front().data.date;
+    const auto year = dayComponents(newest).year;
+    const RecordFetchPredicate oneYear{Interval{*makeTimeStamp(year - 1, 1, 1), *makeTimeStamp(year - 1, 12, 31, 23, 59, 59)},
+                                       std::nullopt};
+    RecordArray result;
+    report("fetchRecords one year, cold", timed([&] { result = fetch(store, oneYear); }), result ? result->size() : 0);
+    const auto categories = store.categories().value();
+    const RecordFetchPredicate three{std::nullopt, RecordFetchPredicate::CategoryPredicate{
+                                                       {categories[0].id, categories[1].id, categories[2].id},
+                                                       static_cast<int>(categories.size())}};
+    report("fetchRecords three categories, cold", timed([&] { result = fetch(store, three); }), result->size());
+
+    std::vector<Month> months;
+    report("months", timed([&] { months = store.months().value(); }), months.size());
+    Month largest = months.front();
+    for (const auto& m : months)
+        if (m.recordCount > largest.recordCount) largest = m;
+    std::vector<Day> days;
+    report("days of the largest month", timed([&] { days = store.days(largest.id).value(); }), days.size());
+    std::vector<Record> records;
+    report("dayRecords of its first day", timed([&] { records = store.dayRecords(days.front().id).value(); }),
+           records.size());
+    report("searchRecords note word", timed([&] { records = store.searchRecords("coffee").value(); }), records.size());
+    report("searchRecords amount", timed([&] { records = store.searchRecords("12.5").value(); }), records.size());
+    std::printf("%-40s %10.1f MB\n", "peak memory at the end", peakMegabytes());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "queries") return queries(args[1]);
+    std::cerr << "usage: purso_store_bench build FILE.csv STORE.sqlite | queries STORE.sqlite\n";
+    return 2;
+}

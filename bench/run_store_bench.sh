@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Store benchmark: builds stores of 100 000 and 1 000 000 generated entries and times the
+# store's operations, next to the sqlite3 shell's plain .import of the same file.
+# Usage: bench/run_store_bench.sh [counts...]   (from the repository root)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target purso_store_bench >/dev/null
+work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
+mkdir -p "$work"
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
+for count in "${counts[@]}"; do
+  csv="$work/journal_$count.csv"
+  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$count" --seed 42 --format csv -o "$csv"
+  echo "== $count entries"
+  rm -f "$work/plain.sqlite"
+  start=$(date +%s.%N)
+  sqlite3 "$work/plain.sqlite" ".mode csv" ".import $csv plain"
+  end=$(date +%s.%N)
+  printf '%-40s %10.1f ms\n' "sqlite3 shell .import (baseline)" "$(echo "($end - $start) * 1000" | bc)"
+  ./build/bench/bench/purso_store_bench build "$csv" "$work/store_$count.sqlite"
+  ./build/bench/bench/purso_store_bench queries "$work/store_$count.sqlite"
+done

@@ -1,0 +1,16 @@
+#include "reports/NoneSubcategory.h"
+
+#include "settings/LocalizedText.h"
+
+namespace purso {
+
+Subcategory noneSubcategory(const Category& category) {
+    return {Identifier<Subcategory>(category.id.rawValue()), {localizedText("Common", "noneSubcategory")}};
+}
+
+bool isNoneSubcategory(const Subcategory& subcategory, const Category& category) {
+    return subcategory.id.rawValue() == category.id.rawValue() &&
+           subcategory.data.name == localizedText("Common", "noneSubcategory");
+}
+
+}  // namespace purso

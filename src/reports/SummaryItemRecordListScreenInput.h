@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/Summary.h"
+#include "reports/GenericReportPredicateRecordListInput.h"
+
+namespace purso::SummaryItemRecordListScreen {
+
+// The entries behind a summary line: income keeps positive amounts, expenses negative ones,
+// total every entry.
+struct Input final : GenericReportPredicateRecordListInput {
+    explicit Input(SummaryItem summaryItem) : summaryItem(summaryItem) {}
+
+    std::vector<Record> filterRecords(RecordRange records) const override;
+
+    SummaryItem summaryItem;
+};
+
+}  // namespace purso::SummaryItemRecordListScreen
