@@ -85,8 +85,9 @@ int build(const std::string& csv, const std::string& file) {
         s.commitImportContext();
     });
     report("importRecord x N (one transaction)", insert, lines.size());
-    report("final save (commit)", timed([&] { (void)s.save(); }));
-    report("bulk insert and commit", insert);
+    const double commit = timed([&] { (void)s.save(); });
+    report("final save (count buckets, commit)", commit);
+    report("bulk insert and commit", insert + commit);
     return 0;
 }
 

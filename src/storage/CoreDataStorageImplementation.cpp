@@ -225,6 +225,11 @@ StorageDone CoreDataStorageImplementation::save() {
     bulkOpen_ = false;
     clearBulkLookups();
     try {
+        db_->exec(
+            "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = Day.id);"
+            "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = Month.id)");
+        deleteEmptyBuckets();
+        db_->exec(kCountTriggers);
         db_->exec("RELEASE bulk");
         return {};
     } catch (const std::exception&) {
@@ -239,6 +244,9 @@ StorageDone CoreDataStorageImplementation::save() {
 void CoreDataStorageImplementation::openImportContext() {
     if (bulkOpen_) return;
     db_->exec("SAVEPOINT bulk");
+    // Counting every inserted or deleted entry one at a time costs more than counting once at
+    // the end; the triggers come back with the final save, or with the rollback.
+    db_->exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
     bulkOpen_ = true;
 }
 
@@ -311,8 +319,10 @@ std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(int year, i
 }
 
 void CoreDataStorageImplementation::deleteEmptyBuckets() {
-    db_->exec("DELETE FROM Day WHERE recordCount <= 0");
-    db_->exec("DELETE FROM Month WHERE recordCount <= 0");
+    // Asks the entries rather than the counts, which a bulk change only brings up to date at
+    // its end. A few thousand index probes at most.
+    db_->exec("DELETE FROM Day WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toDay = Day.id)");
+    db_->exec("DELETE FROM Month WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toMonth = Month.id)");
 }
 
 // ---- categories and subcategories ----
@@ -891,9 +901,9 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
     }
     Change change(*db_);
     try {
+        db_->exec("DELETE FROM Record");
         db_->exec("DELETE FROM Day");
         db_->exec("DELETE FROM Month");
-        db_->exec("DELETE FROM Record");
     } catch (const std::exception&) {
         return std::unexpected(_Error::fetchFailed);
     }
@@ -926,13 +936,16 @@ StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
 bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
     // No savepoint per entry: a million of them cost more than the import itself. A failed
-    // entry can only leave an empty bucket behind (a category without entries is fine), and
-    // those are removed at once.
+    // entry can only leave an empty bucket behind (a category without entries is fine), which
+    // goes at once, or with the bulk change's final save.
     auto failed = [this] {
         clearBulkLookups();
-        try {
-            deleteEmptyBuckets();
-        } catch (const std::exception&) {
+        // Inside a bulk change the final save removes buckets left empty.
+        if (!bulkOpen_) {
+            try {
+                deleteEmptyBuckets();
+            } catch (const std::exception&) {
+            }
         }
         return false;
     };

@@ -32,6 +32,13 @@ CREATE INDEX RecordCategory ON Record(toCategory);
 CREATE INDEX RecordSubcategory ON Record(toSubcategory);
 CREATE INDEX RecordDay ON Record(toDay);
 CREATE INDEX RecordMonth ON Record(toMonth);
+)sql";
+
+}  // namespace
+
+// Inserts and deletions keep bucket counts; a bulk change drops these two and counts once at
+// its end instead (see recountBuckets).
+const char* const kCountTriggers = R"sql(
 CREATE TRIGGER RecordInserted AFTER INSERT ON Record BEGIN
   UPDATE Day SET recordCount = recordCount + 1 WHERE id = NEW.toDay;
   UPDATE Month SET recordCount = recordCount + 1 WHERE id = NEW.toMonth;
@@ -40,6 +47,9 @@ CREATE TRIGGER RecordDeleted AFTER DELETE ON Record BEGIN
   UPDATE Day SET recordCount = recordCount - 1 WHERE id = OLD.toDay;
   UPDATE Month SET recordCount = recordCount - 1 WHERE id = OLD.toMonth;
 END;
+)sql";
+
+const char* const kMoveTriggers = R"sql(
 CREATE TRIGGER RecordMovedDay AFTER UPDATE OF toDay ON Record WHEN OLD.toDay IS NOT NEW.toDay BEGIN
   UPDATE Day SET recordCount = recordCount - 1 WHERE id = OLD.toDay;
   UPDATE Day SET recordCount = recordCount + 1 WHERE id = NEW.toDay;
@@ -49,6 +59,8 @@ CREATE TRIGGER RecordMovedMonth AFTER UPDATE OF toMonth ON Record WHEN OLD.toMon
   UPDATE Month SET recordCount = recordCount + 1 WHERE id = NEW.toMonth;
 END;
 )sql";
+
+namespace {
 
 std::string newUuid() {
     std::random_device device;
@@ -79,6 +91,10 @@ void configure(SQLite::Database& db) {
 }  // namespace
 
 std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file) {
+    // Memory statistics take a global lock on every allocation SQLite makes; nobody reads them.
+    // This only takes effect before SQLite's first use in the process, and is harmless after.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
     const std::string name = file.string();
     try {
         // Each connection is used by one thread at a time, so SQLite's own locking is not needed.
@@ -99,6 +115,8 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
             configure(*db);
             SQLite::Transaction transaction(*db);
             db->exec(kSchema);
+            db->exec(kCountTriggers);
+            db->exec(kMoveTriggers);
             SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
             insert.bind(1, newUuid());
             insert.exec();

@@ -14,6 +14,11 @@ namespace purso {
 // The schema version this build reads and writes (kept in PRAGMA user_version).
 inline constexpr int kStoreSchemaVersion = 1;
 
+// The triggers that keep Day.recordCount and Month.recordCount in step with inserted and
+// deleted entries, and those that follow entries moved between buckets.
+extern const char* const kCountTriggers;
+extern const char* const kMoveTriggers;
+
 struct OpenedStore {
     std::unique_ptr<SQLite::Database> database;
     std::string storeIdentifier;  // the store's UUID, part of every identifier's text

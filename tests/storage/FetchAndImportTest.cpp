@@ -147,13 +147,16 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
     store->abandonImportContext();
     EXPECT_EQ(all().size(), 2u);
     EXPECT_EQ(store->months().value().size(), 2u);
+    // Bucket counting is back in force after the rollback.
+    add(-3, food, at(2024, 2, 2));
+    EXPECT_EQ(store->months().value()[0].recordCount, 2);
 
     // Interrupted (the process ends before the save): the file still holds the old journal.
     ASSERT_TRUE(store->removeAllRecords());
     store->openImportContext();
     EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
     reopen();
-    EXPECT_EQ(all().size(), 2u);
+    EXPECT_EQ(all().size(), 3u);
     EXPECT_FALSE(findCategory("Other"));
 
     // Completed: exactly the new entries.
@@ -167,6 +170,7 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].data.amount, -9);
     EXPECT_EQ(store->months().value().size(), 1u);
+    EXPECT_EQ(store->months().value()[0].recordCount, 1);
     EXPECT_TRUE(findCategory("Food"));  // categories stay
 }
 
