@@ -2,7 +2,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "model/DateFunctions.h"
 #include "platform/BackgroundQueue.h"
+#include "storage/RawStatement.h"
 #include "storage/RecordMapper.h"
 #include "storage/StoreSchema.h"
 #include "storage/TextMatching.h"
@@ -122,6 +125,29 @@ std::optional<std::int64_t> firstId(SQLite::Statement& query) {
     if (query.executeStep()) id = query.getColumn(0).getInt64();
     query.reset();
     return id;
+}
+
+// Large result lists are filled once, front to back: huge pages make that first touch of
+// fresh memory several times cheaper. Only a hint; nothing depends on it.
+void adviseHugePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    if (bytes < 4 * kHugePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Newest first, as the date index would give them: equal dates by row, later rows first. Entries
+// usually come out of the table oldest first, and then a reversal is all it takes.
+void sortNewestFirst(std::vector<Record>& records) {
+    auto older = [](const Record& a, const Record& b) {
+        return a.data.date < b.data.date || (a.data.date == b.data.date && a.id.row() < b.id.row());
+    };
+    if (std::is_sorted(records.begin(), records.end(), older)) {
+        std::reverse(records.begin(), records.end());
+        return;
+    }
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) { return older(b, a); });
 }
 
 std::string placeholders(std::size_t count) {
@@ -728,13 +754,13 @@ StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& 
 // ---- journal queries ----
 
 std::vector<Record> CoreDataStorageImplementation::queryRecords(const std::string& sql,
-                                                                const std::function<void(SQLite::Statement&)>& bind) {
+                                                                const std::function<void(RawStatement&)>& bind) {
     RecordMapper mapper(*db_, shared_->spaces);
-    SQLite::Statement query(*db_, sql);
+    RawStatement query(db_->getHandle(), sql);
     bind(query);
     std::vector<Record> records;
-    while (query.executeStep())
-        if (auto record = mapper.map(query)) records.push_back(std::move(*record));
+    while (query.step())
+        if (auto record = mapper.map(query.handle())) records.push_back(std::move(*record));
     return records;
 }
 
@@ -778,7 +804,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::dayRecords(con
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
     try {
         return queryRecords(kRecordQuery + " WHERE toDay = ? ORDER BY date DESC",
-                            [&](SQLite::Statement& s) { s.bind(1, *row); });
+                            [&](RawStatement& s) { s.bind(1, *row); });
     } catch (const std::exception&) {
         return std::unexpected(_Error::fetchFailed);
     }
@@ -798,7 +824,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " OR " : "") + parts[i];
     sql += " ORDER BY date DESC";
     try {
-        return queryRecords(sql, [&](SQLite::Statement& s) {
+        return queryRecords(sql, [&](RawStatement& s) {
             int index = 1;
             if (!needle.empty()) s.bind(index++, needle);
             if (number) {
@@ -831,17 +857,27 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
         for (const auto& id : predicate.categoryPredicate->ids)
             if (auto row = resolve(id)) categoryRows.push_back(*row);
 
+    // The same filter twice: as written, for SQLite to answer through the indexes, and with
+    // the indexes turned off ("+column") for a plain pass over the table.
     std::string where;
-    std::vector<std::string> parts;
-    if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
+    std::string scanWhere;
+    std::vector<std::pair<std::string, std::string>> parts;
+    if (predicate.interval) parts.push_back({"date >= ? AND date <= ?", "+date >= ? AND +date <= ?"});
     // Categories that all vanished leave no condition: every entry is taken.
-    if (!categoryRows.empty()) parts.push_back("toCategory IN (" + placeholders(categoryRows.size()) + ")");
-    for (std::size_t i = 0; i < parts.size(); ++i) where += (i ? " AND " : " WHERE ") + parts[i];
+    if (!categoryRows.empty()) {
+        const std::string list = "(" + placeholders(categoryRows.size()) + ")";
+        parts.push_back({"toCategory IN " + list, "+toCategory IN " + list});
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        where += (i ? " AND " : " WHERE ") + parts[i].first;
+        scanWhere += (i ? " AND " : " WHERE ") + parts[i].second;
+    }
     std::string sql = kRecordQuery + where + " ORDER BY date DESC";
+    std::string scanSql = kRecordQuery + scanWhere;
     std::string countSql = "SELECT count(*) FROM Record" + where;
 
     std::weak_ptr<Shared> weak = shared_;
-    queue_.async([weak, sql = std::move(sql), countSql = std::move(countSql), interval = predicate.interval, categoryRows = std::move(categoryRows),
+    queue_.async([weak, sql = std::move(sql), scanSql = std::move(scanSql), countSql = std::move(countSql), interval = predicate.interval, categoryRows = std::move(categoryRows),
                   key, generation, completion = std::move(completion)] {
         std::filesystem::path file;
         StoreSpaces spaces{};
@@ -859,7 +895,7 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
             SQLite::Transaction snapshot(*db);
             RecordMapper mapper(*db, spaces);
             auto bound = [&](const std::string& text) {
-                auto query = std::make_unique<SQLite::Statement>(*db, text);
+                auto query = std::make_unique<RawStatement>(db->getHandle(), text);
                 int index = 1;
                 if (interval) {
                     query->bind(index++, interval->start);
@@ -871,10 +907,18 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
             // Counting first lets the list be made once at its size: growing it by doubling
             // would touch twice the memory, and fresh memory is the slowest part of a large fetch.
             auto count = bound(countSql);
-            if (count->executeStep()) records.reserve(static_cast<std::size_t>(count->getColumn(0).getInt64()));
-            auto query = bound(sql);
-            while (query->executeStep())
-                if (auto record = mapper.map(*query)) records.push_back(std::move(*record));
+            const std::int64_t matching = count->step() ? sqlite3_column_int64(count->handle(), 0) : 0;
+            records.reserve(static_cast<std::size_t>(matching));
+            adviseHugePages(records.data(), records.capacity() * sizeof(Record));
+            // Walking the date index visits the table in index order, one lookup per entry; when
+            // much of the journal matches, one pass over the table and a sort here is far faster.
+            const std::int64_t total =
+                interval || !categoryRows.empty() ? db->execAndGet("SELECT count(*) FROM Record").getInt64() : matching;
+            const bool scan = matching * 8 > total;
+            auto query = bound(scan ? scanSql : sql);
+            while (query->step())
+                if (auto record = mapper.map(query->handle())) records.push_back(std::move(*record));
+            if (scan) sortNewestFirst(records);
         } catch (const std::exception&) {
             completion(std::unexpected(_Error::fetchFailed));
             return;
@@ -921,7 +965,7 @@ StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
     }
     try {
         RecordArray result = std::make_shared<const std::vector<Record>>(
-            queryRecords(kRecordQuery + " ORDER BY date DESC", [](SQLite::Statement&) {}));
+            queryRecords(kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
         // Uncommitted entries of a bulk change are never cached.
         if (!bulkOpen_) {
             std::lock_guard lock(shared_->mutex);
@@ -996,7 +1040,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
     std::string sql = kRecordQuery;
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
     try {
-        return queryRecords(sql, [&](SQLite::Statement& s) {
+        return queryRecords(sql, [&](RawStatement& s) {
             int index = 1;
             if (predicate.interval) {
                 s.bind(index++, predicate.interval->start);

@@ -21,6 +21,7 @@ class Statement;
 namespace purso {
 
 class BackgroundQueue;
+class RawStatement;
 class RecordMapper;
 
 // The one store service: every category, entry, bucket and batch operation goes through it, on
@@ -123,7 +124,7 @@ private:
     StorageResult<std::vector<Category>> listCategories(std::optional<std::string_view> text);
     std::optional<int> countOf(const char* sql, std::optional<std::int64_t> row);
     // Runs a record query on the main connection and maps its rows.
-    std::vector<Record> queryRecords(const std::string& sql, const std::function<void(SQLite::Statement&)>& bind);
+    std::vector<Record> queryRecords(const std::string& sql, const std::function<void(RawStatement&)>& bind);
     // Ends a change: drops every cached query, then commits (unless a bulk change is open).
     StorageDone saveChange(Change& change);
     void clearBulkLookups();

@@ -1,6 +1,7 @@
 #include "storage/RecordMapper.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -59,29 +60,32 @@ RecordMapper::RecordMapper(SQLite::Database& db, const StoreSpaces& spaces) : sp
         if (auto m = makeMonth(months, spaces)) months_.emplace(months.getColumn(0).getInt64(), *m);
 }
 
-std::optional<Record> RecordMapper::map(SQLite::Statement& row) const {
+std::optional<Record> RecordMapper::map(sqlite3_stmt* s) const {
     // Columns: id 0, sum 1, date 2, note 3, toCategory 4, toSubcategory 5, toDay 6, toMonth 7.
-    if (row.isColumnNull(6) || row.isColumnNull(7) || row.isColumnNull(1) || row.isColumnNull(4) ||
-        row.isColumnNull(2))
-        return std::nullopt;
-    const auto day = days_.find(row.getColumn(6).getInt64());
+    // Read through the raw statement: this runs once per entry of the journal.
+    auto isNull = [s](int column) { return sqlite3_column_type(s, column) == SQLITE_NULL; };
+    if (isNull(6) || isNull(7) || isNull(1) || isNull(4) || isNull(2)) return std::nullopt;
+    const auto day = days_.find(sqlite3_column_int64(s, 6));
     if (day == days_.end()) return std::nullopt;
-    const auto month = months_.find(row.getColumn(7).getInt64());
+    const auto month = months_.find(sqlite3_column_int64(s, 7));
     if (month == months_.end()) return std::nullopt;
-    const auto category = categories_.find(row.getColumn(4).getInt64());
+    const auto category = categories_.find(sqlite3_column_int64(s, 4));
     if (category == categories_.end()) return std::nullopt;
 
     Record record;
-    if (!row.isColumnNull(5)) {
-        const auto subcategory = subcategories_.find(row.getColumn(5).getInt64());
+    if (!isNull(5)) {
+        const auto subcategory = subcategories_.find(sqlite3_column_int64(s, 5));
         if (subcategory == subcategories_.end() || !subcategory->second) return std::nullopt;
         record.data.subcategory = *subcategory->second;
     }
-    record.id = Identifier<Record>(spaces_.record, row.getColumn(0).getInt64());
-    record.data.amount = readAmount(row.getColumn(1).getDouble());
+    record.id = Identifier<Record>(spaces_.record, sqlite3_column_int64(s, 0));
+    record.data.amount = readAmount(sqlite3_column_double(s, 1));
     record.data.category = category->second;
-    if (!row.isColumnNull(3)) record.data.note = row.getColumn(3).getString();
-    record.data.date = row.getColumn(2).getDouble();
+    if (!isNull(3)) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+        record.data.note = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 3)));
+    }
+    record.data.date = sqlite3_column_double(s, 2);
     record.day = day->second;
     record.month = month->second;
     return record;

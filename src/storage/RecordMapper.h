@@ -7,6 +7,8 @@
 
 #include "model/Record.h"
 
+struct sqlite3_stmt;
+
 namespace SQLite {
 class Database;
 class Statement;
@@ -35,7 +37,8 @@ public:
 
     RecordMapper(SQLite::Database& db, const StoreSpaces& spaces);
 
-    std::optional<Record> map(SQLite::Statement& row) const;
+    // The current row of a statement selecting kColumns.
+    std::optional<Record> map(sqlite3_stmt* row) const;
 
     static std::optional<Category> makeCategory(SQLite::Statement& row, const StoreSpaces& spaces);  // id, name
     static std::optional<Subcategory> makeSubcategory(SQLite::Statement& row, const StoreSpaces& spaces);
