@@ -1,0 +1,90 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/ImportDelegate.h"
+#include "app/OnboardingChecker.h"
+#include "app/PresentationServices.h"
+#include "model/DateIntervalService.h"
+#include "model/DateService.h"
+#include "model/DayCounterService.h"
+#include "platform/BackgroundQueue.h"
+#include "platform/Clock.h"
+#include "platform/LinkOpener.h"
+#include "platform/MainQueue.h"
+#include "platform/StoreReview.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppRater.h"
+#include "settings/SettingsStorageImplementation.h"
+#include "storage/CoreDataStorageImplementation.h"
+
+namespace purso {
+
+// The service container: one for the life of the process. It makes every service once, the
+// eager ones in its constructor (the store is opened there) and the lazy ones on first use,
+// after which the same instance answers every time. Everything else gets its services from
+// here, directly or through the main controller.
+class AllDependencies {
+public:
+    // The platform implementations the container is built on; tests pass fakes.
+    struct Ports {
+        std::filesystem::path dataFolder;
+        std::shared_ptr<MainQueue> mainQueue;
+        std::shared_ptr<BackgroundQueue> backgroundQueue;
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<UserDefaults> userDefaults;
+        std::shared_ptr<LinkOpener> linkOpener;
+        std::shared_ptr<StoreReview> storeReview;
+        // Makes the import service on first use. Without it there is no import.
+        std::function<std::shared_ptr<ImportDelegate>(AllDependencies&)> makeImportService;
+
+        // The Linux ports over the user's data folder, with the front end's main queue. Throws
+        // FatalStartupError when no data folder can be named.
+        static Ports standard(std::shared_ptr<MainQueue> mainQueue);
+    };
+
+    // Opens the store: throws FatalStartupError when it cannot be used.
+    explicit AllDependencies(Ports ports);
+    AllDependencies(const AllDependencies&) = delete;
+    AllDependencies& operator=(const AllDependencies&) = delete;
+    ~AllDependencies();
+
+    const std::filesystem::path& dataFolder() const { return ports_.dataFolder; }
+    MainQueue& mainQueue() const { return *ports_.mainQueue; }
+    // For work that may outlive its caller and posts its answer later.
+    std::shared_ptr<MainQueue> sharedMainQueue() const { return ports_.mainQueue; }
+    BackgroundQueue& backgroundQueue() const { return *ports_.backgroundQueue; }
+    const Clock& clock() const { return *ports_.clock; }
+    UserDefaults& userDefaults() const { return *ports_.userDefaults; }
+    LinkOpener& linkOpener() const { return *ports_.linkOpener; }
+
+    CoreDataStorageImplementation& storage() const { return *storage_; }
+    const DateService& dateService() const { return *dateService_; }
+    const DateIntervalService& dateIntervalService();
+    const DayCounterService& dayCounterService() const { return *dayCounterService_; }
+    // Nothing while no import service is provided.
+    ImportDelegate* importService();
+    OnboardingChecker& onboardingChecker() const { return *onboardingChecker_; }
+    AppRater& appRater() const { return *appRater_; }
+    SettingsStorageImplementation& settingsStorage() const { return *settingsStorage_; }
+
+    // The formatters, date service and main queue that flows hand to their screens.
+    PresentationServices presentationServices() const;
+
+private:
+    Ports ports_;
+    std::unique_ptr<CoreDataStorageImplementation> storage_;
+    std::shared_ptr<const DateService> dateService_;
+    std::unique_ptr<DateIntervalService> dateIntervalService_;
+    std::unique_ptr<DayCounterService> dayCounterService_;
+    std::shared_ptr<ImportDelegate> importService_;
+    std::unique_ptr<OnboardingChecker> onboardingChecker_;
+    std::unique_ptr<AppRater> appRater_;
+    std::unique_ptr<SettingsStorageImplementation> settingsStorage_;
+    std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter_;
+};
+
+}  // namespace purso

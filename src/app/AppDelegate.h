@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AllDependencies.h"
+
+namespace purso {
+
+class AppCoordinator;
+class MainController;
+class Window;
+
+// The application's answers to the four lifecycle events. The front end maps its own events on
+// them: start-up to didFinishLaunching, a file named on the command line or dropped on the
+// window to openFile, losing and regaining the active state to the background and foreground.
+class AppDelegate {
+public:
+    // Makes the container, which opens the store (a FatalStartupError when it cannot).
+    explicit AppDelegate(AllDependencies::Ports ports);
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+    ~AppDelegate();
+
+    // Shows the window and starts the first flow.
+    bool didFinishLaunching();
+    // Imports the file on the root screen when that screen can import; an unreadable file is
+    // ignored. Handled in every case.
+    bool openFile(const std::filesystem::path& file);
+    void didEnterBackground();
+    void willEnterForeground();
+
+    AllDependencies& allDependencies() const { return *allDependencies_; }
+    // Nothing until launch.
+    Window* window() const { return window_.get(); }
+    AppCoordinator* appCoordinator() const { return appCoordinator_.get(); }
+    MainController* mainController() const { return mainController_.get(); }
+
+private:
+    // Declared so that screens and flows go before the services they point to.
+    std::unique_ptr<AllDependencies> allDependencies_;
+    std::unique_ptr<MainController> mainController_;
+    std::unique_ptr<Window> window_;
+    std::shared_ptr<AppCoordinator> appCoordinator_;
+};
+
+}  // namespace purso

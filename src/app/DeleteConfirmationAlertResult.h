@@ -1,0 +1,7 @@
+#pragma once
+
+namespace purso {
+
+enum class DeleteConfirmationAlertResult { delete_, cancel };
+
+}  // namespace purso

@@ -1,0 +1,89 @@
+#include "app/MainController.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "app/AllDependencies.h"
+
+namespace purso {
+
+StorageResult<std::vector<Month>> MainController::months() { return dependencies.storage().months(); }
+
+StorageResult<std::vector<Record>> MainController::searchRecords(std::string_view text) {
+    return dependencies.storage().searchRecords(text);
+}
+
+StorageResult<std::vector<Day>> MainController::days(const Identifier<Month>& month) {
+    return dependencies.storage().days(month);
+}
+
+StorageResult<std::vector<Record>> MainController::dayRecords(const Identifier<Day>& day) {
+    return dependencies.storage().dayRecords(day);
+}
+
+StorageDone MainController::deleteMonth(const Identifier<Month>& month) { return dependencies.storage().deleteMonth(month); }
+
+StorageDone MainController::deleteDay(const Identifier<Day>& day) { return dependencies.storage().deleteDay(day); }
+
+StorageDone MainController::deleteRecord(const Identifier<Record>& record) {
+    return dependencies.storage().deleteRecord(record);
+}
+
+void MainController::importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) {
+    if (auto* service = dependencies.importService())
+        return service->importFileData(std::move(data), policy, std::move(progress), std::move(completion));
+    dependencies.mainQueue().async([completion = std::move(completion)] {
+        if (completion) completion(false);
+    });
+}
+
+void MainController::fetchRecords(const RecordFetchPredicate& predicate, RecordsCompletion completion) {
+    auto queue = dependencies.sharedMainQueue();
+    // A cached answer arrives inside the store's call, on this thread: it is delivered at once.
+    // Anything else (the background queue, even one that runs on this thread) goes through
+    // the main queue.
+    const auto caller = std::this_thread::get_id();
+    auto insideCall = std::make_shared<std::atomic<bool>>(true);
+    auto deliver = std::make_shared<RecordsCompletion>(std::move(completion));
+    dependencies.storage().fetchRecords(predicate, [queue, caller, insideCall, deliver,
+                                                    predicate](StorageResult<RecordArray> result) {
+        RecordArray records = result && *result ? *result : std::make_shared<const std::vector<Record>>();
+        if (insideCall->load() && std::this_thread::get_id() == caller) {
+            if (*deliver) (*deliver)(std::move(records), predicate);
+            return;
+        }
+        queue->async([deliver, records = std::move(records), predicate]() mutable {
+            if (*deliver) (*deliver)(std::move(records), predicate);
+        });
+    });
+    insideCall->store(false);
+}
+
+RecordFetchPredicate MainController::reportPredicate() {
+    auto& settings = dependencies.settingsStorage();
+    RecordFetchPredicate predicate;
+    predicate.interval = resolvedInterval(settings.storedPeriodType(Purpose::report), dependencies.dateIntervalService(),
+                                          dependencies.clock());
+    const auto names = settings.storedCategoryNames(Purpose::report);
+    if (!names || names->empty()) return predicate;
+    const auto categories = dependencies.storage().categories();
+    if (!categories) return predicate;
+    RecordFetchPredicate::CategoryPredicate kept;
+    kept.totalCount = static_cast<int>(categories->size());
+    for (const auto& category : *categories)
+        if (std::find(names->begin(), names->end(), category.data.name) != names->end()) kept.ids.push_back(category.id);
+    if (kept.ids.size() != categories->size()) predicate.categoryPredicate = std::move(kept);
+    return predicate;
+}
+
+void MainController::fetchReportRecords(RecordsCompletion completion) {
+    fetchRecords(reportPredicate(), std::move(completion));
+}
+
+void MainController::saveCategoryNames(const std::optional<std::vector<std::string>>& names, bool forExport) {
+    dependencies.settingsStorage().storeCategoryNames(names, forExport ? Purpose::export_ : Purpose::report);
+}
+
+}  // namespace purso

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ImportDelegate.h"
+#include "app/JournalFlow.h"
+#include "app/LockableFlow.h"
+#include "storage/RecordFetchPredicate.h"
+
+namespace purso {
+
+class AllDependencies;
+
+// The one data source and action delegate of every screen and flow: each question goes to the
+// container's service for it, each answer comes back on the main thread. It keeps no state
+// besides the container.
+class MainController final : public JournalFlow::DataSource,
+                             public JournalFlow::ActionDelegate,
+                             public ImportDelegate,
+                             public LockableFlow::DataSource,
+                             public LockableFlow::ActionDelegate {
+public:
+    using RecordsCompletion = std::function<void(RecordArray records, RecordFetchPredicate predicate)>;
+
+    explicit MainController(AllDependencies& dependencies) : dependencies(dependencies) {}
+
+    AllDependencies& dependencies;
+
+    // Journal
+    StorageResult<std::vector<Month>> months() override;
+    StorageResult<std::vector<Record>> searchRecords(std::string_view text) override;
+    StorageResult<std::vector<Day>> days(const Identifier<Month>& month) override;
+    StorageResult<std::vector<Record>> dayRecords(const Identifier<Day>& day) override;
+    StorageDone deleteMonth(const Identifier<Month>& month) override;
+    StorageDone deleteDay(const Identifier<Day>& day) override;
+    StorageDone deleteRecord(const Identifier<Record>& record) override;
+
+    // Import: the container's import service; fails (on the main queue) while there is none.
+    void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) override;
+
+    // Entries for screens: the store's query with the answer on the main thread; a failure
+    // gives an empty list. A cached answer comes at once, on the caller's thread.
+    void fetchRecords(const RecordFetchPredicate& predicate, RecordsCompletion completion);
+    // The entries of the saved report period and category filter, newest first, with the
+    // predicate that selected them. The filter is by name: saved names are matched exactly
+    // against today's categories; matching all of them, or a failed category read, means no
+    // category filter.
+    void fetchReportRecords(RecordsCompletion completion);
+    // Stores the report's (or the export's) category filter; nothing removes it.
+    void saveCategoryNames(const std::optional<std::vector<std::string>>& names, bool forExport);
+
+    // Lock answers. The application never locks until a PIN can be stored.
+    std::optional<std::string> pinCodeToUnlock() override { return std::nullopt; }
+    void didUnlock() override {}
+
+    // The predicate fetchReportRecords uses, at this moment.
+    RecordFetchPredicate reportPredicate();
+};
+
+}  // namespace purso

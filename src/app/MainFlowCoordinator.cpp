@@ -1,0 +1,58 @@
+#include "app/MainFlowCoordinator.h"
+
+#include "app/JournalFlowCoordinator.h"
+#include "app/MainController.h"
+#include "app/PlaceholderFlowCoordinator.h"
+#include "app/Window.h"
+#include "settings/LocalizedText.h"
+
+namespace purso {
+
+MainFlowCoordinator::MainFlowCoordinator(Window& window, MainController& mainController, PresentationServices services)
+    : dataSource(mainController),
+      actionDelegate(mainController),
+      window(window),
+      services_(std::move(services)),
+      tabBarController_(std::make_shared<RootTabBarController>(*services_.mainQueue)) {
+    window.setRootViewController(tabBarController_);
+}
+
+std::shared_ptr<LockableNavigationController> MainFlowCoordinator::makeLockableStack() {
+    auto stack = std::make_shared<LockableNavigationController>();
+    stack->lockDataSource = this;
+    stack->lockActionDelegate = this;
+    stack->unlockScreenFactory = unlockScreenFactory;
+    return stack;
+}
+
+void MainFlowCoordinator::start() {
+    auto newRecordStack = std::make_shared<NavigationController>();
+    auto journalStack = makeLockableStack();
+    auto reportStack = makeLockableStack();
+    auto othersStack = std::make_shared<NavigationController>();
+
+    auto journalFlow = std::make_shared<JournalFlowCoordinator>(journalStack, dataSource, actionDelegate, services_);
+    journalFlow->recordEditFlowFactory = recordEditFlowFactory;
+    const std::shared_ptr<Coordinator> flows[] = {
+        std::make_shared<PlaceholderFlowCoordinator>(newRecordStack, localizedText("RecordFlow", "newRecordTitle")),
+        journalFlow,
+        std::make_shared<PlaceholderFlowCoordinator>(reportStack, localizedText("TabTitles", "report")),
+        std::make_shared<PlaceholderFlowCoordinator>(othersStack, localizedText("TabTitles", "settings")),
+    };
+    for (const auto& flow : flows) {
+        addChild(flow);
+        flow->start();
+    }
+
+    newRecordStack->setTabBarItem({localizedText("TabTitles", "newRecord"), "plus.circle.fill"});
+    journalStack->setTabBarItem({localizedText("TabTitles", "journal"), "calendar"});
+    reportStack->setTabBarItem({localizedText("TabTitles", "report"), "chart.pie.fill"});
+    othersStack->setTabBarItem({localizedText("TabTitles", "settings"), "gear"});
+    tabBarController_->setViewControllers({newRecordStack, journalStack, reportStack, othersStack});
+}
+
+std::optional<std::string> MainFlowCoordinator::pinCodeToUnlock() { return actionDelegate.pinCodeToUnlock(); }
+
+void MainFlowCoordinator::didUnlock() { actionDelegate.didUnlock(); }
+
+}  // namespace purso

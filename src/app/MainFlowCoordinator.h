@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "app/BaseCoordinator.h"
+#include "app/LockableFlow.h"
+#include "app/LockableNavigationController.h"
+#include "app/PresentationServices.h"
+#include "app/RecordEditFlowFactory.h"
+#include "app/RootTabBarController.h"
+
+namespace purso {
+
+class MainController;
+class Window;
+
+// The main screens: a tab bar of four stacks, in order the new entry, the journal (lockable),
+// the reports (lockable) and the others menu, each run by its flow. Making it puts the tab bar
+// in the window.
+class MainFlowCoordinator final : public BaseCoordinator,
+                                  public LockableFlow::DataSource,
+                                  public LockableFlow::ActionDelegate {
+public:
+    enum class Tab { newRecord = 0, journal = 1, report = 2, others = 3 };
+
+    MainFlowCoordinator(Window& window, MainController& mainController, PresentationServices services);
+
+    MainController& dataSource;
+    MainController& actionDelegate;
+    Window& window;
+    const std::shared_ptr<RootTabBarController>& tabBarController() const { return tabBarController_; }
+
+    // Supplied by the subsystems whose flows are not part of this one yet.
+    RecordEditFlowFactory recordEditFlowFactory;
+    LockableNavigationController::UnlockScreenFactory unlockScreenFactory;
+
+    void start() override;
+
+    // The lockable stacks' questions, passed on to the main controller.
+    std::optional<std::string> pinCodeToUnlock() override;
+    void didUnlock() override;
+
+private:
+    std::shared_ptr<LockableNavigationController> makeLockableStack();
+
+    PresentationServices services_;
+    std::shared_ptr<RootTabBarController> tabBarController_;
+};
+
+}  // namespace purso

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/Coordinator.h"
+
+// What the entry flow reports to the flow that opened it.
+namespace purso::RecordFlow {
+
+class Delegate {
+public:
+    virtual ~Delegate() = default;
+    // The entry was stored; the parent closes the entry screen of an edit and drops the flow.
+    virtual void didStoreRecord(Coordinator& flow) = 0;
+};
+
+}  // namespace purso::RecordFlow

@@ -1,0 +1,12 @@
+#include "app/RootTabBarController.h"
+
+#include "app/ImportDialogue.h"
+
+namespace purso {
+
+void RootTabBarController::importRecords(std::string data) {
+    if (!importDelegate) return;
+    runImportDialogue(*this, *importDelegate, std::move(data), mainQueue_, importing_);
+}
+
+}  // namespace purso

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/CanImportRecords.h"
+#include "app/TabBarController.h"
+
+namespace purso {
+
+class MainQueue;
+
+// The main screens' tab bar. A file handed to the application while it is the window's root is
+// imported on it; afterwards the selected tab's top screen reloads.
+class RootTabBarController final : public TabBarController, public CanImportRecords {
+public:
+    explicit RootTabBarController(MainQueue& mainQueue) : mainQueue_(mainQueue) {}
+
+    void importRecords(std::string data) override;
+
+private:
+    MainQueue& mainQueue_;
+};
+
+}  // namespace purso

@@ -1,0 +1,204 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "KitFixture.h"
+#include "app/AlertController.h"
+#include "app/CircularProgressViewController.h"
+#include "app/DeleteConfirmation.h"
+#include "app/ImportDialogue.h"
+#include "app/ImportPolicyChoice.h"
+#include "app/NavigationController.h"
+#include "app/TabBarController.h"
+#include "app/Window.h"
+#include "settings/LocalizedText.h"
+#include "support/FakeImportService.h"
+#include "support/ManualMainQueue.h"
+
+namespace purso::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::pair<std::string, AlertAction::Style>> buttons(const AlertController& alert) {
+    std::vector<std::pair<std::string, AlertAction::Style>> out;
+    for (const auto& action : alert.actions()) out.emplace_back(action.title, action.style);
+    return out;
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { setCurrentLanguage("en"); }
+};
+
+TEST_F(DialogsTest, DeleteConfirmationNamesTheSubjectAndCountsTheEntriesTwice) {
+    struct Case {
+        DeleteConfirmationSubject subject;
+        int count;
+        const char* message;
+    } cases[] = {
+        {DeleteConfirmationSubject::thisMonth, 1,
+         "This month contains 1 entry. Are you sure you want to delete 1 entry?"},
+        {DeleteConfirmationSubject::thisDay, 3, "This day contains 3 entries. Are you sure you want to delete 3 entries?"},
+        {DeleteConfirmationSubject::thisCategory, 0,
+         "This category contains 0 entries. Are you sure you want to delete 0 entries?"},
+        {DeleteConfirmationSubject::thisSubcategory, 2,
+         "This subcategory contains 2 entries. Are you sure you want to delete 2 entries?"},
+    };
+    for (const auto& c : cases) {
+        auto alert = makeDeleteConfirmation(c.subject, c.count, [](DeleteConfirmationAlertResult) {});
+        EXPECT_EQ(alert->title(), "Confirm deletion");
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_THAT(buttons(*alert), ElementsAre(std::pair{std::string("Delete"), AlertAction::Style::destructive},
+                                                 std::pair{std::string("Cancel"), AlertAction::Style::cancel}));
+    }
+}
+
+TEST_F(DialogsTest, EachButtonGivesItsAnswer) {
+    const std::vector<DeleteConfirmationAlertResult> deleteAnswers = {DeleteConfirmationAlertResult::delete_,
+                                                                      DeleteConfirmationAlertResult::cancel};
+    for (int button = 0; button < 2; ++button) {
+        std::vector<DeleteConfirmationAlertResult> answers;
+        auto alert = makeDeleteConfirmation(DeleteConfirmationSubject::thisDay, 1,
+                                            [&](DeleteConfirmationAlertResult r) { answers.push_back(r); });
+        alert->tapAction(button);
+        alert->tapAction(button);
+        EXPECT_THAT(answers, ElementsAre(deleteAnswers[static_cast<std::size_t>(button)]));
+    }
+
+    const std::vector<ImportPolicyChoiceAlertResult> policyAnswers = {
+        ImportPolicyChoiceAlertResult::chosen(ImportPolicy::replace), ImportPolicyChoiceAlertResult::chosen(ImportPolicy::add),
+        ImportPolicyChoiceAlertResult::chosen(ImportPolicy::join), ImportPolicyChoiceAlertResult::cancel()};
+    for (int button = 0; button < 4; ++button) {
+        std::vector<ImportPolicyChoiceAlertResult> answers;
+        auto alert = makeImportPolicyChoice([&](ImportPolicyChoiceAlertResult r) { answers.push_back(r); });
+        alert->tapAction(button);
+        EXPECT_THAT(answers, ElementsAre(policyAnswers[static_cast<std::size_t>(button)]));
+    }
+}
+
+TEST_F(DialogsTest, ImportPolicyChoiceExplainsThePolicies) {
+    auto alert = makeImportPolicyChoice([](ImportPolicyChoiceAlertResult) {});
+    EXPECT_EQ(alert->title(), "Import entries");
+    EXPECT_EQ(alert->message(), localizedText("ImportPolicyChoice", "replaceInfo") + "\n\n" +
+                                    localizedText("ImportPolicyChoice", "addInfo") + "\n\n" +
+                                    localizedText("ImportPolicyChoice", "mergeInfo"));
+    EXPECT_THAT(buttons(*alert), ElementsAre(std::pair{std::string("Replace"), AlertAction::Style::default_},
+                                             std::pair{std::string("Add"), AlertAction::Style::default_},
+                                             std::pair{std::string("Merge"), AlertAction::Style::default_},
+                                             std::pair{std::string("Cancel"), AlertAction::Style::cancel}));
+}
+
+// A tab bar with a journal-like reloadable screen on top of its selected stack, in a window.
+class ImportDialogueTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        tabs->setViewControllers({std::make_shared<NavigationController>(top)});
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+    }
+
+    AlertController* choice() const { return dynamic_cast<AlertController*>(tabs->presentedViewController()); }
+    CircularProgressViewController* overlay() const {
+        return dynamic_cast<CircularProgressViewController*>(tabs->presentedViewController());
+    }
+
+    ManualMainQueue queue;
+    FakeImportService importer;
+    Window window;
+    std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
+    std::shared_ptr<ReloadableScreen> top = std::make_shared<ReloadableScreen>();
+    std::shared_ptr<bool> importing = std::make_shared<bool>(false);
+};
+
+TEST_F(ImportDialogueTest, CancelStartsNothing) {
+    runImportDialogue(*tabs, importer, "bytes", queue, importing);
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_TRUE(*importing);
+    choice()->tapAction(3);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr) << "no overlay";
+    EXPECT_TRUE(importer.requests.empty());
+    EXPECT_FALSE(*importing);
+}
+
+TEST_F(ImportDialogueTest, ASecondFileWaitsUntilTheFirstImportHasEnded) {
+    runImportDialogue(*tabs, importer, "first", queue, importing);
+    choice()->tapAction(1);
+    runImportDialogue(*tabs, importer, "second", queue, importing);
+    EXPECT_NE(overlay(), nullptr) << "no second choice over the overlay";
+    importer.requests.at(0).completion(true);
+    runImportDialogue(*tabs, importer, "second", queue, importing);
+    EXPECT_NE(overlay(), nullptr) << "still showing the mark";
+    queue.advance(CircularProgressViewController::kMarkDuration);
+
+    runImportDialogue(*tabs, importer, "second", queue, importing);
+    ASSERT_NE(choice(), nullptr);
+    choice()->tapAction(1);
+    ASSERT_EQ(importer.requests.size(), 2u);
+    EXPECT_EQ(importer.requests[1].data, "second");
+}
+
+TEST_F(ImportDialogueTest, SuccessReloadsTheSelectedTabsTopScreenThenShowsTheMark) {
+    runImportDialogue(*tabs, importer, "bytes", queue, importing);
+    choice()->tapAction(2);
+    ASSERT_EQ(importer.requests.size(), 1u);
+    EXPECT_EQ(importer.requests[0].data, "bytes");
+    EXPECT_EQ(importer.requests[0].policy, ImportPolicy::join);
+    ASSERT_NE(overlay(), nullptr);
+
+    importer.requests[0].progress(0.5);
+    EXPECT_EQ(overlay()->state(), CircularProgressViewController::State::progress);
+    EXPECT_DOUBLE_EQ(overlay()->progress(), 0.5);
+
+    importer.requests[0].completion(true);
+    EXPECT_EQ(top->reloads, 1);
+    EXPECT_EQ(overlay()->state(), CircularProgressViewController::State::success);
+    importer.requests[0].completion(true);
+    importer.requests[0].progress(0.9);
+    EXPECT_EQ(top->reloads, 1) << "only the first completion counts";
+    EXPECT_DOUBLE_EQ(overlay()->progress(), 0.5);
+
+    queue.advance(CircularProgressViewController::kMarkDuration);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+}
+
+TEST_F(ImportDialogueTest, FailureShowsTheFailureMarkAndReloadsNothing) {
+    runImportDialogue(*tabs, importer, "bytes", queue, importing);
+    choice()->tapAction(0);
+    EXPECT_EQ(importer.requests.at(0).policy, ImportPolicy::replace);
+    importer.requests[0].completion(false);
+    EXPECT_EQ(top->reloads, 0);
+    EXPECT_EQ(overlay()->state(), CircularProgressViewController::State::failure);
+    queue.advance(CircularProgressViewController::kMarkDuration);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+}
+
+TEST_F(ImportDialogueTest, ALateAnswerAfterTheScreensAreGoneIsIgnored) {
+    runImportDialogue(*tabs, importer, "bytes", queue, importing);
+    choice()->tapAction(1);
+    auto request = importer.requests.at(0);
+    window.setRootViewController(nullptr);
+    tabs.reset();
+    top.reset();
+    request.progress(0.3);
+    request.completion(true);
+    queue.advance(10);
+    SUCCEED();
+}
+
+TEST_F(ImportDialogueTest, ReloadTargetIsTheFirstScreenThatCanReload) {
+    EXPECT_EQ(screenToReloadAfterImport(*tabs), top.get()) << "the selected stack's top";
+
+    auto plain = std::make_shared<TableViewController>();
+    top->navigationController()->pushViewController(plain, false);
+    EXPECT_EQ(screenToReloadAfterImport(*tabs), nullptr) << "a top screen that cannot reload is skipped";
+
+    auto stack = std::make_shared<NavigationController>(std::make_shared<ReloadableScreen>());
+    EXPECT_EQ(screenToReloadAfterImport(*stack), dynamic_cast<CanReloadData*>(stack->topViewController()));
+    auto itself = std::make_shared<ReloadableScreen>();
+    EXPECT_EQ(screenToReloadAfterImport(*itself), itself.get());
+    EXPECT_EQ(screenToReloadAfterImport(*plain), nullptr);
+}
+
+}  // namespace
+}  // namespace purso::testing

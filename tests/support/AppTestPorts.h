@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AllDependencies.h"
+#include "support/FakeClock.h"
+#include "support/FakeImportService.h"
+#include "support/FakeLinkOpener.h"
+#include "support/FakeStoreReview.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/ManualMainQueue.h"
+#include "support/ManualQueue.h"
+
+namespace purso::testing {
+
+// Fakes for every port of the service container, kept by the test to drive them: queues it
+// drains, a clock it sets, user defaults it reads, an import it answers.
+struct AppTestPorts {
+    std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
+    std::shared_ptr<ManualQueue> backgroundQueue = std::make_shared<ManualQueue>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<UserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
+    std::shared_ptr<FakeLinkOpener> linkOpener = std::make_shared<FakeLinkOpener>();
+    std::shared_ptr<FakeStoreReview> storeReview = std::make_shared<FakeStoreReview>();
+    std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
+    int importServicesMade = 0;
+
+    AllDependencies::Ports ports(const std::filesystem::path& dataFolder) {
+        AllDependencies::Ports ports;
+        ports.dataFolder = dataFolder;
+        ports.mainQueue = mainQueue;
+        ports.backgroundQueue = backgroundQueue;
+        ports.clock = clock;
+        ports.userDefaults = userDefaults;
+        ports.linkOpener = linkOpener;
+        ports.storeReview = storeReview;
+        ports.makeImportService = [this](AllDependencies&) {
+            ++importServicesMade;
+            return importService;
+        };
+        return ports;
+    }
+
+    // Runs background work and what it posts to the main queue until both are idle.
+    void settle() {
+        while (backgroundQueue->drain() + mainQueue->drain() > 0) {
+        }
+    }
+};
+
+}  // namespace purso::testing
