@@ -1,6 +1,9 @@
 #include "app/AllDependencies.h"
 
+#include "app/ImportServiceDelegate.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
+#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/ImportServiceImplementation.h"
 #include "platform/DataFolder.h"
 #include "platform/JsonFileUserDefaults.h"
 #include "settings/ReviewsAdapter.h"
@@ -20,7 +23,14 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     ports.userDefaults = std::make_shared<JsonFileUserDefaults>(*folder);
     ports.linkOpener = std::make_shared<XdgLinkOpener>();
     ports.storeReview = std::make_shared<DecliningStoreReview>();
+    ports.makeImportService = standardImportService;
     return ports;
+}
+
+std::shared_ptr<ImportDelegate> AllDependencies::standardImportService(AllDependencies& dependencies) {
+    return std::make_shared<ImportServiceDelegate>(std::make_unique<ImportServiceImplementation>(
+        std::make_shared<ExportImportDataConverterImplementation>(), dependencies.storage(),
+        dependencies.backgroundQueue(), dependencies.mainQueue()));
 }
 
 AllDependencies::AllDependencies(Ports ports) : ports_(std::move(ports)) {

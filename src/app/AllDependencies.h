@@ -45,6 +45,9 @@ public:
         static Ports standard(std::shared_ptr<MainQueue> mainQueue);
     };
 
+    // The exchange file import over the container's store and queues.
+    static std::shared_ptr<ImportDelegate> standardImportService(AllDependencies& dependencies);
+
     // Opens the store: throws FatalStartupError when it cannot be used.
     explicit AllDependencies(Ports ports);
     AllDependencies(const AllDependencies&) = delete;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Exchange benchmark: imports generated files of 100 000 and 1 000 000 entries (add into an empty
+# store, then join against the store holding the same entries) and exports them again, next to
+# the sqlite3 shell's plain .import of the same file and the store's own bulk insert. Each step
+# is its own process; its peak memory is printed with it.
+# Usage: bench/run_exchange_bench.sh [counts...]   (from the repository root)
+# PURSO_BENCH_BUILD_DIR picks the build folder (default: the bench preset's build/bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${PURSO_BENCH_BUILD_DIR:-build/bench}"
+if [ -z "${PURSO_BENCH_BUILD_DIR:-}" ]; then
+  cmake --preset bench >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPURSO_BUILD_TESTS=OFF -DPURSO_BUILD_BENCH=ON >/dev/null
+fi
+cmake --build "$build" --target purso_exchange_bench purso_store_bench >/dev/null
+bench="$build/bench/purso_exchange_bench"
+work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
+mkdir -p "$work"
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
+for count in "${counts[@]}"; do
+  csv="$work/journal_$count.csv"
+  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$count" --seed 42 --format csv -o "$csv"
+  echo "== $count entries"
+  rm -f "$work/plain.sqlite"
+  start=$(date +%s%N)
+  sqlite3 "$work/plain.sqlite" ".mode csv" ".import $csv plain"
+  end=$(date +%s%N)
+  rm -f "$work/plain.sqlite"
+  printf '%-40s %8d.0 ms\n' "sqlite3 shell .import (baseline)" $(((end - start) / 1000000))
+  # The store's own bulk speed, for scale: its inserts and final save alone.
+  "$build/bench/purso_store_bench" build "$csv" "$work/store_only.sqlite" | grep "bulk insert and commit"
+  rm -f "$work/store_only.sqlite"
+  "$bench" add "$csv" "$work/exchange_$count.sqlite"
+  "$bench" join "$csv" "$work/exchange_$count.sqlite"
+  "$bench" export "$work/exchange_$count.sqlite" "$work/exported_$count.csv"
+  # Equal time stamps may come in another order: compare the sorted lines.
+  if cmp -s <(tail -n +2 "$csv" | LC_ALL=C sort) <(tail -n +2 "$work/exported_$count.csv" | LC_ALL=C sort); then
+    echo "exported file holds the imported lines"
+  else
+    echo "exported file DIFFERS from the imported lines"
+  fi
+done

@@ -1,0 +1,87 @@
+#include "exchange/AutobackupServiceImplementation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "exchange/BackupFilenameService.h"
+#include "exchange/ExportService.h"
+#include "exchange/ICloudService.h"
+#include "model/DateService.h"
+#include "platform/BackgroundQueue.h"
+#include "platform/MainQueue.h"
+#include "storage/StorageServices.h"
+
+namespace purso {
+
+double AutobackupServiceImplementation::interval(ICloudAutoBackupFrequency frequency) {
+    switch (frequency) {
+        case ICloudAutoBackupFrequency::every6Hours: return 21600;
+        case ICloudAutoBackupFrequency::every12Hours: return 43200;
+        case ICloudAutoBackupFrequency::daily: return 86400;
+        case ICloudAutoBackupFrequency::every2Days: return 172800;
+    }
+    return 86400;
+}
+
+void AutobackupServiceImplementation::performAutobackupIfNeeded() {
+    if (inProgress_.exchange(true)) return;
+    if (!services_.iCloudSettingsStorage->isICloudSyncEnabled()) return finish();
+    background_.async([this] { run(); });
+}
+
+void AutobackupServiceImplementation::run() {
+    std::optional<ICloudService::Result<std::vector<std::string>>> listing;
+    services_.iCloudService->listBackupFiles([&](auto result) { listing = std::move(result); });
+    if (!listing || !*listing) return finish();
+
+    // This device's name as its own backup names read back (trimmed, as the reader trims).
+    const auto& names = *services_.backupFilenameService;
+    const auto own = names.parseBackupFilename(names.makeBackupFilename(1, true));
+    std::vector<std::pair<ICloudBackup::Metadata, std::string>> backups;
+    for (const auto& filename : **listing) {
+        auto metadata = names.parseBackupFilename(filename);
+        if (metadata && metadata->isAutobackup && own && metadata->deviceName == own->deviceName)
+            backups.emplace_back(std::move(*metadata), filename);
+    }
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const auto& a, const auto& b) { return a.first.date > b.first.date; });
+    const TimeStamp newest = backups.empty() ? 0 : backups.front().first.date;
+
+    const auto limit = static_cast<std::size_t>(
+        std::max<std::int64_t>(0, services_.iCloudSettingsStorage->autobackupsCount()));
+    for (std::size_t i = limit; i < backups.size(); ++i) {
+        bool removed = false;
+        services_.iCloudService->deleteBackupFile(backups[i].second,
+                                                  [&](auto result) { removed = result.has_value(); });
+        std::printf("%s\n%s\n", backups[i].second.c_str(), removed ? "true" : "false");
+    }
+    std::fflush(stdout);
+
+    const double sinceNewest = services_.dateService->currentDate() - newest;
+    if (!(interval(services_.iCloudSettingsStorage->autobackupFrequency()) < sinceNewest)) return finish();
+    backUpAllRecords();
+}
+
+void AutobackupServiceImplementation::backUpAllRecords() {
+    // Store queries start on the main thread, like every other use of the store.
+    main_.async([this] { fetchAndSave(); });
+}
+
+void AutobackupServiceImplementation::fetchAndSave() {
+    services_.recordFetchService->fetchRecords({}, [this](StorageResult<RecordArray> records) {
+        if (!records || !*records || (*records)->empty()) return finish();
+        const auto count = static_cast<std::int64_t>((*records)->size());
+        // Newest first, as the store gives them.
+        services_.exportService->exportRecords(
+            *records, ExportOrder::asGiven, {},
+            [this, count](std::expected<std::string, ExportServiceError> data) {
+                if (!data) return finish();
+                const auto filename = services_.backupFilenameService->makeBackupFilename(count, true);
+                services_.iCloudService->saveBackupFile(std::move(*data), filename,
+                                                        [this](auto) { finish(); });
+            });
+    });
+}
+
+}  // namespace purso

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "exchange/AutobackupService.h"
+#include "settings/ICloudSettingsStorage.h"
+
+namespace purso {
+
+class BackgroundQueue;
+class BackupFilenameService;
+class DateService;
+class ExportService;
+class ICloudService;
+class MainQueue;
+class RecordFetchService;
+
+// Writes a backup of all entries to the cloud folder while cloud backups are on, at most once
+// per chosen interval, and keeps only the newest automatic backups of this device. There is no
+// timer: each run decides from the names in the folder. Silent: failures end the run and the
+// next trigger tries again; only deletions are written to the standard output.
+// Everything it holds must outlive the work posted to the queues.
+class AutobackupServiceImplementation final : public AutobackupService {
+public:
+    struct Services {
+        std::shared_ptr<ICloudService> iCloudService;
+        std::shared_ptr<const BackupFilenameService> backupFilenameService;
+        std::shared_ptr<const DateService> dateService;
+        std::shared_ptr<const ICloudSettingsStorage> iCloudSettingsStorage;
+        RecordFetchService* recordFetchService = nullptr;
+        std::shared_ptr<ExportService> exportService;
+    };
+
+    AutobackupServiceImplementation(Services services, BackgroundQueue& background, MainQueue& main)
+        : services_(std::move(services)), background_(background), main_(main) {}
+
+    void performAutobackupIfNeeded() override;
+
+    bool isInProgress() const { return inProgress_.load(); }
+
+    // Seconds between automatic backups.
+    static double interval(ICloudAutoBackupFrequency frequency);
+
+private:
+    // Listing, pruning and the due test, on the background queue.
+    void run();
+    void backUpAllRecords();
+    void fetchAndSave();
+    void finish() { inProgress_.store(false); }
+
+    Services services_;
+    BackgroundQueue& background_;
+    MainQueue& main_;
+    std::atomic<bool> inProgress_{false};
+};
+
+}  // namespace purso

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "exchange/BackupFilenameService.h"
+
+namespace purso {
+
+class DateService;
+class DeviceInfo;
+
+class BackupFilenameServiceImplementation final : public BackupFilenameService {
+public:
+    BackupFilenameServiceImplementation(std::shared_ptr<const DateService> dateService,
+                                        std::shared_ptr<const DeviceInfo> device,
+                                        std::string autoBackupMark = "#AUTO#",
+                                        std::string recordsCountSeparator = "##")
+        : dateService_(std::move(dateService)),
+          device_(std::move(device)),
+          autoBackupMark_(std::move(autoBackupMark)),
+          recordsCountSeparator_(std::move(recordsCountSeparator)) {}
+
+    std::string makeBackupFilename(std::int64_t recordsCount, bool isAutobackup) const override;
+    std::optional<ICloudBackup::Metadata> parseBackupFilename(std::string_view filename) const override;
+    std::string makeExportFilename() const override;
+
+    // The device's name as file names carry it: characters that would make the name a path
+    // ("/"), cut it ("#") or that a file name cannot hold (controls) become "-".
+    std::string deviceNameForFiles() const;
+
+private:
+    std::shared_ptr<const DateService> dateService_;
+    std::shared_ptr<const DeviceInfo> device_;
+    std::string autoBackupMark_;
+    std::string recordsCountSeparator_;
+};
+
+// The text without Unicode white space at either end.
+std::string_view trimmedWhitespace(std::string_view text);
+
+}  // namespace purso

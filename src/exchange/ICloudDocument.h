@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace purso {
+
+class ICloudDocumentDelegate {
+public:
+    virtual ~ICloudDocumentDelegate() = default;
+    virtual void documentDidFail(const std::filesystem::path& file, std::error_code error) = 0;
+};
+
+// One backup file as a document: its whole content is read or written at once. Not for sharing
+// between threads.
+class ICloudDocument {
+public:
+    enum class State { closed, normal, savingError };
+
+    explicit ICloudDocument(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+    State documentState() const { return state_; }
+
+    // Reads the file into `contents` (empty when the file is). Closed -> normal on success.
+    bool open();
+    // Writes `contents` as the file's whole content. The file appears complete or not at all
+    // (a temporary file beside it, flushed to disk, then renamed), so a synchronisation client
+    // never uploads half a backup and a failed save leaves an older file of that name intact.
+    bool saveForCreating();
+    void close() { state_ = State::closed; }
+
+    std::string contents;
+    // Told about failures when set; not owned.
+    ICloudDocumentDelegate* delegate = nullptr;
+
+private:
+    bool fail(std::error_code error);
+
+    std::filesystem::path fileURL_;
+    State state_ = State::closed;
+};
+
+}  // namespace purso

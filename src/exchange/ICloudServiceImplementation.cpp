@@ -1,0 +1,197 @@
+#include "exchange/ICloudServiceImplementation.h"
+
+#include <algorithm>
+
+#include "exchange/ICloudDocument.h"
+#include "platform/BackgroundQueue.h"
+#include "platform/CloudDocumentContainer.h"
+#include "platform/MainQueue.h"
+
+namespace purso {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPlaceholderExtension = ".icloud";
+
+bool isPlaceholder(std::string_view filename) {
+    return filename.ends_with(kPlaceholderExtension);
+}
+
+// A relative name made of ordinary parts only.
+bool isPlainRelativeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+    for (std::size_t start = 0;;) {
+        const auto slash = name.find('/', start);
+        const auto part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// Whether `candidate` (canonical) is `folder` (canonical) or below it.
+bool isWithin(const fs::path& folder, const fs::path& candidate) {
+    const auto relative = candidate.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+std::string ICloudServiceImplementation::placeholderTarget(std::string_view placeholder) {
+    const auto slash = placeholder.rfind('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string_view last = placeholder.substr(start);
+    if (last.ends_with(kPlaceholderExtension)) last.remove_suffix(kPlaceholderExtension.size());
+    while (!last.empty() && last.front() == '.') last.remove_prefix(1);
+    while (!last.empty() && last.back() == '.') last.remove_suffix(1);
+    return std::string(placeholder.substr(0, start)) + std::string(last);
+}
+
+std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
+    std::lock_guard lock(folderMutex_);
+    if (folderResolved_) return documentsFolder_;
+    folderResolved_ = true;
+    const auto container = container_->containerFolder();
+    if (!container) return std::nullopt;
+    const fs::path folder = *container / "Documents";
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (!fs::is_directory(folder, error)) return std::nullopt;
+    // Canonical, so that names can be checked against it after their links are followed.
+    auto canonical = fs::canonical(folder, error);
+    if (error) return std::nullopt;
+    documentsFolder_ = std::move(canonical);
+    return documentsFolder_;
+}
+
+ICloudService::Result<fs::path> ICloudServiceImplementation::resolve(std::string_view filename,
+                                                                     bool mustExist) {
+    if (!container_->hasIdentity()) return std::unexpected(_Error::iCloudUnavailable);
+    const auto folder = documentsFolder();
+    if (!folder) return std::unexpected(_Error::noDocumentsURL);
+    if (!isPlainRelativeName(filename)) return std::unexpected(_Error::noFile);
+    fs::path file = *folder / fs::path(filename);
+    std::error_code error;
+    if (mustExist) {
+        // Following links: a link that leads out of the folder is no file of the folder.
+        const auto target = fs::canonical(file, error);
+        if (error || !isWithin(*folder, target) || target == *folder) return std::unexpected(_Error::noFile);
+    } else {
+        const auto parent = fs::weakly_canonical(file.parent_path(), error);
+        if (error || !isWithin(*folder, parent)) return std::unexpected(_Error::noFile);
+    }
+    return file;
+}
+
+ICloudService::Result<std::vector<std::string>> ICloudServiceImplementation::list() {
+    const auto folder = documentsFolder();
+    if (!folder) return std::unexpected(_Error::noDocumentsURL);
+    std::error_code error;
+    fs::recursive_directory_iterator items(*folder, fs::directory_options::skip_permission_denied, error);
+    if (error) return std::unexpected(_Error::noEnumerator);
+    std::vector<std::string> names;
+    // A part that cannot be read further ends the listing with what was found so far.
+    for (const fs::recursive_directory_iterator end; items != end; items.increment(error)) {
+        if (error) break;
+        names.push_back(items->path().lexically_relative(*folder).generic_string());
+    }
+    return names;
+}
+
+void ICloudServiceImplementation::listBackupFiles(
+    std::function<void(Result<std::vector<std::string>>)> completion) {
+    completion(list());
+}
+
+void ICloudServiceImplementation::deliver(const ReadCompletion& completion, Result<std::string> result) {
+    auto shared = std::make_shared<Result<std::string>>(std::move(result));
+    main_.async([completion, shared] { completion(std::move(*shared)); });
+}
+
+void ICloudServiceImplementation::readRegularFile(const std::string& filename,
+                                                  const ReadCompletion& completion) {
+    const auto file = resolve(filename, true);
+    if (!file) return deliver(completion, std::unexpected(file.error()));
+    ICloudDocument document(*file);
+    switch (document.documentState()) {
+        case ICloudDocument::State::closed:
+            if (!document.open()) return deliver(completion, std::unexpected(_Error::documentOpenFailed));
+            return deliver(completion, std::move(document.contents));
+        case ICloudDocument::State::normal: return deliver(completion, std::move(document.contents));
+        default: return deliver(completion, std::unexpected(_Error::unexpectedDocumentState));
+    }
+}
+
+void ICloudServiceImplementation::readBackupFile(std::string filename,
+                                                 std::function<void(Result<std::string>)> completion) {
+    background_.async([this, filename = std::move(filename), completion = std::move(completion)] {
+        if (!isPlaceholder(filename)) return readRegularFile(filename, completion);
+        const auto placeholder = resolve(filename, true);
+        if (!placeholder) return deliver(completion, std::unexpected(placeholder.error()));
+        if (!container_->startDownloading(*placeholder))
+            return deliver(completion, std::unexpected(_Error::unknown));
+        // The wait between checks goes through the main queue's clock, not a sleeping thread.
+        main_.asyncAfter(kDownloadPollInterval,
+                         [this, target = placeholderTarget(filename), path = *placeholder, completion] {
+                             pollDownload(target, path, 1, completion);
+                         });
+    });
+}
+
+void ICloudServiceImplementation::pollDownload(const std::string& target, const fs::path& placeholder,
+                                               int attempt, const ReadCompletion& completion) {
+    const auto folder = documentsFolder();
+    if (!folder) return completion(std::unexpected(_Error::noDocumentsURL));
+    const auto status = container_->downloadStatus(*folder / fs::path(target));
+    if (!status) return completion(std::unexpected(_Error::unknown));
+    std::error_code error;
+    const bool done = *status != CloudDocumentContainer::DownloadStatus::notDownloaded ||
+                      !fs::exists(fs::symlink_status(placeholder, error)) || attempt >= kDownloadPolls;
+    if (!done) {
+        main_.asyncAfter(kDownloadPollInterval, [this, target, placeholder, attempt, completion] {
+            pollDownload(target, placeholder, attempt + 1, completion);
+        });
+        return;
+    }
+    // Whether or not the download was seen to finish, the file is looked for by its name.
+    background_.async([this, target, completion] {
+        const auto names = list();
+        if (!names) return deliver(completion, std::unexpected(names.error()));
+        if (std::find(names->begin(), names->end(), target) == names->end())
+            return deliver(completion, std::unexpected(_Error::noFile));
+        readRegularFile(target, completion);
+    });
+}
+
+void ICloudServiceImplementation::saveBackupFile(std::string data, std::string filename,
+                                                 std::function<void(Result<void>)> completion) {
+    background_.async([this, data = std::move(data), filename = std::move(filename),
+                       completion = std::move(completion)]() mutable {
+        Result<void> result;
+        if (const auto file = resolve(filename, false); !file) {
+            result = std::unexpected(file.error());
+        } else {
+            ICloudDocument document(*file);
+            document.contents = std::move(data);
+            if (document.saveForCreating())
+                document.close();
+            else
+                result = std::unexpected(_Error::documentSaveFailed);
+        }
+        main_.async([completion, result] { completion(result); });
+    });
+}
+
+void ICloudServiceImplementation::deleteBackupFile(std::string filename,
+                                                   std::function<void(Result<void>)> completion) {
+    const auto file = resolve(filename, true);
+    if (!file) return completion(std::unexpected(file.error()));
+    std::error_code error;
+    if (!fs::remove(*file, error) || error) return completion(std::unexpected(_Error::unknown));
+    completion({});
+}
+
+}  // namespace purso

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "exchange/ICloudService.h"
+
+namespace purso {
+
+class BackgroundQueue;
+class CloudDocumentContainer;
+class MainQueue;
+
+// The cloud backup store over the container port. A name from outside (a listing, a restore
+// request) never reaches outside the Documents folder: absolute names, "." and ".." parts, empty
+// parts and symbolic links that lead out of the folder read as `noFile`.
+// The queues and the service must outlive the work posted to them (the service container keeps
+// all three for the life of the application).
+class ICloudServiceImplementation final : public ICloudService {
+public:
+    using _Error = ICloudServiceError;
+
+    // How often and how far apart a placeholder's download is checked.
+    static constexpr int kDownloadPolls = 10;
+    static constexpr double kDownloadPollInterval = 1.0;
+
+    ICloudServiceImplementation(std::shared_ptr<CloudDocumentContainer> container,
+                                BackgroundQueue& background, MainQueue& main)
+        : container_(std::move(container)), background_(background), main_(main) {}
+
+    void listBackupFiles(std::function<void(Result<std::vector<std::string>>)> completion) override;
+    void readBackupFile(std::string filename, std::function<void(Result<std::string>)> completion) override;
+    void saveBackupFile(std::string data, std::string filename,
+                        std::function<void(Result<void>)> completion) override;
+    void deleteBackupFile(std::string filename, std::function<void(Result<void>)> completion) override;
+
+    // The name of the file a placeholder stands for: in its last part, ".icloud" and the full
+    // stops at either end go (".a.csv.icloud" -> "a.csv", "sub/.a.csv.icloud" -> "sub/a.csv").
+    static std::string placeholderTarget(std::string_view placeholder);
+
+private:
+    using ReadCompletion = std::function<void(Result<std::string>)>;
+
+    // The Documents folder, resolved (and made) on first use and kept, also when there is none.
+    std::optional<std::filesystem::path> documentsFolder();
+    // The file's address for read, save and delete.
+    Result<std::filesystem::path> resolve(std::string_view filename, bool mustExist);
+    Result<std::vector<std::string>> list();
+    void readRegularFile(const std::string& filename, const ReadCompletion& completion);
+    void pollDownload(const std::string& target, const std::filesystem::path& placeholder, int attempt,
+                      const ReadCompletion& completion);
+    void deliver(const ReadCompletion& completion, Result<std::string> result);
+
+    std::shared_ptr<CloudDocumentContainer> container_;
+    BackgroundQueue& background_;
+    MainQueue& main_;
+
+    std::mutex folderMutex_;
+    bool folderResolved_ = false;
+    std::optional<std::filesystem::path> documentsFolder_;
+};
+
+}  // namespace purso

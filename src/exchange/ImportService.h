@@ -1,0 +1,37 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "exchange/ImportPolicy.h"
+#include "storage/StorageError.h"
+
+namespace purso {
+
+enum class ImportServiceError {
+    dataDecodingFailed,       // the bytes are not valid UTF-8
+    removeAllRecordsFailed,   // replace: the stored entries could not be removed
+    gettingAllRecordsFailed,  // join: the stored entries could not be read
+};
+
+// Why an import failed: its own error, or the store's when the final save failed.
+using ImportFailure = std::variant<ImportServiceError, StorageError>;
+
+// Imports exchange files; the import dialogue of the screens reaches it through their import
+// delegate.
+class ImportService {
+public:
+    using Progress = std::function<void(double)>;
+    using Completion = std::function<void(std::expected<void, ImportFailure>)>;
+
+    virtual ~ImportService() = default;
+    // Works on the background queue; progress (fractions in [0, 1), rising) and the completion
+    // run on the main queue. The whole import is one change of the store: when it fails, or the
+    // process ends before it completes, the journal is as it was before.
+    virtual void importFileData(std::string data, ImportPolicy policy, Progress progress,
+                                Completion completion) = 0;
+};
+
+}  // namespace purso

@@ -1,0 +1,99 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "platform/MailComposer.h"
+
+extern char** environ;
+
+namespace purso {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isExecutable(const fs::path& file) {
+    return ::access(file.c_str(), X_OK) == 0 && !fs::is_directory(file);
+}
+
+// A file name that stays inside the folder it is written to.
+std::string safeFileName(std::string name) {
+    if (const auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    for (char& c : name) {
+        if (c == '\0') c = '_';
+    }
+    if (name.empty() || name == "." || name == "..") return "attachment";
+    return name;
+}
+
+bool writeFile(const fs::path& file, const std::string& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && written == bytes.size();
+}
+
+}  // namespace
+
+bool XdgEmailComposer::canSendMail() const {
+    if (launcher_.find('/') != std::string::npos) return isExecutable(launcher_);
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0;;) {
+        const auto colon = folders.find(':', start);
+        const auto folder =
+            folders.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        if (!folder.empty() && isExecutable(fs::path(folder) / launcher_)) return true;
+        if (colon == std::string_view::npos) return false;
+        start = colon + 1;
+    }
+}
+
+std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMessage& message) {
+    if (!canSendMail()) return std::unexpected(_Error::cannotSendMail);
+    for (const auto& recipient : message.recipients)
+        if (recipient.empty() || recipient.front() == '-') return std::unexpected(_Error::invalidRecipient);
+
+    std::vector<std::string> arguments = {launcher_,       "--utf8", "--subject",
+                                          message.subject, "--body", message.body};
+    if (!message.attachments.empty()) {
+        std::string pattern = (temporaryFolder_ / "purso-mail-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return std::unexpected(_Error::attachmentNotSaved);
+        for (const auto& attachment : message.attachments) {
+            const fs::path file = fs::path(pattern) / safeFileName(attachment.content->filename());
+            if (!writeFile(file, attachment.content->data()))
+                return std::unexpected(_Error::attachmentNotSaved);
+            arguments.push_back("--attach");
+            arguments.push_back(fs::absolute(file).string());
+        }
+    }
+    for (const auto& recipient : message.recipients) arguments.push_back(recipient);
+
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, launcher_.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return std::unexpected(_Error::launcherFailed);
+    // The launcher may wait for the mail program; it is reaped off the caller's thread.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
+}
+
+}  // namespace purso

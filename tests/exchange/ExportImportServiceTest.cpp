@@ -1,0 +1,254 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <new>
+
+#include "exchange/ExchangeFixture.h"
+
+namespace purso::testing {
+namespace {
+
+using Error = ImportServiceError;
+
+std::string fileOf(const std::vector<std::string>& lines) {
+    std::string text = "Sum,Category,Subcategory,Note,Date";
+    for (const auto& line : lines) text += "\n" + line;
+    return text;
+}
+
+// The line of an entry of 2024-03-<day> 10:00:00.
+std::string line(double amount, int day, const std::string& category = "Food",
+                 const std::string& sub = "(null)") {
+    return fmt::format("{},{},{},(null),2024-03-{:02} 10:00:00", amount, category, sub, day);
+}
+
+std::vector<std::string> linesOf(const std::string& file) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = file.find('\n'); end != std::string::npos; end = file.find('\n', start)) {
+        lines.push_back(file.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(file.substr(start));
+    return lines;
+}
+
+class ExportImport : public ExchangeTest {};
+
+TEST_F(ExportImport, ExportWritesTheTitleThenOneLinePerEntryInTheAskedOrder) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 3, 1));
+    add(-2, food, at(2024, 3, 2));
+    add(-3, food, at(2024, 3, 3));
+    const auto records = allRecords();  // newest first
+
+    std::vector<double> progress;
+    const auto oldestFirst = exportFile(records, ExportOrder::reversed, &progress);
+    ASSERT_TRUE(oldestFirst);
+    EXPECT_EQ(*oldestFirst, fileOf({"-1,Food,(null),(null),2024-03-01 12:00:00",
+                                    "-2,Food,(null),(null),2024-03-02 12:00:00",
+                                    "-3,Food,(null),(null),2024-03-03 12:00:00"}));
+    EXPECT_EQ(progress, (std::vector<double>{0, 1.0 / 3, 2.0 / 3}));
+
+    const auto asGiven = exportFile(records, ExportOrder::asGiven);
+    ASSERT_TRUE(asGiven);
+    EXPECT_EQ(linesOf(*asGiven)[1], "-3,Food,(null),(null),2024-03-03 12:00:00");
+
+    EXPECT_EQ(exportFile(std::make_shared<const std::vector<Record>>(), ExportOrder::reversed), fileOf({}));
+}
+
+TEST_F(ExportImport, ExportRefusesToWriteAFileThatIsNotUtf8) {
+    add(-1, category("Food"), at(2024, 3, 1), std::string("caf\xe9"));  // a Latin-1 byte in a note
+    EXPECT_EQ(exportFile(allRecords(), ExportOrder::reversed),
+              std::unexpected(ExportServiceError::conversionToDataFailed));
+}
+
+TEST_F(ExportImport, AnExportedJournalImportsBackAsTheSameEntries) {
+    const Category food = category("Food, drinks");
+    const Category pay = category("Salary \"main\"");
+    add(-12.5, food, at(2024, 3, 5, 14, 7, 9), "two\nlines", subcategory(food, "Cafe; bar"));
+    add(1000, pay, at(2024, 3, 1, 9, 0, 0) + 0.75);
+    add(-0.01, food, at(2023, 12, 31, 23, 59, 59), std::string(""));
+    add(-4, food, at(2023, 12, 31, 23, 59, 59), "it's");
+
+    const auto file = exportFile(allRecords(), ExportOrder::reversed);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(importFile(*file, ImportPolicy::replace));
+
+    // Up to what the format cannot carry: whole seconds, and substitutions one way only.
+    const std::vector<PlainRecordData> expected = {
+        {-12.5, "Food, drinks", "Cafe, bar", "two lines", at(2024, 3, 5, 14, 7, 9)},
+        {1000, "Salary \"main\"", std::nullopt, std::nullopt, at(2024, 3, 1, 9, 0, 0)},
+        {-0.01, "Food, drinks", std::nullopt, "", at(2023, 12, 31, 23, 59, 59)},
+        {-4, "Food, drinks", std::nullopt, "it\"s", at(2023, 12, 31, 23, 59, 59)},
+    };
+    EXPECT_EQ(sorted(journal()), sorted(expected));
+
+    // Read in file order: exported again, the file is the same.
+    const auto again = exportFile(allRecords(), ExportOrder::reversed);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(linesOf(*again), linesOf(*file));
+    // Names from the file found or made their categories and subcategories.
+    EXPECT_TRUE(findCategory("Food, drinks"));
+    EXPECT_TRUE(findCategory("Cafe; bar") == std::nullopt);
+}
+
+TEST_F(ExportImport, AddDoublesJoinAddsOnlyWhatIsNotStoredReplaceStartsOver) {
+    const std::string file = fileOf({line(-1, 1), line(-2, 2, "Travel", "Trains"), line(3, 3, "Salary")});
+    ASSERT_TRUE(importFile(file, ImportPolicy::add));
+    ASSERT_TRUE(importFile(file, ImportPolicy::add));
+    EXPECT_EQ(journal().size(), 6u);
+
+    ASSERT_TRUE(importFile(file, ImportPolicy::replace));
+    EXPECT_EQ(journal().size(), 3u);
+    ASSERT_TRUE(importFile(file, ImportPolicy::join));
+    EXPECT_EQ(journal().size(), 3u);
+
+    // Two equal new lines give one entry; a line equal to a stored entry gives none.
+    ASSERT_TRUE(importFile(fileOf({line(-9, 9), line(-9, 9), line(-1, 1), line(-1, 2)}), ImportPolicy::join));
+    EXPECT_EQ(sorted(journal()), sorted({{-1, "Food", std::nullopt, std::nullopt, at(2024, 3, 1, 10)},
+                                         {-2, "Travel", "Trains", std::nullopt, at(2024, 3, 2, 10)},
+                                         {3, "Salary", std::nullopt, std::nullopt, at(2024, 3, 3, 10)},
+                                         {-9, "Food", std::nullopt, std::nullopt, at(2024, 3, 9, 10)},
+                                         {-1, "Food", std::nullopt, std::nullopt, at(2024, 3, 2, 10)}}));
+}
+
+TEST_F(ExportImport, JoinAddsAgainAnEntryWhoseSecondsHaveAFraction) {
+    add(-5, category("Food"), at(2024, 3, 1) + 0.5);
+    const auto file = exportFile(allRecords(), ExportOrder::reversed);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(importFile(*file, ImportPolicy::join));
+    EXPECT_EQ(journal().size(), 2u);
+}
+
+TEST_F(ExportImport, ReplaceWithAFileWithoutEntriesEmptiesTheJournal) {
+    for (const std::string& file : {fileOf({}), std::string("not an exchange file\nat all")}) {
+        add(-1, category("Food"), at(2024, 3, 1));
+        ASSERT_TRUE(importFile(file, ImportPolicy::replace));
+        EXPECT_TRUE(journal().empty());
+        EXPECT_TRUE(findCategory("Food"));  // categories stay
+    }
+}
+
+TEST_F(ExportImport, BytesThatAreNotUtf8ChangeNothingWhateverThePolicy) {
+    add(-1, category("Food"), at(2024, 3, 1));
+    const std::string bad[] = {
+        fileOf({line(-2, 2)}) + "\n-3,Caf\xe9,(null),(null),2024-03-03 10:00:00",
+        fileOf({line(-2, 2)}) + "\xc0\xaf",      // an overlong form
+        fileOf({line(-2, 2)}) + "\xed\xa0\x80",  // a surrogate
+        fileOf({line(-2, 2)}) + "\xe2\x82",      // cut off
+    };
+    for (const auto policy : {ImportPolicy::add, ImportPolicy::replace, ImportPolicy::join}) {
+        for (const auto& file : bad) {
+            EXPECT_EQ(importFile(file, policy), std::unexpected(ImportFailure(Error::dataDecodingFailed)));
+            EXPECT_EQ(journal().size(), 1u);
+        }
+    }
+}
+
+TEST_F(ExportImport, ProgressIsReportedAtEveryHundredthOfTheEntries) {
+    for (const int count : {50, 250, 1000}) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i) lines.push_back(line(-1 - i, 1 + i % 28));
+        std::vector<double> progress;
+        ASSERT_TRUE(importFile(fileOf(lines), ImportPolicy::replace, &progress));
+        const int step = std::max(1, count / 100);
+        std::vector<double> expected;
+        for (int i = 0; i < count; i += step) expected.push_back(static_cast<double>(i) / count);
+        EXPECT_EQ(progress, expected) << count;
+        EXPECT_EQ(journal().size(), static_cast<std::size_t>(count));
+    }
+}
+
+TEST_F(ExportImport, AnEntryTheStoreRefusesIsReportedAndSkipped) {
+    ::testing::internal::CaptureStdout();
+    const auto result =
+        importFile(fileOf({line(-1, 1), "inf,Food,(null),x,2024-03-02 10:00:00"}), ImportPolicy::add);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(journal().size(), 1u);
+    EXPECT_EQ(output,
+              "Error occured while importing record: PlainRecordData(amount: inf, category: \"Food\", "
+              "subcategory: nil, note: \"x\", date: 731066400)\n");
+}
+
+// Forwards to the real store, and fails in the middle of the inserts the way the caller says.
+class InterruptedStorage final : public ImportableStorage {
+public:
+    InterruptedStorage(ImportableStorage& store, std::function<void()> interruption)
+        : store_(store), interruption_(std::move(interruption)) {}
+    StorageDone removeAllRecords() override { return store_.removeAllRecords(); }
+    StorageResult<RecordArray> allRecords() override { return store_.allRecords(); }
+    bool importRecord(const PlainRecordData& data) override {
+        if (++imported_ == 3) interruption_();
+        return store_.importRecord(data);
+    }
+    void openImportContext() override { store_.openImportContext(); }
+    void commitImportContext() override { store_.commitImportContext(); }
+    void abandonImportContext() override { store_.abandonImportContext(); }
+    StorageDone save() override { return store_.save(); }
+
+private:
+    ImportableStorage& store_;
+    std::function<void()> interruption_;
+    int imported_ = 0;
+};
+
+class ImportInterruption : public ExportImport {
+protected:
+    void SetUp() override {
+        ExportImport::SetUp();
+        const Category food = category("Food");
+        for (int day = 1; day <= 5; ++day) add(-day, food, at(2024, 1, day));
+        before = sorted(journal());
+    }
+
+    std::string file() {
+        std::vector<std::string> lines;
+        for (int day = 1; day <= 6; ++day) lines.push_back(line(100 + day, day, "Imported"));
+        return fileOf(lines);
+    }
+
+    std::vector<PlainRecordData> before;
+};
+
+TEST_F(ImportInterruption, AFailedImportLeavesTheJournalAsItWas) {
+    for (const auto policy : {ImportPolicy::replace, ImportPolicy::add}) {
+        SCOPED_TRACE(static_cast<int>(policy));
+        InterruptedStorage failing(*store, [] { throw std::bad_alloc(); });
+        EXPECT_FALSE(importInto(failing, file(), policy));
+        EXPECT_EQ(sorted(journal()), before);
+        // The store is back to ordinary changes: the next one is saved on its own, and the
+        // failed import's removal never comes with it.
+        add(-99, category("Food"), at(2024, 2, static_cast<int>(policy) + 1));
+        const auto count = before.size();
+        before = sorted(journal());
+        EXPECT_EQ(before.size(), count + 1);
+        reopen();
+        EXPECT_EQ(sorted(journal()), before);
+    }
+}
+
+TEST_F(ImportInterruption, AProcessEndingInTheMiddleOfAnImportLeavesTheJournalAsItWas) {
+    store.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child opens the file on its own and dies after the removal and a few inserts.
+        reopen();
+        InterruptedStorage dying(*store, [] { ::_exit(0); });
+        ImportServiceImplementation importer(converter, dying, queue, main);
+        (void)importer.importData(file(), ImportPolicy::replace, {});
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reopen();
+    EXPECT_EQ(sorted(journal()), before);
+}
+
+}  // namespace
+}  // namespace purso::testing
