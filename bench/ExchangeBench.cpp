@@ -6,8 +6,6 @@
 //   purso_exchange_bench export STORE.sqlite OUT.csv  fetch every entry and write the exchange file
 //
 // bench/run_exchange_bench.sh runs them for 100 000 and 1 000 000 entries.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ExportServiceImplementation.h"
 #include "exchange/ImportServiceImplementation.h"
+#include "BenchSupport.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/MainQueue.h"
 #include "storage/CoreDataStorageImplementation.h"
@@ -25,27 +24,8 @@
 namespace {
 
 using namespace purso;
-using Clock = std::chrono::steady_clock;
+using namespace purso::bench;
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-template <class F>
-double timed(F&& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const std::string& what, double milliseconds, std::size_t count = 0) {
-    std::printf("%-40s %10.1f ms", what.c_str(), milliseconds);
-    if (count) std::printf("  (%zu entries)", count);
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 void reportPeak() {
     std::printf("%-40s %10.1f MB\n", "peak memory", peakMegabytes());

@@ -4,8 +4,6 @@
 //   purso_store_bench queries STORE.sqlite          queries and their peak memory
 //
 // bench/run_store_bench.sh runs both for 100 000 and 1 000 000 entries.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "exchange/ExportImportDataConverterImplementation.h"
 #include "model/DateFunctions.h"
 #include "platform/BackgroundQueue.h"
 #include "storage/CoreDataStorageImplementation.h"
@@ -22,56 +22,16 @@
 namespace {
 
 using namespace purso;
-using Clock = std::chrono::steady_clock;
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-template <class F>
-double timed(F&& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const std::string& what, double milliseconds, std::size_t count = 0) {
-    std::printf("%-40s %10.1f ms", what.c_str(), milliseconds);
-    if (count) std::printf("  (%zu entries)", count);
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
-// A minimal reader of the generator's lines, enough to feed the store.
-std::optional<PlainRecordData> parse(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    if (fields.size() < 5) return std::nullopt;
-    int y, mo, d, h, mi, s;
-    if (std::sscanf(fields[4].c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
-    const auto date = makeTimeStamp(y, mo, d, h, mi, s);
-    if (!date) return std::nullopt;
-    auto optional = [](const std::string& f) { return f == "(null)" ? std::nullopt : std::optional(f); };
-    return PlainRecordData{std::strtod(fields[0].c_str(), nullptr), fields[1], optional(fields[2]), optional(fields[3]),
-                           *date};
-}
+using namespace purso::bench;
 
 int build(const std::string& csv, const std::string& file) {
     std::remove(file.c_str());
     std::vector<PlainRecordData> lines;
+    ExportImportDataConverterImplementation converter;
     std::ifstream in(csv);
     std::string line;
-    std::getline(in, line);  // title
     while (std::getline(in, line))
-        if (auto data = parse(line)) lines.push_back(std::move(*data));
+        if (auto data = converter.parseLine(line)) lines.push_back(std::move(*data));
     ThreadPoolQueue queue;
     auto store = CoreDataStorageImplementation::open(file, queue);
     if (!store) {

@@ -19,16 +19,11 @@ work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
 mkdir -p "$work"
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
+source bench/lib.sh
 for count in "${counts[@]}"; do
-  csv="$work/journal_$count.csv"
-  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$count" --seed 42 --format csv -o "$csv"
+  csv=$(bench_journal "$count")
   echo "== $count entries"
-  rm -f "$work/plain.sqlite"
-  start=$(date +%s%N)
-  sqlite3 "$work/plain.sqlite" ".mode csv" ".import $csv plain"
-  end=$(date +%s%N)
-  rm -f "$work/plain.sqlite"
-  printf '%-40s %8d.0 ms\n' "sqlite3 shell .import (baseline)" $(((end - start) / 1000000))
+  bench_shell_import "$csv"
   # The store's own bulk speed, for scale: its inserts and final save alone.
   "$build/bench/purso_store_bench" build "$csv" "$work/store_only.sqlite" | grep "bulk insert and commit"
   rm -f "$work/store_only.sqlite"

@@ -10,15 +10,11 @@ work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
 mkdir -p "$work"
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
+source bench/lib.sh
 for count in "${counts[@]}"; do
-  csv="$work/journal_$count.csv"
-  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$count" --seed 42 --format csv -o "$csv"
+  csv=$(bench_journal "$count")
   echo "== $count entries"
-  rm -f "$work/plain.sqlite"
-  start=$(date +%s.%N)
-  sqlite3 "$work/plain.sqlite" ".mode csv" ".import $csv plain"
-  end=$(date +%s.%N)
-  printf '%-40s %10.1f ms\n' "sqlite3 shell .import (baseline)" "$(echo "($end - $start) * 1000" | bc)"
+  bench_shell_import "$csv"
   ./build/bench/bench/purso_store_bench build "$csv" "$work/store_$count.sqlite"
   ./build/bench/bench/purso_store_bench queries "$work/store_$count.sqlite"
 done

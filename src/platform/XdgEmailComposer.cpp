@@ -1,16 +1,12 @@
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 #include "platform/MailComposer.h"
-
-extern char** environ;
+#include "platform/ProcessLauncher.h"
 
 namespace purso {
 
@@ -81,18 +77,7 @@ std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMe
     }
     for (const auto& recipient : message.recipients) arguments.push_back(recipient);
 
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, launcher_.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return std::unexpected(_Error::launcherFailed);
-    // The launcher may wait for the mail program; it is reaped off the caller's thread.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    if (!launchDetached(std::move(arguments))) return std::unexpected(_Error::launcherFailed);
     return {};
 }
 

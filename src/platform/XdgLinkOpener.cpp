@@ -1,14 +1,9 @@
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <thread>
 
 #include "platform/LinkOpener.h"
-
-extern char** environ;
+#include "platform/ProcessLauncher.h"
 
 namespace purso {
 
@@ -39,19 +34,7 @@ bool XdgLinkOpener::canOpen(std::string_view address) const {
 
 std::expected<void, LinkOpener::_Error> XdgLinkOpener::open(std::string_view address) {
     if (!canOpen(address)) return std::unexpected(_Error::notOpenable);
-    std::string program = launcher_;
-    std::string argument(address);
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return std::unexpected(_Error::launcherFailed);
-    // The launcher may run as long as the browser it starts; it is reaped off the caller's thread
-    // so the window never waits for it.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    if (!launchDetached({launcher_, std::string(address)})) return std::unexpected(_Error::launcherFailed);
     return {};
 }
 

@@ -566,21 +566,9 @@ StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Su
 }
 
 StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
-    const auto row = resolve(subcategory);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    Change change(*db_);
-    try {
-        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toSubcategory = ?");
-        records.bind(1, *row);
-        records.exec();
-        SQLite::Statement self(*db_, "DELETE FROM Subcategory WHERE id = ?");
-        self.bind(1, *row);
-        self.exec();
-        deleteEmptyBuckets();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+    // The entries go with it, not to the bare category.
+    return deleteWithEntries(resolve(subcategory), "DELETE FROM Record WHERE toSubcategory = ?",
+                             "DELETE FROM Subcategory WHERE id = ?");
 }
 
 std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(std::string_view name) {
@@ -715,15 +703,15 @@ StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>
     return saveChange(change);
 }
 
-StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
-    const auto row = resolve(day);
+StorageDone CoreDataStorageImplementation::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
+                                                        const char* deleteSelf) {
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
     Change change(*db_);
     try {
-        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toDay = ?");
+        SQLite::Statement records(*db_, deleteEntries);
         records.bind(1, *row);
         records.exec();
-        SQLite::Statement self(*db_, "DELETE FROM Day WHERE id = ?");
+        SQLite::Statement self(*db_, deleteSelf);
         self.bind(1, *row);
         self.exec();
         deleteEmptyBuckets();
@@ -733,22 +721,12 @@ StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day)
     return saveChange(change);
 }
 
+StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
+    return deleteWithEntries(resolve(day), "DELETE FROM Record WHERE toDay = ?", "DELETE FROM Day WHERE id = ?");
+}
+
 StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& month) {
-    const auto row = resolve(month);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    Change change(*db_);
-    try {
-        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toMonth = ?");
-        records.bind(1, *row);
-        records.exec();
-        SQLite::Statement self(*db_, "DELETE FROM Month WHERE id = ?");
-        self.bind(1, *row);
-        self.exec();
-        deleteEmptyBuckets();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+    return deleteWithEntries(resolve(month), "DELETE FROM Record WHERE toMonth = ?", "DELETE FROM Month WHERE id = ?");
 }
 
 // ---- journal queries ----

@@ -117,6 +117,8 @@ private:
     // Adds an entry, or rewrites the one `record` names.
     StorageDone writeRecord(const Identifier<Record>* record, const Record::Data& data);
     void deleteEmptyBuckets();
+    // Deletes a day, a month or a subcategory with its entries and the buckets they leave empty.
+    StorageDone deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries, const char* deleteSelf);
     bool categoryNameTaken(std::string_view name);
     std::optional<bool> subcategoryNameTaken(std::int64_t category, std::string_view name);
     StorageResult<std::vector<Subcategory>> listSubcategories(const Identifier<Category>& category,

@@ -1,0 +1,19 @@
+# Shared by the benchmark scripts (sourced, from the repository root).
+
+# bench_journal COUNT: the generated exchange file of COUNT entries (seed 42), made once.
+bench_journal() {
+  local csv="$work/journal_$1.csv"
+  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$1" --seed 42 --format csv -o "$csv"
+  echo "$csv"
+}
+
+# bench_shell_import CSV: the sqlite3 shell's plain .import of the file, the scale for imports.
+bench_shell_import() {
+  rm -f "$work/plain.sqlite"
+  local start end
+  start=$(date +%s%N)
+  sqlite3 "$work/plain.sqlite" ".mode csv" ".import $1 plain"
+  end=$(date +%s%N)
+  rm -f "$work/plain.sqlite"
+  printf '%-40s %8d.0 ms\n' "sqlite3 shell .import (baseline)" $(((end - start) / 1000000))
+}
