@@ -241,6 +241,8 @@ std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const Identif
 
 StorageDone CoreDataStorageImplementation::saveChange(Change& change) {
     shared_->clearCache();
+    // An ordinary change inside a bulk change runs without the counting triggers.
+    if (bulkOpen_) bulkRecountAll_ = true;
     if (!change.commit()) return std::unexpected(_Error::contextNotSaved);
     return {};
 }
@@ -251,9 +253,7 @@ StorageDone CoreDataStorageImplementation::save() {
     bulkOpen_ = false;
     clearBulkLookups();
     try {
-        db_->exec(
-            "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = Day.id);"
-            "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = Month.id)");
+        recountBulkBuckets();
         deleteEmptyBuckets();
         db_->exec(kCountTriggers);
         db_->exec("RELEASE bulk");
@@ -284,11 +284,40 @@ void CoreDataStorageImplementation::abandonImportContext() {
     if (!bulkOpen_) return;
     bulkOpen_ = false;
     clearBulkLookups();
+    bulkRecountAll_ = false;
+    bulkTouchedDays_.clear();
+    bulkTouchedMonths_.clear();
     try {
         if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
     } catch (const std::exception&) {
     }
     shared_->clearCache();
+}
+
+void CoreDataStorageImplementation::recountBulkBuckets() {
+    if (bulkRecountAll_) {
+        db_->exec(
+            "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = Day.id);"
+            "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = Month.id)");
+    } else {
+        // Only imports ran: just the buckets they filed entries in can have changed.
+        SQLite::Statement day(*db_, "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = ?1) WHERE id = ?1");
+        for (auto id : bulkTouchedDays_) {
+            day.reset();
+            day.bind(1, id);
+            day.exec();
+        }
+        SQLite::Statement month(*db_,
+                                "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = ?1) WHERE id = ?1");
+        for (auto id : bulkTouchedMonths_) {
+            month.reset();
+            month.bind(1, id);
+            month.exec();
+        }
+    }
+    bulkRecountAll_ = false;
+    bulkTouchedDays_.clear();
+    bulkTouchedMonths_.clear();
 }
 
 void CoreDataStorageImplementation::clearBulkLookups() {
@@ -317,7 +346,10 @@ std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(int year,
         if (insert.exec() != 1) return std::nullopt;
         id = db_->getLastInsertRowid();
     }
-    if (bulkOpen_) bulkMonths_[{year, month}] = id;
+    if (bulkOpen_) {
+        bulkMonths_[{year, month}] = id;
+        bulkTouchedMonths_.insert(id);
+    }
     return id;
 }
 
@@ -340,7 +372,10 @@ std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(int year, i
         if (insert.exec() != 1) return std::nullopt;
         id = db_->getLastInsertRowid();
     }
-    if (bulkOpen_) bulkDays_[{year, month, day}] = id;
+    if (bulkOpen_) {
+        bulkDays_[{year, month, day}] = id;
+        bulkTouchedDays_.insert(id);
+    }
     return id;
 }
 

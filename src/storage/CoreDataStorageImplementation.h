@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -130,6 +131,7 @@ private:
     // Ends a change: drops every cached query, then commits (unless a bulk change is open).
     StorageDone saveChange(Change& change);
     void clearBulkLookups();
+    void recountBulkBuckets();
     SQLite::Statement& statement(const char* sql);
 
     std::unique_ptr<SQLite::Database> db_;
@@ -146,6 +148,11 @@ private:
     std::map<std::tuple<int, int, int>, std::int64_t> bulkDays_;
     std::unordered_map<std::string, std::int64_t> bulkCategories_;
     std::map<std::pair<std::int64_t, std::string>, std::int64_t> bulkSubcategories_;
+    // Which bucket counts the bulk change's final save must bring up to date: the buckets that
+    // imported entries were filed in, or every one after any other change.
+    std::set<std::int64_t> bulkTouchedDays_;
+    std::set<std::int64_t> bulkTouchedMonths_;
+    bool bulkRecountAll_ = false;
 };
 
 }  // namespace purso
