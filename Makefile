@@ -1,6 +1,10 @@
 # The two entry points of the README: `make run` and `make test`. Both install what the
 # project needs first, so they work on a fresh machine.
-.PHONY: run test asan bench bootstrap clean
+.PHONY: run test asan bench bootstrap install clean
+
+# Where `make install` puts the window, its desktop entry and the exchange file's MIME type;
+# the user's own folders by default, so no root is needed (PREFIX=/usr/local for everyone).
+PREFIX ?= $(HOME)/.local
 
 bootstrap:
 	./scripts/bootstrap
@@ -23,6 +27,11 @@ asan: bootstrap
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench
+
+install: bootstrap
+	cmake --preset dev
+	cmake --build --preset dev --target purso
+	cmake --install build/dev --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

@@ -31,6 +31,71 @@ StorageDone MainController::deleteRecord(const Identifier<Record>& record) {
     return dependencies.storage().deleteRecord(record);
 }
 
+bool MainController::isQuickInputEnabled() const { return dependencies.settingsStorage().isQuickInputEnabled(); }
+
+bool MainController::isShakeToClearEnabled() const { return dependencies.settingsStorage().isShakeToClearEnabled(); }
+
+int MainController::noteFontSize() const { return dependencies.settingsStorage().noteFontSize(); }
+
+DateInputType MainController::recordDateInputType() const { return dependencies.settingsStorage().recordDateInputType(); }
+
+DateInputType MainController::periodDateInputType() const { return dependencies.settingsStorage().periodDateInputType(); }
+
+StorageDone MainController::addRecord(const Record::Data& data) { return dependencies.storage().addRecord(data); }
+
+StorageDone MainController::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
+    return dependencies.storage().updateRecord(record, data);
+}
+
+StorageResult<std::vector<Category>> MainController::categories() { return dependencies.storage().categories(); }
+
+StorageResult<std::vector<Category>> MainController::categoriesMatching(std::string_view text) {
+    return dependencies.storage().categoriesMatching(text);
+}
+
+StorageResult<std::vector<Subcategory>> MainController::subcategories(const Identifier<Category>& category) {
+    return dependencies.storage().subcategories(category);
+}
+
+StorageResult<std::vector<Subcategory>> MainController::subcategoriesMatching(const Identifier<Category>& category,
+                                                                             std::string_view text) {
+    return dependencies.storage().subcategoriesMatching(category, text);
+}
+
+std::optional<int> MainController::subcategoriesCount(const Identifier<Category>& category) {
+    return dependencies.storage().subcategoriesCount(category);
+}
+
+std::optional<int> MainController::categoryRecordsCount(const Identifier<Category>& category) {
+    return dependencies.storage().categoryRecordsCount(category);
+}
+
+std::optional<int> MainController::subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) {
+    return dependencies.storage().subcategoryRecordsCount(subcategory);
+}
+
+StorageDone MainController::createCategory(std::string_view name) { return dependencies.storage().createCategory(name); }
+
+StorageDone MainController::renameCategory(const Identifier<Category>& category, std::string_view name) {
+    return dependencies.storage().renameCategory(category, name);
+}
+
+StorageDone MainController::deleteCategory(const Identifier<Category>& category) {
+    return dependencies.storage().deleteCategory(category);
+}
+
+StorageDone MainController::createSubcategory(std::string_view name, const Identifier<Category>& category) {
+    return dependencies.storage().createSubcategory(name, category);
+}
+
+StorageDone MainController::renameSubcategory(const Identifier<Subcategory>& subcategory, std::string_view name) {
+    return dependencies.storage().renameSubcategory(subcategory, name);
+}
+
+StorageDone MainController::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
+    return dependencies.storage().deleteSubcategory(subcategory);
+}
+
 void MainController::importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) {
     if (auto* service = dependencies.importService())
         return service->importFileData(std::move(data), policy, std::move(progress), std::move(completion));
@@ -63,10 +128,13 @@ void MainController::fetchRecords(const RecordFetchPredicate& predicate, Records
 
 RecordFetchPredicate MainController::reportPredicate() {
     auto& settings = dependencies.settingsStorage();
+    return predicate(settings.storedPeriodType(Purpose::report), settings.storedCategoryNames(Purpose::report));
+}
+
+RecordFetchPredicate MainController::predicate(const PeriodType& periodType,
+                                               const std::optional<std::vector<std::string>>& names) {
     RecordFetchPredicate predicate;
-    predicate.interval = resolvedInterval(settings.storedPeriodType(Purpose::report), dependencies.dateIntervalService(),
-                                          dependencies.clock());
-    const auto names = settings.storedCategoryNames(Purpose::report);
+    predicate.interval = resolvedInterval(periodType, dependencies.dateIntervalService(), dependencies.clock());
     if (!names || names->empty()) return predicate;
     const auto categories = dependencies.storage().categories();
     if (!categories) return predicate;

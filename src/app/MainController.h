@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/EditCategoriesFlow.h"
 #include "app/ImportDelegate.h"
 #include "app/JournalFlow.h"
 #include "app/LockableFlow.h"
+#include "app/RecordFlow.h"
+#include "model/Period.h"
 #include "storage/RecordFetchPredicate.h"
 
 namespace purso {
@@ -21,7 +24,11 @@ class MainController final : public JournalFlow::DataSource,
                              public JournalFlow::ActionDelegate,
                              public ImportDelegate,
                              public LockableFlow::DataSource,
-                             public LockableFlow::ActionDelegate {
+                             public LockableFlow::ActionDelegate,
+                             public RecordFlow::DataSource,
+                             public RecordFlow::ActionDelegate,
+                             public EditCategoriesFlow::DataSource,
+                             public EditCategoriesFlow::ActionDelegate {
 public:
     using RecordsCompletion = std::function<void(RecordArray records, RecordFetchPredicate predicate)>;
 
@@ -37,6 +44,31 @@ public:
     StorageDone deleteMonth(const Identifier<Month>& month) override;
     StorageDone deleteDay(const Identifier<Day>& day) override;
     StorageDone deleteRecord(const Identifier<Record>& record) override;
+
+    // Entry screen, pickers, note and date screens: the settings read at each call.
+    bool isQuickInputEnabled() const override;
+    bool isShakeToClearEnabled() const override;
+    int noteFontSize() const override;
+    DateInputType recordDateInputType() const override;
+    DateInputType periodDateInputType() const override;
+    StorageDone addRecord(const Record::Data& data) override;
+    StorageDone updateRecord(const Identifier<Record>& record, const Record::Data& data) override;
+
+    // Categories and subcategories
+    StorageResult<std::vector<Category>> categories() override;
+    StorageResult<std::vector<Category>> categoriesMatching(std::string_view text) override;
+    StorageResult<std::vector<Subcategory>> subcategories(const Identifier<Category>& category) override;
+    StorageResult<std::vector<Subcategory>> subcategoriesMatching(const Identifier<Category>& category,
+                                                                 std::string_view text) override;
+    std::optional<int> subcategoriesCount(const Identifier<Category>& category) override;
+    std::optional<int> categoryRecordsCount(const Identifier<Category>& category) override;
+    std::optional<int> subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) override;
+    StorageDone createCategory(std::string_view name) override;
+    StorageDone renameCategory(const Identifier<Category>& category, std::string_view name) override;
+    StorageDone deleteCategory(const Identifier<Category>& category) override;
+    StorageDone createSubcategory(std::string_view name, const Identifier<Category>& category) override;
+    StorageDone renameSubcategory(const Identifier<Subcategory>& subcategory, std::string_view name) override;
+    StorageDone deleteSubcategory(const Identifier<Subcategory>& subcategory) override;
 
     // Import: the container's import service; fails (on the main queue) while there is none.
     void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) override;
@@ -58,6 +90,10 @@ public:
 
     // The predicate fetchReportRecords uses, at this moment.
     RecordFetchPredicate reportPredicate();
+    // The entries of a period type and (when given) of the categories of those names, at this
+    // moment, matched as the saved filters are.
+    RecordFetchPredicate predicate(const PeriodType& periodType,
+                                   const std::optional<std::vector<std::string>>& categoryNames);
 };
 
 }  // namespace purso

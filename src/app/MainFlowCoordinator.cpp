@@ -3,6 +3,7 @@
 #include "app/JournalFlowCoordinator.h"
 #include "app/MainController.h"
 #include "app/PlaceholderFlowCoordinator.h"
+#include "app/RecordFlowCoordinator.h"
 #include "app/Window.h"
 #include "settings/LocalizedText.h"
 
@@ -32,9 +33,10 @@ void MainFlowCoordinator::start() {
     auto othersStack = std::make_shared<NavigationController>();
 
     auto journalFlow = std::make_shared<JournalFlowCoordinator>(journalStack, dataSource, actionDelegate, services_);
-    journalFlow->recordEditFlowFactory = recordEditFlowFactory;
+    journalFlow->recordEditFlowFactory = recordEditFlowFactory ? recordEditFlowFactory : entryEditFlowFactory();
     const std::shared_ptr<Coordinator> flows[] = {
-        std::make_shared<PlaceholderFlowCoordinator>(newRecordStack, localizedText("RecordFlow", "newRecordTitle")),
+        std::make_shared<RecordFlowCoordinator>(newRecordStack, RecordFlow::Input{RecordFlow::Purpose::newRecord()},
+                                                dataSource, actionDelegate, nullptr, services_),
         journalFlow,
         std::make_shared<PlaceholderFlowCoordinator>(reportStack, localizedText("TabTitles", "report")),
         std::make_shared<PlaceholderFlowCoordinator>(othersStack, localizedText("TabTitles", "settings")),
@@ -49,6 +51,16 @@ void MainFlowCoordinator::start() {
     reportStack->setTabBarItem({localizedText("TabTitles", "report"), "chart.pie.fill"});
     othersStack->setTabBarItem({localizedText("TabTitles", "settings"), "gear"});
     tabBarController_->setViewControllers({newRecordStack, journalStack, reportStack, othersStack});
+}
+
+RecordEditFlowFactory MainFlowCoordinator::entryEditFlowFactory() {
+    return [&mainController = dataSource, services = services_](const Record& record,
+                                                                 std::shared_ptr<NavigationController> stack,
+                                                                 RecordFlow::Delegate& delegate) {
+        return std::make_shared<RecordFlowCoordinator>(std::move(stack),
+                                                       RecordFlow::Input{RecordFlow::Purpose::editRecord(record)},
+                                                       mainController, mainController, &delegate, services);
+    };
 }
 
 std::optional<std::string> MainFlowCoordinator::pinCodeToUnlock() { return actionDelegate.pinCodeToUnlock(); }

@@ -30,8 +30,9 @@ public:
     Window& window;
     const std::shared_ptr<RootTabBarController>& tabBarController() const { return tabBarController_; }
 
-    // Supplied by the subsystems whose flows are not part of this one yet.
+    // The flow that edits an entry chosen in a list; the entry flow unless one is given.
     RecordEditFlowFactory recordEditFlowFactory;
+    // Supplied by the subsystems whose flows are not part of this one yet.
     LockableNavigationController::UnlockScreenFactory unlockScreenFactory;
 
     void start() override;
@@ -39,6 +40,9 @@ public:
     // The lockable stacks' questions, passed on to the main controller.
     std::optional<std::string> pinCodeToUnlock() override;
     void didUnlock() override;
+
+    // Entry flows that edit on the given stack and report to the given delegate.
+    RecordEditFlowFactory entryEditFlowFactory();
 
 private:
     std::shared_ptr<LockableNavigationController> makeLockableStack();

@@ -9,7 +9,11 @@ enum class ScreenKind {
     tabBar,        // a TabBarController
     alert,         // an AlertController
     progress,      // a CircularProgressViewController
-    onboarding     // the OnboardingViewController
+    onboarding,    // the OnboardingViewController
+    record,        // the RecordViewController: a table with the amount keypad
+    datePicker,    // the DatePickerViewController: date wheels or a month calendar
+    noteInput,     // the NoteViewController: one multi-line text field
+    nameInput      // the NameViewController: one single-line text field
 };
 
 }  // namespace purso

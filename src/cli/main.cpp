@@ -1,59 +1,127 @@
-// The journal from a terminal. For now it knows its version and names today's periods; the
-// journal commands arrive with the store.
-#include <fmt/core.h>
+// purso-cli: the journal from a terminal, over the same container, controller and services as
+// the window.
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <stdlib.h>
 
-#include <string_view>
-#include <unicode/locid.h>
+#include <exception>
 
-#include "model/DateIntervalService.h"
-#include "model/DateService.h"
-#include "model/PeriodStringFormatter.h"
-#include "platform/Clock.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 #include "settings/LocalizedText.h"
+#include "storage/MakeMainContext.h"
 
 namespace {
 
-void printHelp() {
-    fmt::print(
-        "purso-cli {}: the Purso money journal from the command line\n\n"
-        "Usage: purso-cli [--help | --version | periods]\n\n"
-        "  --help     show this help\n"
-        "  --version  show the version\n"
-        "  periods    list the named periods and the dates they cover today\n",
-        purso::applicationVersion());
-}
+using namespace purso::cli;
 
-void printPeriods() {
-    using namespace purso;
-    SystemClock clock;
-    DateServiceImplementation dates(clock);
-    DateIntervalServiceImplementation intervals(dates);
-    PeriodStringFormatterImplementation texts;
-    const icu::Locale locale = icu::Locale::getDefault();
-    for (Period period : kAllPeriods) {
-        const Interval interval = intervals.dateInterval(period, clock.now(), clock.timeZone());
-        fmt::print("{:<24} {}\n", texts.periodTypeName(PeriodType::period(period)),
-                   texts.intervalText(interval.start, interval.end, locale));
-    }
+void addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
+    auto* period = command.add_option("--period", selection.period,
+                                      "a named period: " + fmt::format("{}", fmt::join(periodNames(), ", ")));
+    auto* from = command.add_option("--from", selection.from, "first day of a custom period (YYYY-MM-DD)");
+    auto* to = command.add_option("--to", selection.to, "last day of a custom period (YYYY-MM-DD)");
+    from->needs(to);
+    to->needs(from);
+    period->excludes(from);
+    period->excludes(to);
+    command.add_option("--category", selection.categories, "only this category (repeat for more)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view command = argc > 1 ? argv[1] : "--help";
-    if (command == "--help" || command == "-h") {
-        printHelp();
-        return 0;
+    Session session;
+    std::function<int()> run;
+
+    CLI::App app{"Purso, the money journal, from the command line"};
+    app.set_version_flag("--version", purso::applicationVersion());
+    app.require_subcommand(1);
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir, "the data folder (default: $PURSO_DATA_DIR, else ~/.local/share/purso)");
+    app.add_flag("--json", session.json, "print JSON for scripts (see docs/cli-json.md)");
+
+    AddArguments add;
+    auto* addCmd = app.add_subcommand("add", "add an entry: a bare amount is an expense, \"+12.50\" income");
+    addCmd->add_option("AMOUNT", add.amount, "the amount, e.g. 12.50, +1200, 3*4.5")->required();
+    addCmd->add_option("CATEGORY", add.category, "the category, found by exact name or created")->required();
+    addCmd->add_option("--sub", add.subcategory, "the subcategory, found by exact name or created");
+    addCmd->add_option("--note", add.note, "a note");
+    addCmd->add_option("--date", add.date, "\"YYYY-MM-DD[ HH:MM[:SS]]\" (default: now)");
+    addCmd->callback([&] { run = [&] { return addCommand(session, add); }; });
+
+    JournalArguments journal;
+    auto* journalCmd = app.add_subcommand("journal", "the months; the days of a month; the entries of a day");
+    journalCmd->add_option("MONTH", journal.month, "YYYY-MM");
+    journalCmd->add_option("DAY", journal.day, "day of the month");
+    journalCmd->callback([&] { run = [&] { return journalCommand(session, journal); }; });
+
+    std::string searchText;
+    auto* searchCmd = app.add_subcommand("search", "entries whose note holds the text or whose amount it is");
+    searchCmd->add_option("TEXT", searchText, "note text or amount")->required();
+    searchCmd->callback([&] { run = [&] { return searchCommand(session, searchText); }; });
+
+    std::optional<std::string> categoryName;
+    auto* categoriesCmd = app.add_subcommand("categories", "the categories, or the subcategories of one");
+    categoriesCmd->add_option("CATEGORY", categoryName, "a category's exact name");
+    categoriesCmd->callback([&] { run = [&] { return categoriesCommand(session, categoryName); }; });
+
+    ReportArguments report;
+    auto* reportCmd = app.add_subcommand(
+        "report", "statistics; without --period/--from/--category the report's saved choices apply");
+    reportCmd->require_subcommand(1);
+    for (const char* kind : {"summary", "categories", "subcategories", "months", "days", "averages"}) {
+        auto* sub = reportCmd->add_subcommand(kind, fmt::format("the report {}", kind));
+        if (std::string_view(kind) == "subcategories")
+            sub->add_option("CATEGORY", report.category, "a category's exact name")->required();
+        if (std::string_view(kind) == "days") sub->add_option("MONTH", report.month, "YYYY-MM")->required();
+        addSelectionOptions(*sub, report.selection);
+        sub->callback([&, kind] {
+            report.kind = kind;
+            run = [&] { return reportCommand(session, report); };
+        });
     }
-    if (command == "--version") {
-        fmt::print("{}\n", purso::applicationVersion());
-        return 0;
+
+    SelectionArguments exportSelection;
+    std::optional<std::string> exportOutput;
+    auto* exportCmd = app.add_subcommand("export", "write the exchange file (to stdout unless -o)");
+    addSelectionOptions(*exportCmd, exportSelection);
+    exportCmd->add_option("-o,--output", exportOutput, "the file to write");
+    exportCmd->callback([&] { run = [&] { return exportCommand(session, exportSelection, exportOutput); }; });
+
+    std::string importFile, importPolicy;
+    auto* importCmd = app.add_subcommand("import", "read an exchange file (\"-\" for stdin)");
+    importCmd->add_option("FILE", importFile, "the file, or - for stdin")->required();
+    importCmd->add_option("--policy", importPolicy, "add, replace or join")->required();
+    importCmd->callback([&] { run = [&] { return importCommand(session, importFile, importPolicy); }; });
+
+    auto* backupCmd = app.add_subcommand("backup", "backups in the cloud folder ($PURSO_CLOUD_DIR)");
+    backupCmd->require_subcommand(1);
+    backupCmd->add_subcommand("list", "the backups, newest first")->callback([&] {
+        run = [&] { return backupListCommand(session); };
+    });
+    backupCmd->add_subcommand("now", "back up every entry now")->callback([&] {
+        run = [&] { return backupNowCommand(session); };
+    });
+    std::string backupName, backupPolicy;
+    auto* restoreCmd = backupCmd->add_subcommand("restore", "import a backup");
+    restoreCmd->add_option("NAME", backupName, "the backup's name as listed")->required();
+    restoreCmd->add_option("--policy", backupPolicy, "add, replace or join")->required();
+    restoreCmd->callback([&] { run = [&] { return backupRestoreCommand(session, backupName, backupPolicy); }; });
+    backupCmd->add_subcommand("auto", "run the automatic backup if it is due")->callback([&] {
+        run = [&] { return backupAutoCommand(session); };
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : kUsageError;
     }
-    if (command == "periods") {
-        printPeriods();
-        return 0;
+    if (!dataDir.empty()) ::setenv("PURSO_DATA_DIR", dataDir.c_str(), 1);
+    try {
+        return run ? run() : 0;
+    } catch (const purso::FatalStartupError& error) {
+        return fail(kFailure, error.what());
     }
-    fmt::print(stderr, "purso-cli: unknown command '{}'\n\n", command);
-    printHelp();
-    return 2;
 }

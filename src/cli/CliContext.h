@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AllDependencies.h"
+#include "app/MainController.h"
+#include "cli/DrainedMainQueue.h"
+#include "exchange/AutobackupServiceImplementation.h"
+#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/ExportServiceImplementation.h"
+#include "exchange/ICloudServiceImplementation.h"
+#include "reports/StatsServiceImplementation.h"
+
+namespace purso::cli {
+
+// The application as a command sees it: the window's service container and main controller on
+// the user's data folder, plus the exchange services the backup and export screens wire over the
+// container's store and queues. Opening it opens the store (FatalStartupError when it cannot).
+class CliContext {
+public:
+    CliContext();
+    CliContext(const CliContext&) = delete;
+    CliContext& operator=(const CliContext&) = delete;
+    ~CliContext();
+
+    DrainedMainQueue& queue() { return *queue_; }
+    AllDependencies& dependencies() { return *dependencies_; }
+    MainController& controller() { return *controller_; }
+    const StatsServiceImplementation& stats() const { return stats_; }
+    const ActualFormatAmountStringFormatter& amounts() const { return *presentation_.amountFormatter; }
+    const PeriodStringFormatter& periods() const { return *presentation_.periodFormatter; }
+
+    std::shared_ptr<ExportServiceImplementation> exportService() { return exportService_; }
+    ICloudService& iCloudService() { return *iCloudService_; }
+    const BackupFilenameService& backupFilenames() const { return *backupFilenames_; }
+    AutobackupServiceImplementation& autobackup() { return *autobackup_; }
+
+private:
+    std::shared_ptr<DrainedMainQueue> queue_;
+    std::unique_ptr<AllDependencies> dependencies_;
+    std::unique_ptr<MainController> controller_;
+    PresentationServices presentation_;
+    StatsServiceImplementation stats_;
+    std::shared_ptr<ExportServiceImplementation> exportService_;
+    std::shared_ptr<ICloudServiceImplementation> iCloudService_;
+    std::shared_ptr<BackupFilenameServiceImplementation> backupFilenames_;
+    std::unique_ptr<AutobackupServiceImplementation> autobackup_;
+};
+
+}  // namespace purso::cli

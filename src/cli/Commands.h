@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Session.h"
+
+namespace purso::cli {
+
+// Each command returns the process's exit code; bad input is reported on the standard error.
+
+struct AddArguments {
+    std::string amount;
+    std::string category;
+    std::optional<std::string> subcategory;
+    std::optional<std::string> note;
+    std::optional<std::string> date;
+};
+int addCommand(Session& session, const AddArguments& arguments);
+
+struct JournalArguments {
+    std::optional<std::string> month;  // YYYY-MM
+    std::optional<int> day;
+};
+int journalCommand(Session& session, const JournalArguments& arguments);
+
+int searchCommand(Session& session, const std::string& text);
+
+int categoriesCommand(Session& session, const std::optional<std::string>& category);
+
+// Which entries a report or an export covers; what is not given comes from the saved choice.
+struct SelectionArguments {
+    std::optional<std::string> period;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::vector<std::string> categories;
+};
+
+struct ReportArguments {
+    std::string kind;                     // summary, categories, subcategories, months, days, averages
+    std::optional<std::string> category;  // for subcategories
+    std::optional<std::string> month;     // for days
+    SelectionArguments selection;
+};
+int reportCommand(Session& session, const ReportArguments& arguments);
+
+int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output);
+int importCommand(Session& session, const std::string& file, const std::string& policy);
+
+int backupListCommand(Session& session);
+int backupNowCommand(Session& session);
+int backupRestoreCommand(Session& session, const std::string& name, const std::string& policy);
+int backupAutoCommand(Session& session);
+
+}  // namespace purso::cli

@@ -1,0 +1,47 @@
+#include "ui/AlertScreenObject.h"
+
+#include <QVariantMap>
+
+namespace purso::ui {
+
+namespace {
+
+QString styleName(AlertAction::Style style) {
+    switch (style) {
+        case AlertAction::Style::default_: return QStringLiteral("default");
+        case AlertAction::Style::cancel: return QStringLiteral("cancel");
+        case AlertAction::Style::destructive: return QStringLiteral("destructive");
+    }
+    return QStringLiteral("default");
+}
+
+}  // namespace
+
+AlertScreenObject::AlertScreenObject(std::shared_ptr<AlertController> alert, ScreenRegistry& registry)
+    : ScreenObject(std::move(alert), registry) {}
+
+void AlertScreenObject::tapAction(int index) {
+    postTo<AlertController>([index](AlertController& alert) { alert.tapAction(index); });
+}
+
+void AlertScreenObject::refresh() {
+    ScreenObject::refresh();
+    auto* alert = dynamic_cast<AlertController*>(controller());
+    if (!alert) return;
+    const QString message = QString::fromStdString(alert->message());
+    QVariantList actions;
+    int cancelIndex = -1;
+    for (std::size_t i = 0; i < alert->actions().size(); ++i) {
+        const auto& action = alert->actions()[i];
+        actions.push_back(QVariantMap{{QStringLiteral("title"), QString::fromStdString(action.title)},
+                                      {QStringLiteral("style"), styleName(action.style)}});
+        if (action.style == AlertAction::Style::cancel && cancelIndex < 0) cancelIndex = static_cast<int>(i);
+    }
+    if (message == message_ && actions == actions_ && cancelIndex == cancelIndex_) return;
+    message_ = message;
+    actions_ = std::move(actions);
+    cancelIndex_ = cancelIndex;
+    emit contentChanged();
+}
+
+}  // namespace purso::ui

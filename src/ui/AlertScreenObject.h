@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QVariantList>
+
+#include "app/AlertController.h"
+#include "ui/ScreenObject.h"
+
+namespace purso::ui {
+
+// An alert: message and buttons in order, each {title, style} with style "default", "cancel"
+// or "destructive".
+class AlertScreenObject final : public ScreenObject {
+    Q_OBJECT
+    Q_PROPERTY(QString message READ message NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY contentChanged)
+    // The button that Escape stands for; -1 when the alert has no cancel button.
+    Q_PROPERTY(int cancelIndex READ cancelIndex NOTIFY contentChanged)
+
+public:
+    AlertScreenObject(std::shared_ptr<AlertController> alert, ScreenRegistry& registry);
+
+    QString message() const { return message_; }
+    QVariantList actions() const { return actions_; }
+    int cancelIndex() const { return cancelIndex_; }
+
+    Q_INVOKABLE void tapAction(int index);
+
+    void refresh() override;
+
+signals:
+    void contentChanged();
+
+private:
+    QString message_;
+    QVariantList actions_;
+    int cancelIndex_ = -1;
+};
+
+}  // namespace purso::ui

@@ -1,0 +1,172 @@
+#include "ui/CellListModel.h"
+
+#include <algorithm>
+
+#include <QVariantMap>
+
+#include "app/TableDataSource.h"
+#include "ui/SymbolIcons.h"
+#include "ui/WindowAppearance.h"
+
+namespace purso::ui {
+
+namespace {
+
+QString accessoryName(CellAccessory accessory) {
+    switch (accessory) {
+        case CellAccessory::none: return QStringLiteral("none");
+        case CellAccessory::disclosureIndicator: return QStringLiteral("disclosureIndicator");
+        case CellAccessory::checkmark: return QStringLiteral("checkmark");
+    }
+    return QStringLiteral("none");
+}
+
+QVariant optionalText(const std::optional<std::string>& text) {
+    if (!text) return {};
+    return QString::fromStdString(*text);
+}
+
+}  // namespace
+
+CellListModel::CellListModel(WindowAppearance& appearance, QObject* parent)
+    : QAbstractListModel(parent), appearance_(appearance) {
+    connect(&appearance_, &WindowAppearance::changed, this, [this] {
+        if (rows_.empty()) return;
+        emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1),
+                         {TitleColorRole, SubtitleColorRole, ValueColorRole, BarsRole});
+    });
+}
+
+int CellListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant CellListModel::color(const std::optional<DynamicColor>& color) const {
+    if (!color) return {};
+    return appearance_.resolve(*color);
+}
+
+QVariant CellListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(rows_.size())) return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Cell& cell = row.cell;
+    switch (role) {
+        case TitleRole: return QString::fromStdString(cell.title);
+        case TitleSizeRole: return cell.titleFont.size;
+        case TitleBoldRole: return cell.titleFont.bold;
+        case TitleColorRole: return color(cell.titleColor);
+        case SubtitleRole: return optionalText(cell.subtitle);
+        case SubtitleSizeRole: return cell.subtitleFont.size;
+        case SubtitleBoldRole: return cell.subtitleFont.bold;
+        case SubtitleColorRole: return color(cell.subtitleColor);
+        case ValueTextRole: return optionalText(cell.valueText);
+        case ValueColorRole: return color(cell.valueColor);
+        case AccessoryRole: return accessoryName(cell.accessory);
+        case AccessoryIconRole: return iconForAccessory(cell.accessory);
+        case BarsRole: {
+            QVariantList bars;
+            for (const auto& bar : cell.bars)
+                bars.push_back(QVariantMap{{QStringLiteral("fraction"), std::clamp(bar.fraction, 0.0, 1.0)},
+                                           {QStringLiteral("color"), appearance_.resolve(bar.color)}});
+            return bars;
+        }
+        case SelectableRole: return cell.selectable;
+        case DeletableRole: return cell.deletable;
+        case RowHeightRole: return cell.height.value_or(0.0);
+        case SectionTitleRole: return row.firstInSection ? optionalText(row.sectionTitle) : QVariant{};
+        case FirstInSectionRole: return row.firstInSection;
+        default: return {};
+    }
+}
+
+QHash<int, QByteArray> CellListModel::roleNames() const {
+    return {{TitleRole, "title"},
+            {TitleSizeRole, "titleSize"},
+            {TitleBoldRole, "titleBold"},
+            {TitleColorRole, "titleColor"},
+            {SubtitleRole, "subtitle"},
+            {SubtitleSizeRole, "subtitleSize"},
+            {SubtitleBoldRole, "subtitleBold"},
+            {SubtitleColorRole, "subtitleColor"},
+            {ValueTextRole, "valueText"},
+            {ValueColorRole, "valueColor"},
+            {AccessoryRole, "accessory"},
+            {AccessoryIconRole, "accessoryIcon"},
+            {BarsRole, "bars"},
+            {SelectableRole, "selectable"},
+            {DeletableRole, "deletable"},
+            {RowHeightRole, "rowHeight"},
+            {SectionTitleRole, "sectionTitle"},
+            {FirstInSectionRole, "firstInSection"}};
+}
+
+std::vector<CellListModel::Row> CellListModel::read(const TableDataSource* table) {
+    std::vector<Row> rows;
+    if (!table) return rows;
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+        const auto title = table->titleForHeader(section);
+        for (int row = 0; row < table->numberOfRows(section); ++row)
+            rows.push_back({{section, row}, table->cell({section, row}), title, row == 0});
+    }
+    return rows;
+}
+
+void CellListModel::reload(const TableDataSource* table) {
+    auto fresh = read(table);
+    if (fresh.size() != rows_.size()) {
+        beginResetModel();
+        rows_ = std::move(fresh);
+        endResetModel();
+        return;
+    }
+    // Screens read their lists anew each time they come back; rows changed in place keep the
+    // list where the user had scrolled it.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i] == fresh[i]) continue;
+        rows_[i] = std::move(fresh[i]);
+        emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
+    }
+}
+
+void CellListModel::remove(const ScreenChange& change, const TableDataSource* table) {
+    auto fresh = read(table);
+    std::vector<int> leaving;
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const IndexPath at = rows_[static_cast<std::size_t>(i)].indexPath;
+        const bool named = change.kind == ScreenChange::Kind::deleteRows
+                               ? std::find(change.rows.begin(), change.rows.end(), at) != change.rows.end()
+                               : std::find(change.sections.begin(), change.sections.end(), at.section) !=
+                                     change.sections.end();
+        if (named) leaving.push_back(i);
+    }
+    if (leaving.empty() || rows_.size() - leaving.size() != fresh.size()) {
+        beginResetModel();
+        rows_ = std::move(fresh);
+        endResetModel();
+        return;
+    }
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        beginRemoveRows({}, *it, *it);
+        rows_.erase(rows_.begin() + *it);
+        endRemoveRows();
+    }
+    // What remains moved up: new positions, perhaps a header that now starts a section.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i] == fresh[i]) continue;
+        rows_[i] = std::move(fresh[i]);
+        emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
+    }
+}
+
+std::optional<IndexPath> CellListModel::indexPath(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return std::nullopt;
+    return rows_[static_cast<std::size_t>(row)].indexPath;
+}
+
+int CellListModel::rowOf(IndexPath indexPath) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].indexPath == indexPath) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace purso::ui

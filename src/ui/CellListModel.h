@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractListModel>
+
+#include "app/Cell.h"
+#include "app/IndexPath.h"
+#include "app/ScreenChange.h"
+
+namespace purso {
+class TableDataSource;
+}
+
+namespace purso::ui {
+
+class WindowAppearance;
+
+// A table's rows for a QML ListView: the sections laid out one after the other, each row
+// carrying its section's header title when it is the section's first. Colours are resolved for
+// the window's appearance.
+class CellListModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        TitleSizeRole,
+        TitleBoldRole,
+        TitleColorRole,
+        SubtitleRole,
+        SubtitleSizeRole,
+        SubtitleBoldRole,
+        SubtitleColorRole,
+        ValueTextRole,
+        ValueColorRole,
+        AccessoryRole,
+        AccessoryIconRole,
+        BarsRole,
+        SelectableRole,
+        DeletableRole,
+        RowHeightRole,
+        SectionTitleRole,
+        FirstInSectionRole
+    };
+
+    explicit CellListModel(WindowAppearance& appearance, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Reads the whole table again.
+    void reload(const TableDataSource* table);
+    // Rows or sections already gone from the table leave the list one by one, so the view can
+    // animate them; anything that does not add up reloads the whole list.
+    void remove(const ScreenChange& change, const TableDataSource* table);
+
+    // The table position of a row of the list; nothing when there is no such row.
+    std::optional<IndexPath> indexPath(int row) const;
+    int rowOf(IndexPath indexPath) const;
+
+private:
+    struct Row {
+        IndexPath indexPath;
+        Cell cell;
+        std::optional<std::string> sectionTitle;
+        bool firstInSection = false;
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
+    static std::vector<Row> read(const TableDataSource* table);
+    QVariant color(const std::optional<DynamicColor>& color) const;
+
+    WindowAppearance& appearance_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace purso::ui

@@ -1,0 +1,102 @@
+#include "ui/FrontEnd.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml>
+
+#include "app/AppDelegate.h"
+#include "app/Window.h"
+#include "settings/LocalizedText.h"
+#include "ui/ScreenObject.h"
+#include "ui/ScreenRetainer.h"
+
+namespace purso::ui {
+
+void FrontEnd::configureApplication() {
+    QGuiApplication::setApplicationName(QStringLiteral("Purso"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Purso"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("purso"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/purso/images/purso.svg")));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The symbol names map on Breeze names, whatever the desktop's own theme. Platforms without
+    // a desktop theme (offscreen, bare X servers) know no icon folders, so name the XDG ones.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const auto& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString icons = dir + QStringLiteral("/icons");
+        if (!searchPaths.contains(icons)) searchPaths.push_back(icons);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(QStringLiteral("breeze"));
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    qmlRegisterType<ScreenRetainer>("Purso.Glue", 1, 0, "ScreenRetainer");
+}
+
+FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
+    : QObject(parent),
+      app_(app),
+      registry_(appearance_),
+      deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))) {
+    connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::rootScreenChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &FrontEnd::applicationStateChanged);
+}
+
+FrontEnd::~FrontEnd() {
+    engine_.reset();
+    if (auto* window = app_.window()) window->setObserver({});
+}
+
+bool FrontEnd::launch() {
+    if (engine_) return window() != nullptr;
+    app_.didFinishLaunching();
+    auto* window = app_.window();
+    if (!window) return false;
+    window->setObserver([this, window] { registry_.setRoot(window->rootViewController()); });
+    registry_.setRoot(window->rootViewController());
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
+    engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
+    engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));
+    return this->window() != nullptr;
+}
+
+QQuickWindow* FrontEnd::window() const {
+    if (!engine_ || engine_->rootObjects().isEmpty()) return nullptr;
+    return qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+}
+
+QObject* FrontEnd::rootScreen() const { return registry_.root(); }
+
+void FrontEnd::openFile(const QString& path) { app_.openFile(QFile::encodeName(path).toStdString()); }
+
+void FrontEnd::openUrls(const QList<QUrl>& urls) {
+    // After the drop has finished: the import presents its dialogue over the window.
+    QList<QString> files;
+    for (const auto& url : urls)
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            for (const auto& file : files) openFile(file);
+        },
+        Qt::QueuedConnection);
+}
+
+void FrontEnd::applicationStateChanged(Qt::ApplicationState state) {
+    const bool active = state == Qt::ApplicationActive;
+    if (active == active_) return;
+    active_ = active;
+    if (active)
+        app_.willEnterForeground();
+    else
+        app_.didEnterBackground();
+}
+
+}  // namespace purso::ui

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "app/ScreenChange.h"
+#include "app/ViewController.h"
+
+namespace purso::ui {
+
+class ScreenRegistry;
+
+// One screen as QML sees it: what its navigation item, tab item and presentation say, read anew
+// on every change the screen reports. Subclasses add what their kind of screen shows. Input from
+// QML reaches the screen on the next turn of the event loop, never inside the QML handler that
+// sent it: the model's answer may take that handler's item away.
+class ScreenObject : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY navigationItemChanged)
+    Q_PROPERTY(bool showsLargeTitle READ showsLargeTitle NOTIFY navigationItemChanged)
+    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY navigationItemChanged)
+    Q_PROPERTY(QString tabIcon READ tabIcon NOTIFY navigationItemChanged)
+    Q_PROPERTY(bool hasRightButton READ hasRightButton NOTIFY navigationItemChanged)
+    Q_PROPERTY(QString rightButtonTitle READ rightButtonTitle NOTIFY navigationItemChanged)
+    Q_PROPERTY(QString rightButtonIcon READ rightButtonIcon NOTIFY navigationItemChanged)
+    Q_PROPERTY(bool hidesTabBar READ hidesTabBar NOTIFY hidesTabBarChanged)
+    Q_PROPERTY(QObject* presented READ presented NOTIFY presentedChanged)
+    Q_PROPERTY(QString transition READ transition NOTIFY navigationItemChanged)
+
+public:
+    ScreenObject(std::shared_ptr<ViewController> controller, ScreenRegistry& registry);
+    ~ScreenObject() override;
+
+    // Nothing once the screen has gone.
+    ViewController* controller() const { return controller_.lock().get(); }
+    const ViewController* identity() const { return identity_; }
+
+    QString kind() const { return kind_; }
+    QString title() const { return title_; }
+    bool showsLargeTitle() const { return showsLargeTitle_; }
+    QString tabTitle() const { return tabTitle_; }
+    QString tabIcon() const { return tabIcon_; }
+    bool hasRightButton() const { return hasRightButton_; }
+    QString rightButtonTitle() const { return rightButtonTitle_; }
+    QString rightButtonIcon() const { return rightButtonIcon_; }
+    bool hidesTabBar() const { return hidesTabBar_; }
+    QObject* presented() const { return presented_.data(); }
+    QString transition() const { return transition_; }
+
+    Q_INVOKABLE void tapRightButton();
+
+    // Views of QML that show this screen; the registry keeps it while any does.
+    void retainView() { ++viewCount_; }
+    void releaseView();
+    int viewCount() const { return viewCount_; }
+
+    // Reads everything the screen shows again. The registry calls it once the object is made.
+    virtual void refresh();
+
+signals:
+    void navigationItemChanged();
+    void hidesTabBarChanged();
+    void presentedChanged();
+
+protected:
+    // What the screen reported; the default reads everything again.
+    virtual void screenChanged(const ScreenChange& change);
+    virtual bool readHidesTabBar(ViewController& /*controller*/) const { return false; }
+
+    // Runs `action` on the screen from the event loop, if it is still there then.
+    void post(std::function<void(ViewController&)> action);
+    template <class T>
+    void postTo(std::function<void(T&)> action) {
+        post([action = std::move(action)](ViewController& screen) {
+            if (auto* typed = dynamic_cast<T*>(&screen)) action(*typed);
+        });
+    }
+
+    ScreenRegistry& registry_;
+
+private:
+    std::weak_ptr<ViewController> controller_;
+    const ViewController* identity_;
+    QString kind_;
+    QString title_;
+    bool showsLargeTitle_ = false;
+    QString tabTitle_;
+    QString tabIcon_;
+    bool hasRightButton_ = false;
+    QString rightButtonTitle_;
+    QString rightButtonIcon_;
+    bool hidesTabBar_ = false;
+    QPointer<QObject> presented_;
+    QString transition_;
+    int viewCount_ = 0;
+};
+
+}  // namespace purso::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include <QObject>
+
+namespace purso {
+class ViewController;
+}
+
+namespace purso::ui {
+
+class ScreenObject;
+class WindowAppearance;
+
+// Makes one ScreenObject per screen and lets it go once the screen is neither reachable from the
+// window's root (through stacks, tabs and presentations) nor shown by any QML view, so a page
+// leaving with an animation keeps its object to the end.
+class ScreenRegistry final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScreenRegistry(WindowAppearance& appearance, QObject* parent = nullptr);
+    ~ScreenRegistry() override;
+
+    WindowAppearance& appearance() const { return appearance_; }
+
+    // The object of a screen, made on first use; nothing for nothing.
+    ScreenObject* objectFor(ViewController* screen);
+
+    void setRoot(ViewController* root);
+    ScreenObject* root() const { return root_; }
+
+    // Removes unneeded objects on the next turn of the event loop, outside any QML handler.
+    void scheduleSweep();
+
+signals:
+    void rootChanged();
+
+private:
+    ScreenObject* make(ViewController& screen);
+    void sweep();
+
+    WindowAppearance& appearance_;
+    std::unordered_map<const ViewController*, ScreenObject*> byScreen_;
+    std::vector<ScreenObject*> objects_;
+    ScreenObject* root_ = nullptr;
+    ViewController* rootScreen_ = nullptr;
+    bool sweepPending_ = false;
+};
+
+}  // namespace purso::ui

@@ -1,0 +1,36 @@
+#include "ui/SymbolIcons.h"
+
+#include <string_view>
+#include <utility>
+
+namespace purso::ui {
+
+QString iconForSymbol(const std::string& symbolName) {
+    static constexpr std::pair<std::string_view, const char*> kIcons[] = {
+        {"plus.circle.fill", "list-add"},
+        {"calendar", "view-calendar"},
+        {"chart.pie.fill", "office-chart-pie"},
+        {"gear", "configure"},
+        {"plus", "list-add"},
+        {"checkmark", "checkmark"},
+        {"xmark", "dialog-cancel"},
+        {"trash", "edit-delete"},
+        {"magnifyingglass", "edit-find"},
+        {"chevron.left", "go-previous"},
+        {"chevron.right", "go-next"},
+    };
+    for (const auto& [symbol, icon] : kIcons)
+        if (symbol == symbolName) return QString::fromLatin1(icon);
+    return {};
+}
+
+QString iconForAccessory(CellAccessory accessory) {
+    switch (accessory) {
+        case CellAccessory::none: return {};
+        case CellAccessory::disclosureIndicator: return QStringLiteral("go-next");
+        case CellAccessory::checkmark: return QStringLiteral("checkmark");
+    }
+    return {};
+}
+
+}  // namespace purso::ui

@@ -1,0 +1,79 @@
+#include "ui/TableScreenObject.h"
+
+#include "ui/ScreenRegistry.h"
+
+namespace purso::ui {
+
+TableScreenObject::TableScreenObject(std::shared_ptr<TableViewController> screen, ScreenRegistry& registry)
+    : ScreenObject(screen, registry), cells_(registry.appearance()) {
+    cells_.reload(screen->tableDataSource());
+}
+
+void TableScreenObject::select(int row) {
+    const auto indexPath = cells_.indexPath(row);
+    if (!indexPath) return;
+    postTo<TableViewController>([at = *indexPath](TableViewController& screen) { screen.didSelectRow(at); });
+}
+
+void TableScreenObject::commitDelete(int row) {
+    const auto indexPath = cells_.indexPath(row);
+    if (!indexPath) return;
+    postTo<TableViewController>([at = *indexPath](TableViewController& screen) { screen.commitDelete(at); });
+}
+
+void TableScreenObject::setSearchText(const QString& text) {
+    postTo<TableViewController>([text = text.toStdString()](TableViewController& screen) { screen.setSearchText(text); });
+}
+
+void TableScreenObject::screenChanged(const ScreenChange& change) {
+    auto* screen = table();
+    if (!screen) return;
+    switch (change.kind) {
+        case ScreenChange::Kind::reloadData:
+        case ScreenChange::Kind::content:
+            setHighlightedRow(-1);
+            cells_.reload(screen->tableDataSource());
+            break;
+        case ScreenChange::Kind::deleteRows:
+        case ScreenChange::Kind::deleteSections:
+            setHighlightedRow(-1);
+            cells_.remove(change, screen->tableDataSource());
+            break;
+        case ScreenChange::Kind::endEditing: emit closeSwipe(); break;
+        case ScreenChange::Kind::selectRow:
+            if (!change.rows.empty()) setHighlightedRow(cells_.rowOf(change.rows.front()));
+            break;
+        case ScreenChange::Kind::deselectRow: setHighlightedRow(-1); break;
+        default: break;
+    }
+    refresh();
+}
+
+void TableScreenObject::refresh() {
+    ScreenObject::refresh();
+    auto* screen = table();
+    if (!screen) return;
+    const auto& bar = screen->searchBar();
+    const bool has = bar.has_value();
+    const QString text = has ? QString::fromStdString(bar->text) : QString();
+    const QString placeholder = has ? QString::fromStdString(bar->placeholder) : QString();
+    const bool dims = has && bar->dimsBackgroundDuringSearch;
+    const bool dismisses = !has || bar->dismissesKeyboardInteractively;
+    if (has == hasSearchBar_ && text == searchText_ && placeholder == searchPlaceholder_ && dims == dimsBackground_ &&
+        dismisses == dismissesKeyboard_)
+        return;
+    hasSearchBar_ = has;
+    searchText_ = text;
+    searchPlaceholder_ = placeholder;
+    dimsBackground_ = dims;
+    dismissesKeyboard_ = dismisses;
+    emit searchBarChanged();
+}
+
+void TableScreenObject::setHighlightedRow(int row) {
+    if (row == highlightedRow_) return;
+    highlightedRow_ = row;
+    emit highlightedRowChanged();
+}
+
+}  // namespace purso::ui

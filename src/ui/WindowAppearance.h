@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QObject>
+
+#include "model/Palette.h"
+
+namespace purso::ui {
+
+// Light or dark, as the system shows it, unless PURSO_APPEARANCE (light or dark) or a test pins
+// it. Also the front end's own colours for that appearance; the application's colours come
+// resolved through resolve().
+class WindowAppearance final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QColor destructive READ destructive NOTIFY changed)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed)
+    Q_PROPERTY(QColor sectionBackground READ sectionBackground NOTIFY changed)
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed)
+    Q_PROPERTY(QColor searchBackground READ searchBackground NOTIFY changed)
+    Q_PROPERTY(QColor overlayBox READ overlayBox NOTIFY changed)
+    Q_PROPERTY(QColor pageGlow READ pageGlow NOTIFY changed)
+
+public:
+    explicit WindowAppearance(QObject* parent = nullptr);
+
+    Appearance appearance() const { return appearance_; }
+    bool dark() const { return appearance_ == Appearance::dark; }
+
+    QColor resolve(const DynamicColor& color) const;
+
+    QColor accent() const;
+    QColor destructive() const;
+    QColor secondaryText() const;
+    QColor tertiaryText() const;
+    QColor sectionBackground() const;
+    QColor separator() const;
+    QColor searchBackground() const;
+    QColor overlayBox() const;
+    QColor pageGlow() const;
+
+    // Pins the appearance (screenshots, tests); nothing follows the system again.
+    void setForced(std::optional<Appearance> appearance);
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    std::optional<Appearance> forced_;
+    Appearance appearance_ = Appearance::light;
+};
+
+}  // namespace purso::ui

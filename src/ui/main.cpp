@@ -1,0 +1,42 @@
+// The Purso window: `purso [file ...]`. Each file named is handed to the application as an
+// exchange file to import.
+#include <cstdio>
+#include <memory>
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include "app/AppDelegate.h"
+#include "storage/MakeMainContext.h"
+#include "ui/FrontEnd.h"
+#include "ui/QtMainQueue.h"
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    purso::ui::FrontEnd::configureApplication();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Purso, a personal money journal."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Exchange files (CSV) to import."),
+                                 QStringLiteral("[file...]"));
+    parser.process(application);
+
+    // Declared first: background work of the delegate may still post to it while it goes.
+    auto mainQueue = std::make_shared<purso::ui::QtMainQueue>();
+    std::unique_ptr<purso::AppDelegate> delegate;
+    try {
+        delegate = std::make_unique<purso::AppDelegate>(purso::AllDependencies::Ports::standard(mainQueue));
+    } catch (const purso::FatalStartupError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+
+    purso::ui::FrontEnd frontEnd(*delegate);
+    if (!frontEnd.launch()) {
+        std::fprintf(stderr, "The Purso window could not be made.\n");
+        return 1;
+    }
+    for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
+    return application.exec();
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// An alert: a modal dialog with the message and the buttons in their order and styles. Escape
+// stands for the cancel button, when there is one; nothing else closes it.
+Item {
+    id: alert
+
+    property QtObject screen: null
+    readonly property bool largeTitleOnScreen: false
+    readonly property bool opened: dialog.opened
+    readonly property var actions: screen?.actions ?? []
+    // Two buttons side by side; more stacked, as their titles are long.
+    readonly property bool stacked: actions.length > 2
+    // From the window, not the dialog: a wrapped message measured by the dialog's own width
+    // makes a binding loop on the dialog's height.
+    readonly property real dialogWidth: Math.min(width - 48, 340)
+
+    objectName: "alertView"
+
+    Dialog {
+        id: dialog
+        objectName: "alertDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: alert.dialogWidth
+        modal: true
+        background: Rectangle {
+            radius: 14
+            color: alert.Material.dialogColor
+            border.width: 1
+            border.color: appearance.separator
+        }
+        title: alert.screen?.title ?? ""
+        header: Label {
+            objectName: "alertTitle"
+            text: dialog.title
+            visible: text.length > 0
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 22
+            font.pixelSize: 17
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        closePolicy: (alert.screen?.cancelIndex ?? -1) >= 0 ? Popup.CloseOnEscape : Popup.NoAutoClose
+        // The answer goes to the screen once the dialog has closed: the screen then takes the
+        // alert away, and a popup destroyed while open keeps the next press for itself.
+        property int answer: -1
+        onRejected: {
+            if (answer < 0)
+                answer = alert.screen?.cancelIndex ?? -1
+        }
+        onClosed: {
+            if (answer >= 0)
+                alert.screen?.tapAction(answer)
+        }
+
+        Label {
+            objectName: "alertMessage"
+            width: alert.dialogWidth - dialog.leftPadding - dialog.rightPadding
+            text: alert.screen?.message ?? ""
+            wrapMode: Text.Wrap
+            visible: text.length > 0
+            color: appearance.secondaryText
+        }
+
+        footer: Item {
+            implicitHeight: buttons.implicitHeight + 16
+
+            GridLayout {
+                id: buttons
+                anchors {
+                    top: parent.top
+                    right: parent.right
+                    rightMargin: 8
+                    left: alert.stacked ? parent.left : undefined
+                    leftMargin: 8
+                }
+                columns: alert.stacked ? 1 : Math.max(1, alert.actions.length)
+                columnSpacing: 4
+                rowSpacing: 0
+
+                Repeater {
+                    model: alert.actions
+                    Button {
+                        required property var modelData
+                        required property int index
+                        objectName: "alertAction"
+                        Layout.fillWidth: alert.stacked
+                        flat: true
+                        text: modelData.title
+                        font.bold: modelData.style === "cancel"
+                        font.capitalization: Font.MixedCase
+                        Material.foreground: modelData.style === "destructive" ? appearance.destructive : appearance.accent
+                        onClicked: {
+                            dialog.answer = index
+                            dialog.close()
+                        }
+                    }
+                }
+            }
+        }
+
+        Component.onCompleted: open()
+    }
+}

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+
+// One row of a table as its cell describes it, under its section's header when it starts the
+// section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button.
+Column {
+    id: cell
+
+    required property int index
+    required property string title
+    required property real titleSize
+    required property bool titleBold
+    required property var titleColor
+    required property var subtitle
+    required property real subtitleSize
+    required property bool subtitleBold
+    required property var subtitleColor
+    required property var valueText
+    required property var valueColor
+    required property string accessory
+    required property string accessoryIcon
+    required property var bars
+    required property bool selectable
+    required property bool deletable
+    required property real rowHeight
+    required property var sectionTitle
+    required property bool firstInSection
+
+    property QtObject tableScreen: null
+    property real listWidth: 0
+
+    function renewWhenAtRest() {
+        const row = rowLoader.item
+        if (row && row.swipe.rightItem && !row.pressed && row.swipe.position === 0)
+            Qt.callLater(rowLoader.reload)
+    }
+
+    objectName: "row"
+    width: listWidth
+
+    Rectangle {
+        objectName: "sectionHeader"
+        visible: cell.sectionTitle !== undefined
+        width: cell.width
+        height: visible ? header.implicitHeight : 0
+        color: appearance.sectionBackground
+
+        Label {
+            id: header
+            width: parent.width
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 6
+            bottomPadding: 6
+            text: cell.sectionTitle ?? ""
+            font.pixelSize: 13
+            font.bold: true
+            color: appearance.secondaryText
+            elide: Text.ElideRight
+        }
+    }
+
+    // A row whose swipe has come back to rest is made anew: in Qt 6.4 a SwipeDelegate that has
+    // made its delete button recurses without end on a press over that button's place while
+    // closed (the stack overflows), so no row stays in that state.
+    Loader {
+        id: rowLoader
+        width: cell.width
+        sourceComponent: rowComponent
+
+        function reload() {
+            if (!item || item.pressed || item.swipe.position !== 0)
+                return
+            active = false
+            active = true
+        }
+
+        Connections {
+            target: cell.tableScreen
+            function onCloseSwipe() { rowLoader.item?.swipe.close() }
+        }
+    }
+
+    Component {
+        id: rowComponent
+
+        SwipeDelegate {
+            id: row
+            objectName: "rowSwipe"
+            width: cell.width
+            height: cell.rowHeight > 0 ? cell.rowHeight : Math.max(44, implicitContentHeight + topPadding + bottomPadding)
+            leftPadding: 16
+            rightPadding: 12
+            topPadding: 6
+            bottomPadding: 6
+            swipe.enabled: cell.deletable
+            swipe.onPositionChanged: cell.renewWhenAtRest()
+            onPressedChanged: cell.renewWhenAtRest()
+            highlighted: cell.index === (cell.tableScreen?.highlightedRow ?? -1)
+            hoverEnabled: cell.selectable
+            onClicked: {
+                if (cell.selectable)
+                    cell.tableScreen.select(cell.index)
+            }
+
+            contentItem: RowLayout {
+                spacing: 8
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: cell.title
+                        font.pixelSize: cell.titleSize
+                        font.bold: cell.titleBold
+                        color: cell.titleColor ?? row.Material.foreground
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: cell.subtitle !== undefined
+                        text: cell.subtitle ?? ""
+                        font.pixelSize: cell.subtitleSize
+                        font.bold: cell.subtitleBold
+                        color: cell.subtitleColor ?? appearance.secondaryText
+                        elide: Text.ElideRight
+                    }
+                }
+
+                Label {
+                    objectName: "valueText"
+                    visible: cell.valueText !== undefined
+                    text: cell.valueText ?? ""
+                    font.pixelSize: 17
+                    color: cell.valueColor ?? row.Material.foreground
+                }
+
+                IconImage {
+                    visible: cell.accessoryIcon !== ""
+                    name: cell.accessoryIcon
+                    sourceSize: Qt.size(16, 16)
+                    color: cell.accessory === "checkmark" ? appearance.accent : appearance.tertiaryText
+                }
+            }
+
+            swipe.right: Rectangle {
+                id: deleteButton
+                objectName: "deleteButton"
+                anchors.right: parent.right
+                width: deleteLabel.implicitWidth
+                height: parent.height
+                color: deleteButton.SwipeDelegate.pressed ? Qt.darker(appearance.destructive, 1.15) : appearance.destructive
+                SwipeDelegate.onClicked: cell.tableScreen.commitDelete(cell.index)
+
+                Label {
+                    id: deleteLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 18
+                    rightPadding: 18
+                    text: frontEnd.deleteTitle
+                    color: "white"
+                    font.pixelSize: 17
+                }
+            }
+
+            Rectangle {
+                anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: appearance.separator
+            }
+        }
+    }
+
+    Repeater {
+        model: cell.bars
+        Item {
+            required property var modelData
+            width: cell.width
+            height: 8
+            Rectangle {
+                x: 16
+                width: (cell.width - 32) * parent.modelData.fraction
+                height: 4
+                radius: 2
+                color: parent.modelData.color
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A navigation stack: a bar with the top screen's title, a back button while screens are
+// stacked, and the screens in a StackView kept in step with the model.
+Page {
+    id: nav
+
+    property QtObject screen: null
+    readonly property var topView: stack.currentItem
+    readonly property bool topLargeTitleOnScreen: topView?.largeTitleOnScreen ?? false
+    readonly property QtObject topScreen: topView?.screen ?? null
+    readonly property bool largeTitleOnScreen: false
+
+    header: ToolBar {
+        id: bar
+        implicitHeight: 44
+        Material.elevation: 0
+        background: Rectangle {
+            color: nav.Material.backgroundColor
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: appearance.separator
+                opacity: nav.topLargeTitleOnScreen ? 0 : 1
+            }
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            ToolButton {
+                id: back
+                objectName: "backButton"
+                visible: (nav.screen?.depth ?? 0) > 1
+                icon.name: "go-previous"
+                icon.color: appearance.accent
+                Accessible.name: qsTr("Back")
+                onClicked: nav.screen.popViewController()
+            }
+            Item { Layout.fillWidth: true }
+            ToolButton {
+                objectName: "rightBarButton"
+                visible: nav.topScreen?.hasRightButton ?? false
+                text: (nav.topScreen?.rightButtonIcon ?? "") === "" ? (nav.topScreen?.rightButtonTitle ?? "") : ""
+                icon.name: nav.topScreen?.rightButtonIcon ?? ""
+                icon.color: appearance.accent
+                Material.foreground: appearance.accent
+                onClicked: nav.topScreen.tapRightButton()
+            }
+        }
+
+        Label {
+            objectName: "barTitle"
+            anchors.centerIn: parent
+            width: parent.width - 2 * 64
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: nav.topScreen?.title ?? ""
+            font.pixelSize: 17
+            font.bold: true
+            opacity: nav.topLargeTitleOnScreen ? 0 : 1
+        }
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+
+    // By URL: a screen view holds navigation views, so naming its type here would be a cycle.
+    readonly property url page: Qt.resolvedUrl("ScreenView.qml")
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        enabled: nav.visible && (nav.screen?.depth ?? 0) > 1
+        onActivated: nav.screen.popViewController()
+    }
+
+    // Brings the StackView to the model's stack: pops to the last screen both share, then
+    // pushes what the model has above it.
+    function sync() {
+        const wanted = screen?.stack ?? []
+        let common = 0
+        while (common < stack.depth && common < wanted.length
+               && stack.get(common, StackView.ForceLoad).screen === wanted[common])
+            ++common
+        if (common === stack.depth && common === wanted.length)
+            return
+        const animated = stack.depth > 0 && (screen?.lastChangeAnimated ?? false)
+        if (common === 0) {
+            stack.clear(StackView.Immediate)
+        } else if (common < stack.depth) {
+            stack.pop(stack.get(common - 1, StackView.ForceLoad),
+                      animated && wanted.length === common ? StackView.PopTransition : StackView.Immediate)
+        }
+        if (wanted.length > common) {
+            const items = []
+            for (let i = common; i < wanted.length; ++i)
+                items.push(page, { screen: wanted[i] })
+            stack.push(items, animated ? StackView.PushTransition : StackView.Immediate)
+        }
+    }
+
+    Connections {
+        target: nav.screen
+        function onStackChanged() { nav.sync() }
+    }
+    Component.onCompleted: sync()
+}

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The introduction pages: swiped (or arrow keys), a page indicator, the page's button where it
+// has one, and the skip button in the corner. Sizes and places come from the screen's style.
+Rectangle {
+    id: onboarding
+
+    property QtObject screen: null
+    readonly property bool largeTitleOnScreen: false
+    readonly property var pages: screen?.pages ?? []
+    readonly property var style: screen?.style ?? ({})
+    readonly property var page: pages[pages.length > 0 ? pager.currentIndex : 0] ?? null
+
+    objectName: "onboarding"
+    color: style.flatBackground ? style.backgroundColor : Material.backgroundColor
+    focus: true
+
+    // Presented over other screens, the pages take every press that nothing on them takes.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    // Our own background: a soft glow of the accent colour from the top.
+    Rectangle {
+        anchors.fill: parent
+        visible: !onboarding.style.flatBackground
+        gradient: Gradient {
+            GradientStop { position: 0; color: appearance.pageGlow }
+            GradientStop { position: 0.6; color: "transparent" }
+        }
+    }
+
+    SwipeView {
+        id: pager
+        objectName: "pages"
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+            topMargin: onboarding.style.insetTop ?? 0
+            bottom: controls.top
+        }
+        clip: true
+        onCurrentIndexChanged: {
+            if (currentIndex >= 0)
+                onboarding.screen?.showPage(currentIndex)
+        }
+
+        Repeater {
+            model: onboarding.pages
+            Item {
+                required property var modelData
+                required property int index
+
+                ColumnLayout {
+                    anchors {
+                        fill: parent
+                        leftMargin: onboarding.style.insetLeft ?? 0
+                        rightMargin: onboarding.style.insetRight ?? 0
+                    }
+                    spacing: 16
+
+                    Image {
+                        objectName: "pageImage"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.maximumHeight: 260
+                        Layout.minimumHeight: 80
+                        source: modelData.image
+                        sourceSize: Qt.size(640, 520)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: false
+                    }
+                    Label {
+                        objectName: "pageTitle"
+                        Layout.fillWidth: true
+                        text: modelData.title
+                        font.pixelSize: 26
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.text
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: appearance.secondaryText
+                        lineHeight: 1.15
+                    }
+                    Item { Layout.fillHeight: true; Layout.preferredHeight: 1 }
+                }
+            }
+        }
+    }
+
+    // Indicator and button, in the order the style asks for.
+    Item {
+        id: controls
+        readonly property real indicatorHeight: onboarding.style.pageControlHeight ?? 50
+        readonly property real buttonHeight: onboarding.style.buttonHeight ?? 50
+        readonly property bool indicatorBelow: onboarding.style.indicatorBelowButton ?? false
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+            leftMargin: onboarding.style.insetLeft ?? 0
+            rightMargin: onboarding.style.insetRight ?? 0
+            bottomMargin: onboarding.style.insetBottom ?? 0
+        }
+        height: indicatorHeight + buttonHeight
+
+        PageIndicator {
+            id: indicator
+            objectName: "pageIndicator"
+            x: (parent.width - width) / 2
+            y: (controls.indicatorBelow ? controls.buttonHeight : 0) + (controls.indicatorHeight - height) / 2
+            count: onboarding.pages.length
+            currentIndex: pager.currentIndex
+            interactive: true
+            // A tapped dot turns the pages.
+            onCurrentIndexChanged: {
+                if (currentIndex >= 0 && currentIndex !== pager.currentIndex)
+                    pager.setCurrentIndex(currentIndex)
+            }
+            delegate: Rectangle {
+                required property int index
+                implicitWidth: 8
+                implicitHeight: 8
+                radius: 4
+                color: index === indicator.currentIndex
+                    ? (onboarding.style.currentIndicatorColor ?? appearance.accent)
+                    : (onboarding.style.indicatorColor ?? appearance.tertiaryText)
+            }
+        }
+
+        Button {
+            objectName: "pageButton"
+            y: controls.indicatorBelow ? 0 : controls.indicatorHeight
+            width: parent.width
+            height: controls.buttonHeight
+            visible: onboarding.page?.hasButton ?? false
+            text: onboarding.page?.buttonTitle ?? ""
+            highlighted: true
+            font.pixelSize: 17
+            font.capitalization: Font.MixedCase
+            Material.elevation: 0
+            onClicked: onboarding.screen.tapPageButton()
+        }
+    }
+
+    Button {
+        objectName: "skipButton"
+        visible: onboarding.style.skipVisible ?? false
+        anchors {
+            top: parent.top
+            right: parent.right
+            topMargin: onboarding.style.skipTop ?? 0
+            rightMargin: onboarding.style.skipRight ?? 0
+        }
+        flat: true
+        text: onboarding.style.skipTitle ?? ""
+        font.pixelSize: onboarding.style.skipFontSize ?? 14
+        font.bold: onboarding.style.skipFontBold ?? false
+        font.capitalization: Font.MixedCase
+        Material.foreground: onboarding.style.skipColor ?? appearance.accent
+        onClicked: onboarding.screen.tapSkip()
+    }
+
+    Component.onCompleted: forceActiveFocus()
+    // Not while the pages still settle after a swipe: Qt 6.4's SwipeView then stops halfway.
+    Keys.onLeftPressed: {
+        if (!pager.contentItem.moving)
+            pager.decrementCurrentIndex()
+    }
+    Keys.onRightPressed: {
+        if (!pager.contentItem.moving)
+            pager.incrementCurrentIndex()
+    }
+
+    Connections {
+        target: onboarding.screen
+        function onCurrentPageChanged() {
+            if (pager.currentIndex !== onboarding.screen.currentPage)
+                pager.setCurrentIndex(onboarding.screen.currentPage)
+        }
+    }
+}

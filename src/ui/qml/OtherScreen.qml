@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+
+// A kind of screen this front end does not draw yet: its title only.
+Page {
+    id: other
+    property QtObject screen: null
+    readonly property bool largeTitleOnScreen: false
+
+    Label {
+        anchors.centerIn: parent
+        text: other.screen?.title ?? ""
+        font.pixelSize: 17
+    }
+}

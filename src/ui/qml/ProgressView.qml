@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+
+// The progress overlay over the whole window: a spinner, then a ring filling with the fraction
+// done, then a check mark or a cross. It takes every input while it is up.
+Rectangle {
+    id: overlay
+
+    property QtObject screen: null
+    readonly property bool largeTitleOnScreen: false
+    readonly property string phase: screen?.state ?? "activity"
+
+    objectName: "progressOverlay"
+    color: Qt.rgba(0, 0, 0, 0.25)
+    opacity: 0
+    Component.onCompleted: opacity = 1
+    Behavior on opacity { NumberAnimation { duration: 200 } }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: (wheel) => { wheel.accepted = true }
+    }
+
+    Rectangle {
+        id: box
+        anchors.centerIn: parent
+        width: 140
+        height: 140
+        radius: 18
+        color: appearance.overlayBox
+
+        BusyIndicator {
+            objectName: "spinner"
+            anchors.centerIn: parent
+            visible: overlay.phase === "activity"
+            running: visible
+            width: 64
+            height: 64
+        }
+
+        Canvas {
+            id: ring
+            objectName: "ring"
+            anchors.fill: parent
+            visible: overlay.phase === "progress"
+            readonly property double fraction: overlay.screen?.progress ?? 0
+            readonly property color track: appearance.separator
+            readonly property color fill: appearance.accent
+            onFractionChanged: requestPaint()
+            onVisibleChanged: requestPaint()
+            onTrackChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                if (!overlay.screen)
+                    return
+                const g = overlay.screen.ring(width, height)
+                ctx.lineWidth = 6
+                ctx.lineCap = "round"
+                ctx.strokeStyle = track
+                ctx.beginPath()
+                ctx.arc(g.centerX, g.centerY, g.radius, 0, 2 * Math.PI, false)
+                ctx.stroke()
+                if (g.endAngle > g.startAngle) {
+                    ctx.strokeStyle = fill
+                    ctx.beginPath()
+                    ctx.arc(g.centerX, g.centerY, g.radius, g.startAngle, g.endAngle, false)
+                    ctx.stroke()
+                }
+            }
+        }
+
+        IconImage {
+            id: mark
+            objectName: overlay.phase === "success" ? "successMark" : "failureMark"
+            anchors.centerIn: parent
+            visible: overlay.phase === "success" || overlay.phase === "failure"
+            source: overlay.phase === "failure" ? "qrc:/purso/images/mark-failure.svg" : "qrc:/purso/images/mark-success.svg"
+            sourceSize: Qt.size(72, 72)
+            color: overlay.phase === "failure" ? appearance.destructive : appearance.accent
+            scale: visible ? 1 : 0.6
+            Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
+        }
+    }
+}

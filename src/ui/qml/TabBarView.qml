@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The tab bar: every tab's screen kept alive in a StackLayout, the bar at the bottom with each
+// screen's tab item. The bar hides while the selected stack asks for it.
+Item {
+    id: tabs
+
+    property QtObject screen: null
+    readonly property var screens: screen?.tabs ?? []
+    readonly property QtObject current: screens[screen?.selectedIndex ?? 0] ?? null
+    readonly property bool largeTitleOnScreen: false
+
+    StackLayout {
+        id: pages
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.visible ? bar.top : parent.bottom }
+        currentIndex: tabs.screen?.selectedIndex ?? 0
+
+        // Screen views by URL: they hold tab bars, so naming their type here would be a cycle.
+        Repeater {
+            model: tabs.screens
+            Loader {
+                required property QtObject modelData
+                source: "ScreenView.qml"
+                onLoaded: item.screen = Qt.binding(() => modelData)
+            }
+        }
+    }
+
+    TabBar {
+        id: bar
+        objectName: "tabBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        position: TabBar.Footer
+        visible: !(tabs.current?.hidesTabBar ?? false)
+        currentIndex: tabs.screen?.selectedIndex ?? 0
+        Material.elevation: 0
+        // The selected tab shows in its colour; no sliding underline.
+        contentItem: ListView {
+            model: bar.contentModel
+            currentIndex: bar.currentIndex
+            spacing: bar.spacing
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: false
+        }
+        background: Rectangle {
+            color: tabs.Material.backgroundColor
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: 1
+                color: appearance.separator
+            }
+        }
+
+        Repeater {
+            model: tabs.screens
+            TabButton {
+                required property QtObject modelData
+                required property int index
+                objectName: "tab"
+                text: modelData.tabTitle
+                icon.name: modelData.tabIcon
+                display: AbstractButton.TextUnderIcon
+                font.pixelSize: 11
+                font.capitalization: Font.MixedCase
+                onClicked: tabs.screen.select(index)
+            }
+        }
+    }
+}

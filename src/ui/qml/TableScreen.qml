@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+
+// Every table screen: an optional large title and search field above the rows.
+Page {
+    id: table
+
+    property QtObject screen: null
+    readonly property bool showsLargeTitle: screen?.showsLargeTitle ?? false
+    // The large title is on screen until the list scrolls it away; the bar shows the small one then.
+    readonly property bool largeTitleOnScreen: showsLargeTitle
+        && list.contentY - list.originY < (list.headerItem?.largeTitleHeight ?? 0) * 0.7
+
+    ListView {
+        id: list
+        objectName: "table"
+        anchors.fill: parent
+        clip: true
+        model: table.screen?.cells ?? null
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        header: Column {
+            width: list.width
+            readonly property real largeTitleHeight: largeTitle.visible ? largeTitle.height : 0
+            bottomPadding: search.visible ? 8 : 0
+
+            Label {
+                id: largeTitle
+                objectName: "largeTitle"
+                visible: table.showsLargeTitle
+                width: parent.width
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 2
+                bottomPadding: 8
+                text: table.screen?.title ?? ""
+                font.pixelSize: 34
+                font.bold: true
+                elide: Text.ElideRight
+            }
+
+            TextField {
+                id: search
+                objectName: "searchField"
+                visible: table.screen?.hasSearchBar ?? false
+                x: 16
+                width: parent.width - 32
+                height: 36
+                leftPadding: 34
+                rightPadding: clear.visible ? 34 : 10
+                topPadding: 0
+                bottomPadding: 0
+                verticalAlignment: TextInput.AlignVCenter
+                font.pixelSize: 17
+                placeholderText: table.screen?.searchPlaceholder ?? ""
+                inputMethodHints: Qt.ImhNoPredictiveText
+                background: Rectangle {
+                    radius: 10
+                    color: appearance.searchBackground
+                }
+                onTextEdited: table.screen.setSearchText(text)
+                Component.onCompleted: text = table.screen?.searchText ?? ""
+
+                IconImage {
+                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                    name: "edit-find"
+                    sourceSize: Qt.size(16, 16)
+                    color: appearance.secondaryText
+                }
+                ToolButton {
+                    id: clear
+                    objectName: "searchClear"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    visible: search.text.length > 0
+                    width: 32
+                    height: 32
+                    padding: 0
+                    icon.name: "edit-clear"
+                    icon.width: 16
+                    icon.height: 16
+                    icon.color: appearance.secondaryText
+                    onClicked: {
+                        search.clear()
+                        table.screen.setSearchText("")
+                    }
+                }
+            }
+        }
+
+        delegate: CellView {
+            tableScreen: table.screen
+            listWidth: list.width
+        }
+
+        remove: Transition {
+            NumberAnimation { property: "opacity"; to: 0; duration: 180 }
+        }
+        displaced: Transition {
+            NumberAnimation { property: "y"; duration: 180; easing.type: Easing.OutQuad }
+        }
+
+        onMovementStarted: {
+            if ((table.screen?.dismissesKeyboardOnDrag ?? true) && list.headerItem)
+                list.forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "cli/CliRunner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace purso::testing {
+
+namespace {
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeAll(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+}  // namespace
+
+CliRunner::CliRunner() {
+    std::filesystem::create_directories(folder_.path() / "data");
+    std::filesystem::create_directories(folder_.path() / "cloud");
+    std::filesystem::create_directories(folder_.path() / "home");
+}
+
+CliResult CliRunner::run(const std::vector<std::string>& arguments, const std::string& input) const {
+    const auto in = folder_.path() / "stdin";
+    const auto out = folder_.path() / "stdout";
+    const auto err = folder_.path() / "stderr";
+    writeAll(in, input);
+
+    std::vector<std::string> args{PURSO_CLI_PATH};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env{
+        "PURSO_DATA_DIR=" + (folder_.path() / "data").string(),
+        "PURSO_CLOUD_DIR=" + (folder_.path() / "cloud").string(),
+        "HOME=" + (folder_.path() / "home").string(),
+        "XDG_DATA_HOME=" + (folder_.path() / "home").string(),
+        "LC_ALL=C.UTF-8",
+        "LANG=C.UTF-8",
+        "TZ=UTC",
+    };
+    // Sanitizer settings of the test run reach the tool too.
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_")) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    CliResult result;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = readAll(out);
+    result.err = readAll(err);
+    return result;
+}
+
+CliResult CliRunner::ok(const std::vector<std::string>& arguments) const {
+    auto result = run(arguments);
+    std::string command;
+    for (const auto& a : arguments) command += a + " ";
+    EXPECT_EQ(result.exitCode, 0) << command << "\nstderr: " << result.err;
+    return result;
+}
+
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& goldenName) {
+    const std::filesystem::path golden = std::filesystem::path(PURSO_CLI_GOLDEN_DIR) / goldenName;
+    const std::string expected = readAll(golden);
+    if (expected == actual) return ::testing::AssertionSuccess();
+    TempFolder scratch;
+    writeAll(scratch / "actual", actual);
+    const std::string command = "diff -u '" + golden.string() + "' '" + (scratch / "actual").string() + "' 2>&1";
+    std::string diff;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) diff.append(buffer, n);
+        pclose(pipe);
+    }
+    return ::testing::AssertionFailure() << goldenName << " differs:\n" << diff;
+}
+
+}  // namespace purso::testing

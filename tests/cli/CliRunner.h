@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempFolder.h"
+
+namespace purso::testing {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    nlohmann::json json() const { return nlohmann::json::parse(out); }
+};
+
+// The built purso-cli on a data folder and a cloud folder of its own, in English, in UTC, with
+// HOME inside the temporary folder so nothing of the real user is read or written.
+class CliRunner {
+public:
+    CliRunner();
+
+    CliResult run(const std::vector<std::string>& arguments, const std::string& input = {}) const;
+    // Runs and expects success, failing the test with the command's stderr otherwise.
+    CliResult ok(const std::vector<std::string>& arguments) const;
+
+    const std::filesystem::path& root() const { return folder_.path(); }
+    std::filesystem::path cloudDocuments() const { return folder_.path() / "cloud" / "Documents"; }
+
+private:
+    TempFolder folder_;
+};
+
+// Compares text with a golden file beside the tests, printing a unified diff when they differ.
+::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& goldenName);
+
+}  // namespace purso::testing

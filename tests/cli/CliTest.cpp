@@ -1,0 +1,326 @@
+// Runs the built purso-cli on temporary data folders and checks what it prints and stores.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "cli/CliRunner.h"
+
+namespace purso::testing {
+namespace {
+
+using nlohmann::json;
+
+// The fixture, in whole cents so the expected figures are exact.
+struct Entry {
+    std::string date;
+    long long cents;  // negative: expense
+    std::string category;
+    std::string subcategory;
+    std::string note;
+};
+
+const std::vector<Entry> kFixture = {
+    {"2024-03-05 10:00", -1250, "Food", "Bakery", "Croissants"},
+    {"2024-03-05 18:30", -3000, "Food", "", "Dinner out"},
+    {"2024-03-20 09:00", 100000, "Salary", "", ""},
+    {"2024-04-02 08:15", -275, "Transport", "Bus", ""},
+    {"2024-04-02 12:00", -725, "Food", "Bakery", ""},
+    {"2024-04-15 09:00", 100000, "Salary", "", "April"},
+    {"2024-04-15 20:00", 5000, "Gifts", "", "Birthday"},
+};
+
+std::string amountArgument(long long cents) {
+    const long long magnitude = std::llabs(cents);
+    return (cents > 0 ? "+" : "") + std::to_string(magnitude / 100) + "." +
+           (magnitude % 100 < 10 ? "0" : "") + std::to_string(magnitude % 100);
+}
+
+double money(long long cents) { return static_cast<double>(cents) / 100; }
+
+class CliTest : public ::testing::Test {
+protected:
+    void addFixture() {
+        for (const auto& e : kFixture) {
+            std::vector<std::string> args{"add", amountArgument(e.cents), e.category, "--date", e.date};
+            if (!e.subcategory.empty()) args.insert(args.end(), {"--sub", e.subcategory});
+            if (!e.note.empty()) args.insert(args.end(), {"--note", e.note});
+            cli.ok(args);
+        }
+    }
+
+    // Every entry the journal holds, by walking months, days and entries.
+    json allEntries() {
+        json entries = json::array();
+        for (const auto& month : cli.ok({"--json", "journal"}).json()) {
+            const std::string m = month["month"];
+            for (const auto& day : cli.ok({"--json", "journal", m}).json()) {
+                const std::string d = day["date"];
+                for (auto& r : cli.ok({"--json", "journal", m, d.substr(8)}).json()) entries.push_back(r);
+            }
+        }
+        return entries;
+    }
+
+    long long recordCount() {
+        long long n = 0;
+        for (const auto& month : cli.ok({"--json", "journal"}).json()) n += month["recordCount"].get<long long>();
+        return n;
+    }
+
+    CliRunner cli;
+};
+
+TEST_F(CliTest, AddFollowsTheKeypadSignRuleAndTheJournalListsMonthsDaysAndEntries) {
+    addFixture();
+    const json months = cli.ok({"--json", "journal"}).json();
+    ASSERT_EQ(months.size(), 2u);
+    EXPECT_EQ(months[0]["month"], "2024-04");  // newest first
+    EXPECT_EQ(months[0]["recordCount"], 4);
+    EXPECT_EQ(months[1]["month"], "2024-03");
+    EXPECT_EQ(months[1]["recordCount"], 3);
+
+    const json days = cli.ok({"--json", "journal", "2024-03"}).json();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0]["date"], "2024-03-20");
+    EXPECT_EQ(days[1]["date"], "2024-03-05");
+    EXPECT_EQ(days[1]["recordCount"], 2);
+
+    const json entries = cli.ok({"--json", "journal", "2024-03", "5"}).json();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["date"], "2024-03-05T18:30:00");
+    EXPECT_EQ(entries[0]["amount"], -30.0);  // a bare amount is an expense
+    EXPECT_EQ(entries[0]["subcategory"], nullptr);
+    EXPECT_EQ(entries[1]["category"], "Food");
+    EXPECT_EQ(entries[1]["subcategory"], "Bakery");
+    EXPECT_EQ(entries[1]["note"], "Croissants");
+
+    const json income = cli.ok({"--json", "journal", "2024-04", "15"}).json();
+    ASSERT_EQ(income.size(), 2u);
+    EXPECT_EQ(income[0]["amount"], 50.0);  // "+" makes it income
+
+    EXPECT_TRUE(matchesGolden(cli.ok({"journal", "2024-03", "05"}).out, "journal_day.txt"));
+    EXPECT_TRUE(matchesGolden(cli.ok({"journal"}).out, "journal_months.txt"));
+}
+
+TEST_F(CliTest, AddTakesKeypadCalculationsAndReusesCategoriesByExactName) {
+    cli.ok({"add", "3*4.5", "Food", "--sub", "Bakery", "--date", "2024-01-02 03:04:05"});
+    cli.ok({"add", "2,5", "Food", "--sub", "Bakery", "--date", "2024-01-02"});
+    cli.ok({"add", "1", "food", "--date", "2024-01-02"});  // another name: a new category
+    const json entries = cli.ok({"--json", "journal", "2024-01", "2"}).json();
+    ASSERT_EQ(entries.size(), 3u);
+    std::multiset<double> amounts;
+    for (const auto& e : entries) amounts.insert(e["amount"].get<double>());
+    EXPECT_EQ(amounts, (std::multiset<double>{-13.5, -2.5, -1}));
+    EXPECT_EQ(entries[0]["date"], "2024-01-02T03:04:05");
+
+    const json categories = cli.ok({"--json", "categories"}).json();
+    std::map<std::string, int> subcategoryCounts;
+    for (const auto& c : categories) subcategoryCounts[c["name"]] = c["subcategoryCount"];
+    EXPECT_EQ(subcategoryCounts, (std::map<std::string, int>{{"Food", 1}, {"food", 0}}));
+    EXPECT_EQ(cli.ok({"--json", "categories", "Food"}).json(), json::parse(R"([{"name":"Bakery"}])"));
+}
+
+TEST_F(CliTest, SearchFindsNotesIgnoringCaseAndAmountsOfEitherSign) {
+    addFixture();
+    const json byNote = cli.ok({"--json", "search", "CROISS"}).json();
+    ASSERT_EQ(byNote.size(), 1u);
+    EXPECT_EQ(byNote[0]["note"], "Croissants");
+
+    const json byAmount = cli.ok({"--json", "search", "1000"}).json();
+    ASSERT_EQ(byAmount.size(), 2u);
+    EXPECT_EQ(byAmount[0]["date"], "2024-04-15T09:00:00");  // newest first
+
+    EXPECT_EQ(cli.ok({"--json", "search", "30"}).json().size(), 1u);  // the -30 expense
+    EXPECT_TRUE(cli.ok({"--json", "search", "nothing like this"}).json().empty());
+}
+
+TEST_F(CliTest, ReportsMatchFiguresComputedFromTheFixture) {
+    addFixture();
+    long long income = 0, expenses = 0;
+    std::map<std::string, long long> expensesByCategory, incomeByCategory, foodBySubcategory;
+    std::map<std::string, std::pair<long long, long long>> byMonth, aprilByDay;
+    for (const auto& e : kFixture) {
+        (e.cents > 0 ? income : expenses) += e.cents;
+        (e.cents > 0 ? incomeByCategory : expensesByCategory)[e.category] += e.cents;
+        if (e.category == "Food") foodBySubcategory[e.subcategory.empty() ? "No subcategory" : e.subcategory] += e.cents;
+        auto& month = byMonth[e.date.substr(0, 7)];
+        (e.cents > 0 ? month.first : month.second) += e.cents;
+        if (e.date.starts_with("2024-04")) {
+            auto& day = aprilByDay[e.date.substr(0, 10)];
+            (e.cents > 0 ? day.first : day.second) += e.cents;
+        }
+    }
+
+    const json summary = cli.ok({"--json", "report", "summary", "--period", "all"}).json();
+    EXPECT_EQ(summary["income"], money(income));
+    EXPECT_EQ(summary["expenses"], money(expenses));
+    EXPECT_EQ(summary["total"], money(income + expenses));
+    EXPECT_EQ(summary["recordCount"], kFixture.size());
+    EXPECT_EQ(summary["period"], "all");
+
+    const json byCategory = cli.ok({"--json", "report", "categories", "--period", "all"}).json();
+    ASSERT_EQ(byCategory["expenses"].size(), expensesByCategory.size());
+    for (const auto& row : byCategory["expenses"]) {
+        EXPECT_EQ(row["value"], money(expensesByCategory.at(row["name"])));
+        EXPECT_NEAR(row["fraction"].get<double>(),
+                    static_cast<double>(expensesByCategory.at(row["name"])) / static_cast<double>(expenses), 1e-9);
+    }
+    EXPECT_EQ(byCategory["expenses"][0]["name"], "Food");  // the largest first
+    ASSERT_EQ(byCategory["income"].size(), incomeByCategory.size());
+    EXPECT_EQ(byCategory["income"][0]["value"], money(incomeByCategory.at("Salary")));
+
+    const json subcategories = cli.ok({"--json", "report", "subcategories", "Food", "--period", "all"}).json();
+    ASSERT_EQ(subcategories["expenses"].size(), foodBySubcategory.size());
+    for (const auto& row : subcategories["expenses"])
+        EXPECT_EQ(row["value"], money(foodBySubcategory.at(row["name"]))) << row.dump();
+
+    const json months = cli.ok({"--json", "report", "months", "--period", "all"}).json();
+    ASSERT_EQ(months["periods"].size(), byMonth.size());
+    for (const auto& row : months["periods"]) {
+        EXPECT_EQ(row["income"], money(byMonth.at(row["month"]).first));
+        EXPECT_EQ(row["expenses"], money(byMonth.at(row["month"]).second));
+    }
+
+    const json days = cli.ok({"--json", "report", "days", "2024-04", "--period", "all"}).json();
+    ASSERT_EQ(days["periods"].size(), aprilByDay.size());
+    for (const auto& row : days["periods"]) {
+        EXPECT_EQ(row["income"], money(aprilByDay.at(row["date"]).first));
+        EXPECT_EQ(row["expenses"], money(aprilByDay.at(row["date"]).second));
+    }
+
+    // A custom period counts every one of its days, with or without entries.
+    const json averages =
+        cli.ok({"--json", "report", "averages", "--from", "2024-03-01", "--to", "2024-04-30"}).json();
+    const int dayCount = 31 + 30;
+    EXPECT_EQ(averages["dayCount"], dayCount);
+    EXPECT_NEAR(averages["daily"]["expenses"].get<double>(), money(expenses) / dayCount, 0.005);
+    EXPECT_NEAR(averages["weekly"]["income"].get<double>(), money(income) / dayCount * 7, 0.05);
+    EXPECT_EQ(averages["from"], "2024-03-01T00:00:00");
+    EXPECT_EQ(averages["to"], "2024-04-30T23:59:59");
+
+    // A period and a category filter narrow the entries.
+    const json april = cli.ok({"--json", "report", "summary", "--from", "2024-04-01", "--to", "2024-04-30",
+                               "--category", "Food", "--category", "Transport"})
+                           .json();
+    EXPECT_EQ(april["expenses"], money(-275 - 725));
+    EXPECT_EQ(april["income"], 0.0);
+    EXPECT_EQ(april["categories"], json::parse(R"(["Food","Transport"])"));
+
+    EXPECT_TRUE(matchesGolden(cli.ok({"report", "summary", "--period", "all"}).out, "report_summary.txt"));
+    EXPECT_TRUE(matchesGolden(cli.ok({"report", "categories", "--period", "all"}).out, "report_categories.txt"));
+}
+
+TEST_F(CliTest, ExportThenImportWithEachPolicy) {
+    addFixture();
+    const auto file = (cli.root() / "journal.csv").string();
+    cli.ok({"export", "--period", "all", "-o", file});
+    const std::string onStdout = cli.ok({"export", "--period", "all"}).out;
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, onStdout);
+    ASSERT_NE(written.find("Croissants"), std::string::npos);
+
+    const json before = allEntries();
+    const long long n = static_cast<long long>(kFixture.size());
+    cli.ok({"import", file, "--policy", "join"});
+    EXPECT_EQ(recordCount(), n) << "joining a journal with itself adds nothing";
+    cli.ok({"import", file, "--policy", "add"});
+    EXPECT_EQ(recordCount(), 2 * n);
+    cli.ok({"import", file, "--policy", "replace"});
+    EXPECT_EQ(recordCount(), n);
+    // The same entries came back: compare everything but the identifiers.
+    json after = allEntries();
+    auto withoutIds = [](json entries) {
+        for (auto& e : entries) e.erase("id");
+        return entries;
+    };
+    EXPECT_EQ(withoutIds(after), withoutIds(before));
+
+    // stdin works too; a filtered export carries only its entries.
+    const std::string food = cli.ok({"export", "--period", "all", "--category", "Food"}).out;
+    EXPECT_EQ(cli.run({"import", "-", "--policy", "replace"}, food).exitCode, 0);
+    EXPECT_EQ(recordCount(), 3);
+}
+
+TEST_F(CliTest, BackupNowThenListThenRestore) {
+    addFixture();
+    const json made = cli.ok({"--json", "backup", "now"}).json();
+    const std::string name = made["name"];
+    EXPECT_EQ(made["recordCount"], kFixture.size());
+    EXPECT_TRUE(std::filesystem::exists(cli.cloudDocuments() / name));
+
+    const json listed = cli.ok({"--json", "backup", "list"}).json();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["name"], name);
+    EXPECT_EQ(listed[0]["recordCount"], kFixture.size());
+    EXPECT_EQ(listed[0]["automatic"], false);
+
+    cli.ok({"add", "99", "Mistake", "--date", "2024-05-01"});
+    cli.ok({"backup", "restore", name, "--policy", "replace"});
+    EXPECT_EQ(recordCount(), static_cast<long long>(kFixture.size()));
+    EXPECT_TRUE(cli.ok({"--json", "journal", "2024-05"}).json().empty());
+
+    const auto unknown = cli.run({"backup", "restore", "no such backup.csv", "--policy", "add"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("unknown backup"), std::string::npos) << unknown.err;
+}
+
+TEST_F(CliTest, AutomaticBackupWritesOnlyWhenDue) {
+    addFixture();
+    const json first = cli.ok({"--json", "backup", "auto"}).json();
+    ASSERT_EQ(first["enabled"], true);
+    ASSERT_TRUE(first["written"].is_string());
+    const json listed = cli.ok({"--json", "backup", "list"}).json();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["automatic"], true);
+    EXPECT_EQ(listed[0]["recordCount"], kFixture.size());
+    EXPECT_EQ(cli.ok({"--json", "backup", "auto"}).json()["written"], nullptr);  // just written: not due
+}
+
+TEST_F(CliTest, BadInputGetsOneMessageAndANonZeroExitAndChangesNothing) {
+    addFixture();
+    const json before = allEntries();
+    const auto missing = (cli.root() / "missing.csv").string();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"categories", "Nope"}, 1, "unknown category 'Nope'"},
+        {{"add", "12", "Food", "--date", "2024-13-01"}, 2, "no such date"},
+        {{"add", "12", "Food", "--date", "yesterday"}, 2, "malformed date"},
+        {{"add", "12.345", "Food"}, 2, "bad amount"},
+        {{"add", "12a", "Food"}, 2, "bad amount"},
+        {{"add", "0", "Food"}, 2, "bad amount"},
+        {{"report", "summary", "--period", "someday"}, 2, "unknown period 'someday'"},
+        {{"report", "summary", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "summary", "--period", "all", "--category", "Nope"}, 1, "unknown category 'Nope'"},
+        {{"report", "subcategories", "Nope", "--period", "all"}, 1, "unknown category 'Nope'"},
+        {{"report", "days", "April", "--period", "all"}, 2, "malformed month"},
+        {{"import", missing, "--policy", "add"}, 1, "no such file"},
+        {{"import", missing, "--policy", "merge"}, 2, "unknown policy 'merge'"},
+        {{"journal", "2024-02", "30"}, 2, "no day 30"},
+        {{"frobnicate"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto result = cli.run(c.args);
+        std::string command;
+        for (const auto& a : c.args) command += a + " ";
+        EXPECT_EQ(result.exitCode, c.exitCode) << command << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << command << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << command << "\n" << result.out;
+    }
+    EXPECT_EQ(allEntries(), before);
+}
+
+TEST_F(CliTest, CommandsRefusedForBadInputLeaveAFreshDataFolderEmpty) {
+    EXPECT_EQ(cli.run({"add", "abc", "Food"}).exitCode, 2);
+    EXPECT_TRUE(std::filesystem::is_empty(cli.root() / "data"));
+}
+
+}  // namespace
+}  // namespace purso::testing
