@@ -1,8 +1,5 @@
 #include "exchange/BackupFilenameServiceImplementation.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <charconv>
 #include <vector>
 
@@ -53,27 +50,6 @@ std::optional<std::int64_t> integer(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view trimmedWhitespace(std::string_view text) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::int32_t start = 0;
-    auto end = static_cast<std::int32_t>(text.size());
-    while (start < end) {
-        std::int32_t next = start;
-        UChar32 c;
-        U8_NEXT(s, next, end, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        start = next;
-    }
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c;
-        U8_PREV(s, start, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 std::string BackupFilenameServiceImplementation::deviceNameForFiles() const {
     std::string name = device_->name();

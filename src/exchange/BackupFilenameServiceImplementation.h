@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exchange/BackupFilenameService.h"
+#include "model/TextTrimming.h"
 
 namespace purso {
 
@@ -35,8 +36,5 @@ private:
     std::string autoBackupMark_;
     std::string recordsCountSeparator_;
 };
-
-// The text without Unicode white space at either end.
-std::string_view trimmedWhitespace(std::string_view text);
 
 }  // namespace purso

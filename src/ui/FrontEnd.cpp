@@ -89,6 +89,10 @@ void FrontEnd::openUrls(const QList<QUrl>& urls) {
         Qt::QueuedConnection);
 }
 
+void FrontEnd::keepWith(QObject* item, QObject* owner) {
+    if (item && owner && !item->parent()) item->setParent(owner);
+}
+
 void FrontEnd::applicationStateChanged(Qt::ApplicationState state) {
     const bool active = state == Qt::ApplicationActive;
     if (active == active_) return;

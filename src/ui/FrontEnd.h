@@ -50,6 +50,9 @@ public:
     void openFile(const QString& path);
     // Files dropped on the window; other URLs are ignored.
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls);
+    // Makes `owner` delete `item` with itself. Qt 6.4's SwipeDelegate gives the delete button it
+    // makes no owner, so every swiped row would leave its button behind when it goes.
+    Q_INVOKABLE void keepWith(QObject* item, QObject* owner);
 
 signals:
     void rootScreenChanged();

@@ -200,10 +200,8 @@ protected:
         static QPointingDevice* touchScreen = QTest::createTouchDevice();
         const QPointF start = item->mapToScene(QPointF(item->width() * 0.85, item->height() / 2));
         QTest::touchEvent(window, touchScreen).press(0, start.toPoint());
-        for (int step = 1; step <= 12; ++step) {
-            QTest::qWait(0);
+        for (int step = 1; step <= 12; ++step)
             QTest::touchEvent(window, touchScreen).move(0, (start - QPointF(step * 20, 0)).toPoint());
-        }
         QTest::touchEvent(window, touchScreen).release(0, (start - QPointF(240, 0)).toPoint());
     }
 

@@ -156,6 +156,7 @@ Column {
                 height: parent.height
                 color: deleteButton.SwipeDelegate.pressed ? Qt.darker(appearance.destructive, 1.15) : appearance.destructive
                 SwipeDelegate.onClicked: cell.tableScreen.commitDelete(cell.index)
+                Component.onCompleted: frontEnd.keepWith(deleteButton, row)
 
                 Label {
                     id: deleteLabel

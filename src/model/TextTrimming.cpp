@@ -1,4 +1,4 @@
-#include "app/TextTrimming.h"
+#include "model/TextTrimming.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
