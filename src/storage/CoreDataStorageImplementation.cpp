@@ -487,21 +487,25 @@ StorageDone CoreDataStorageImplementation::createCategory(std::string_view name)
     return saveChange(change);
 }
 
-StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
-                                                          std::string_view name) {
-    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    const auto row = resolve(category);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+StorageDone CoreDataStorageImplementation::writeName(const char* sql, std::int64_t row, std::string_view name) {
     Change change(*db_);
     try {
-        SQLite::Statement update(*db_, "UPDATE Category SET name = ? WHERE id = ?");
+        SQLite::Statement update(*db_, sql);
         update.bind(1, std::string(name));
-        update.bind(2, *row);
+        update.bind(2, row);
         update.exec();
     } catch (const std::exception&) {
         return std::unexpected(_Error::contextNotSaved);
     }
     return saveChange(change);
+}
+
+StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
+                                                          std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    return writeName("UPDATE Category SET name = ? WHERE id = ?", *row, name);
 }
 
 StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Category>& category) {
@@ -588,16 +592,7 @@ StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Su
     const auto categoryRow = resolve(Identifier<Category>(shared_->spaces.category, *category));
     const auto taken = categoryRow ? subcategoryNameTaken(*categoryRow, name) : std::nullopt;
     if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    Change change(*db_);
-    try {
-        SQLite::Statement update(*db_, "UPDATE Subcategory SET name = ? WHERE id = ?");
-        update.bind(1, std::string(name));
-        update.bind(2, *row);
-        update.exec();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+    return writeName("UPDATE Subcategory SET name = ? WHERE id = ?", *row, name);
 }
 
 StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Subcategory>& subcategory) {

@@ -132,6 +132,8 @@ private:
     StorageDone saveChange(Change& change);
     void clearBulkLookups();
     void recountBulkBuckets();
+    // Renames a category or subcategory row as one saved change.
+    StorageDone writeName(const char* sql, std::int64_t row, std::string_view name);
     SQLite::Statement& statement(const char* sql);
 
     std::unique_ptr<SQLite::Database> db_;
