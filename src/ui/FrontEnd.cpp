@@ -1,21 +1,58 @@
 #include "ui/FrontEnd.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml>
 
 #include "app/AppDelegate.h"
+#include "app/HardwareInputRouting.h"
+#include "app/RecordViewController.h"
 #include "app/Window.h"
 #include "settings/LocalizedText.h"
 #include "ui/ScreenObject.h"
 #include "ui/ScreenRetainer.h"
 
 namespace purso::ui {
+
+namespace {
+
+KeyEvent keyEventFrom(const QKeyEvent& press) {
+    KeyEvent event;
+    switch (press.key()) {
+        case Qt::Key_Backspace: event.key = KeyEvent::Key::backspace; break;
+        case Qt::Key_Delete: event.key = KeyEvent::Key::delete_; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: event.key = KeyEvent::Key::enter; break;
+        case Qt::Key_Escape: event.key = KeyEvent::Key::escape; break;
+        case Qt::Key_F9: event.key = KeyEvent::Key::f9; break;
+        default: {
+            const QString text = press.text();
+            const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+            event.key = printable ? KeyEvent::Key::character : KeyEvent::Key::other;
+            if (printable) event.text = text.toStdString();
+        }
+    }
+    const Qt::KeyboardModifiers modifiers = press.modifiers();
+    event.control = modifiers.testFlag(Qt::ControlModifier);
+    event.alt = modifiers.testFlag(Qt::AltModifier);
+    event.meta = modifiers.testFlag(Qt::MetaModifier);
+    return event;
+}
+
+bool isTextField(const QQuickItem* item) {
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+}  // namespace
 
 void FrontEnd::configureApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Purso"));
@@ -64,6 +101,7 @@ bool FrontEnd::launch() {
     engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
     engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
     engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));
+    if (auto* shown = this->window()) shown->installEventFilter(this);
     return this->window() != nullptr;
 }
 
@@ -87,6 +125,25 @@ void FrontEnd::openUrls(const QList<QUrl>& urls) {
             for (const auto& file : files) openFile(file);
         },
         Qt::QueuedConnection);
+}
+
+QString FrontEnd::shakeShortcut() const {
+    const auto& portable = RecordViewController::kShakeToClearShortcut;
+    return QString::fromLatin1(portable.data(), static_cast<qsizetype>(portable.size()));
+}
+
+bool FrontEnd::shake() {
+    auto* window = app_.window();
+    auto* root = window ? window->rootViewController() : nullptr;
+    return root && deliverShake(*root);
+}
+
+bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched != window()) return QObject::eventFilter(watched, event);
+    if (isTextField(window()->activeFocusItem())) return false;
+    auto* appWindow = app_.window();
+    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
+    return root && deliverKeyPress(*root, keyEventFrom(*static_cast<QKeyEvent*>(event)));
 }
 
 void FrontEnd::keepWith(QObject* item, QObject* owner) {

@@ -28,6 +28,7 @@ class FrontEnd final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
+    Q_PROPERTY(QString shakeShortcut READ shakeShortcut CONSTANT)
 
 public:
     // Once, after the QGuiApplication exists and before any FrontEnd: style, icon theme, names,
@@ -45,17 +46,26 @@ public:
     WindowAppearance& appearance() { return appearance_; }
     QObject* rootScreen() const;
     QString deleteTitle() const { return deleteTitle_; }
+    // The key sequence that stands for the device shake.
+    QString shakeShortcut() const;
 
     // A file handed to the application.
     void openFile(const QString& path);
     // Files dropped on the window; other URLs are ignored.
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls);
+    // The device shake (the window's shortcut); true when a screen took it.
+    Q_INVOKABLE bool shake();
     // Makes `owner` delete `item` with itself. Qt 6.4's SwipeDelegate gives the delete button it
     // makes no owner, so every swiped row would leave its button behind when it goes.
     Q_INVOKABLE void keepWith(QObject* item, QObject* owner);
 
 signals:
     void rootScreenChanged();
+
+protected:
+    // Key presses go to the screen the user looks at first (the entry screen's keypad), unless a
+    // text field has the focus; what it does not use goes on to QML.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applicationStateChanged(Qt::ApplicationState state);

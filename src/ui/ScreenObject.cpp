@@ -18,9 +18,12 @@ QString kindName(ScreenKind kind) {
         case ScreenKind::alert: return QStringLiteral("alert");
         case ScreenKind::progress: return QStringLiteral("progress");
         case ScreenKind::onboarding: return QStringLiteral("onboarding");
-        // Kinds the front end has no view for yet show their title.
-        default: return QStringLiteral("other");
+        case ScreenKind::record: return QStringLiteral("record");
+        case ScreenKind::datePicker: return QStringLiteral("datePicker");
+        case ScreenKind::noteInput: return QStringLiteral("noteInput");
+        case ScreenKind::nameInput: return QStringLiteral("nameInput");
     }
+    return QStringLiteral("other");
 }
 
 QString text(const std::string& value) { return QString::fromStdString(value); }

@@ -8,11 +8,14 @@
 #include "app/NavigationController.h"
 #include "app/TabBarController.h"
 #include "ui/AlertScreenObject.h"
+#include "ui/DatePickerScreenObject.h"
 #include "ui/NavigationScreenObject.h"
 #include "ui/OnboardingScreenObject.h"
 #include "ui/ProgressScreenObject.h"
+#include "ui/RecordScreenObject.h"
 #include "ui/TabBarScreenObject.h"
 #include "ui/TableScreenObject.h"
+#include "ui/TextInputScreenObject.h"
 
 namespace purso::ui {
 
@@ -75,7 +78,16 @@ ScreenObject* ScreenRegistry::make(ViewController& screen) {
             if (auto pages = std::dynamic_pointer_cast<OnboardingViewController>(shared))
                 return new OnboardingScreenObject(std::move(pages), *this);
             break;
-        default: break;
+        case ScreenKind::record:
+            if (auto entry = std::dynamic_pointer_cast<RecordViewController>(shared))
+                return new RecordScreenObject(std::move(entry), *this);
+            break;
+        case ScreenKind::datePicker:
+            if (auto picker = std::dynamic_pointer_cast<DatePickerViewController>(shared))
+                return new DatePickerScreenObject(std::move(picker), *this);
+            break;
+        case ScreenKind::noteInput:
+        case ScreenKind::nameInput: return new TextInputScreenObject(std::move(shared), *this);
     }
     // A screen of a kind of its own that is still a table gets the table's glue for its view.
     if (auto table = std::dynamic_pointer_cast<TableViewController>(shared))

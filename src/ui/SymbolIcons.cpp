@@ -5,7 +5,7 @@
 
 namespace purso::ui {
 
-QString iconForSymbol(const std::string& symbolName) {
+QString iconForSymbol(std::string_view symbolName) {
     static constexpr std::pair<std::string_view, const char*> kIcons[] = {
         {"plus.circle.fill", "list-add"},
         {"calendar", "view-calendar"},
@@ -18,6 +18,8 @@ QString iconForSymbol(const std::string& symbolName) {
         {"magnifyingglass", "edit-find"},
         {"chevron.left", "go-previous"},
         {"chevron.right", "go-next"},
+        {"delete.backward", "edit-clear-locationbar-rtl"},
+        {"keyboard.chevron.compact.down.fill", "go-down"},
     };
     for (const auto& [symbol, icon] : kIcons)
         if (symbol == symbolName) return QString::fromLatin1(icon);

@@ -8,7 +8,7 @@ namespace purso::ui {
 
 // A table screen: its rows, its search field, and row taps, swipe-deletes and search text
 // passed back to it.
-class TableScreenObject final : public ScreenObject {
+class TableScreenObject : public ScreenObject {
     Q_OBJECT
     Q_PROPERTY(QObject* cells READ cells CONSTANT)
     Q_PROPERTY(bool hasSearchBar READ hasSearchBar NOTIFY searchBarChanged)
@@ -44,9 +44,9 @@ signals:
 
 protected:
     void screenChanged(const ScreenChange& change) override;
+    TableViewController* table() const { return dynamic_cast<TableViewController*>(controller()); }
 
 private:
-    TableViewController* table() const { return dynamic_cast<TableViewController*>(controller()); }
     void setHighlightedRow(int row);
 
     CellListModel cells_;

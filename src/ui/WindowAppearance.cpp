@@ -18,6 +18,10 @@ constexpr DynamicColor kSeparator{{60, 60, 67, 0.29}, {84, 84, 88, 0.6}};
 constexpr DynamicColor kSearchBackground{{118, 118, 128, 0.12}, {118, 118, 128, 0.24}};
 constexpr DynamicColor kOverlayBox{{249, 249, 249}, {44, 44, 46}};
 constexpr DynamicColor kPageGlow{{0, 122, 255, 0.10}, {10, 132, 255, 0.22}};
+constexpr DynamicColor kKeypadBackground{{199, 199, 204}, {72, 72, 74}};
+constexpr DynamicColor kKeypadDigitKey{{255, 255, 255}, {118, 118, 122}};
+constexpr DynamicColor kKeypadOtherKey{{171, 176, 186}, {96, 96, 100}};
+constexpr DynamicColor kKeypadSignKey{{236, 236, 241}, {54, 54, 56}};
 
 std::optional<Appearance> fromEnvironment() {
     const QByteArray value = qgetenv("PURSO_APPEARANCE").trimmed().toLower();
@@ -57,6 +61,10 @@ QColor WindowAppearance::separator() const { return resolve(kSeparator); }
 QColor WindowAppearance::searchBackground() const { return resolve(kSearchBackground); }
 QColor WindowAppearance::overlayBox() const { return resolve(kOverlayBox); }
 QColor WindowAppearance::pageGlow() const { return resolve(kPageGlow); }
+QColor WindowAppearance::keypadBackground() const { return resolve(kKeypadBackground); }
+QColor WindowAppearance::keypadDigitKey() const { return resolve(kKeypadDigitKey); }
+QColor WindowAppearance::keypadOtherKey() const { return resolve(kKeypadOtherKey); }
+QColor WindowAppearance::keypadSignKey() const { return resolve(kKeypadSignKey); }
 
 void WindowAppearance::setForced(std::optional<Appearance> appearance) {
     forced_ = appearance;

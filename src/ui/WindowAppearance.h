@@ -24,6 +24,10 @@ class WindowAppearance final : public QObject {
     Q_PROPERTY(QColor searchBackground READ searchBackground NOTIFY changed)
     Q_PROPERTY(QColor overlayBox READ overlayBox NOTIFY changed)
     Q_PROPERTY(QColor pageGlow READ pageGlow NOTIFY changed)
+    Q_PROPERTY(QColor keypadBackground READ keypadBackground NOTIFY changed)
+    Q_PROPERTY(QColor keypadDigitKey READ keypadDigitKey NOTIFY changed)
+    Q_PROPERTY(QColor keypadOtherKey READ keypadOtherKey NOTIFY changed)
+    Q_PROPERTY(QColor keypadSignKey READ keypadSignKey NOTIFY changed)
 
 public:
     explicit WindowAppearance(QObject* parent = nullptr);
@@ -42,6 +46,11 @@ public:
     QColor searchBackground() const;
     QColor overlayBox() const;
     QColor pageGlow() const;
+    // The amount keypad: its background (the platform's third grey) and one colour per kind of key.
+    QColor keypadBackground() const;
+    QColor keypadDigitKey() const;
+    QColor keypadOtherKey() const;
+    QColor keypadSignKey() const;
 
     // Pins the appearance (screenshots, tests); nothing follows the system again.
     void setForced(std::optional<Appearance> appearance);

@@ -100,6 +100,7 @@ Column {
             swipe.onPositionChanged: cell.renewWhenAtRest()
             onPressedChanged: cell.renewWhenAtRest()
             highlighted: cell.index === (cell.tableScreen?.highlightedRow ?? -1)
+                || (cell.ListView.isCurrentItem && (cell.ListView.view?.keyboardActive ?? false))
             hoverEnabled: cell.selectable
             onClicked: {
                 if (cell.selectable)

@@ -22,6 +22,13 @@ ApplicationWindow {
         screen: frontEnd.rootScreen
     }
 
+    // The device shake: the screen in front answers it (the entry screen clears a new entry).
+    Shortcut {
+        sequence: frontEnd.shakeShortcut
+        context: Qt.ApplicationShortcut
+        onActivated: frontEnd.shake()
+    }
+
     // A file dropped anywhere on the window is handed to the application.
     DropArea {
         anchors.fill: parent

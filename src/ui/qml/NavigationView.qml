@@ -35,6 +35,7 @@ Page {
             ToolButton {
                 id: back
                 objectName: "backButton"
+                focusPolicy: Qt.NoFocus
                 visible: (nav.screen?.depth ?? 0) > 1
                 icon.name: "go-previous"
                 icon.color: appearance.accent
@@ -43,12 +44,28 @@ Page {
             }
             Item { Layout.fillWidth: true }
             ToolButton {
+                id: menuButton
+                objectName: "menuButton"
+                visible: !!nav.topView?.menu
+                icon.name: "overflow-menu"
+                icon.color: appearance.accent
+                focusPolicy: Qt.NoFocus
+                Accessible.name: qsTr("Menu")
+                onClicked: {
+                    const menu = nav.topView.menu
+                    menu.parent = menuButton
+                    menu.y = menuButton.height
+                    menu.open()
+                }
+            }
+            ToolButton {
                 objectName: "rightBarButton"
                 visible: nav.topScreen?.hasRightButton ?? false
                 text: (nav.topScreen?.rightButtonIcon ?? "") === "" ? (nav.topScreen?.rightButtonTitle ?? "") : ""
                 icon.name: nav.topScreen?.rightButtonIcon ?? ""
                 icon.color: appearance.accent
                 Material.foreground: appearance.accent
+                focusPolicy: Qt.NoFocus
                 onClicked: nav.topScreen.tapRightButton()
             }
         }

@@ -1,20 +1,25 @@
 import QtQuick
 import Purso.Glue
 
-// Draws one screen by its kind and, over it, the screen it presents (recursively).
-Item {
+// Draws one screen by its kind and, over it, the screen it presents (recursively). A focus
+// scope: the stack gives the focus to the view it shows, and the screen inside keeps the item it
+// gave the keyboard (the rows, a text field).
+FocusScope {
     id: view
 
     property QtObject screen: null
     // Whether this view shows a presented screen, which comes in with its transition.
     property bool presentedView: false
     readonly property bool largeTitleOnScreen: content.item?.largeTitleOnScreen ?? false
+    // A screen's own menu for the bar (the entry screen's), or nothing.
+    readonly property var menu: content.item?.menu ?? null
 
     ScreenRetainer { screen: view.screen }
 
     Loader {
         id: content
         anchors.fill: parent
+        focus: true
         sourceComponent: {
             switch (view.screen?.kind ?? "") {
             case "": return null
@@ -24,6 +29,10 @@ Item {
             case "alert": return alertView
             case "progress": return progressView
             case "onboarding": return onboardingView
+            case "record": return recordView
+            case "datePicker": return datePickerView
+            case "noteInput":
+            case "nameInput": return textInputView
             default: return otherView
             }
         }
@@ -62,5 +71,8 @@ Item {
     Component { id: alertView; AlertView { screen: view.screen } }
     Component { id: progressView; ProgressView { screen: view.screen } }
     Component { id: onboardingView; OnboardingView { screen: view.screen } }
+    Component { id: recordView; RecordScreen { screen: view.screen } }
+    Component { id: datePickerView; DatePickerScreen { screen: view.screen } }
+    Component { id: textInputView; TextInputScreen { screen: view.screen } }
     Component { id: otherView; OtherScreen { screen: view.screen } }
 }

@@ -66,6 +66,7 @@ Item {
                 display: AbstractButton.TextUnderIcon
                 font.pixelSize: 11
                 font.capitalization: Font.MixedCase
+                focusPolicy: Qt.NoFocus
                 onClicked: tabs.screen.select(index)
             }
         }

@@ -4,7 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 import QtQuick.Layouts
 
-// Every table screen: an optional large title and search field above the rows.
+// Every table screen: an optional large title and search field above the rows. The rows take
+// the keyboard whenever the screen comes into view: Up and Down move through them, Enter or
+// Space chooses one, Ctrl+F goes to the search field and Down leaves it for the rows.
 Page {
     id: table
 
@@ -13,6 +15,17 @@ Page {
     // The large title is on screen until the list scrolls it away; the bar shows the small one then.
     readonly property bool largeTitleOnScreen: showsLargeTitle
         && list.contentY - list.originY < (list.headerItem?.largeTitleHeight ?? 0) * 0.7
+    // Drawn under the last row, for screens that add to the table (the entry screen).
+    property Component rowsFooter: null
+
+    onVisibleChanged: if (visible) list.forceActiveFocus()
+    Component.onCompleted: if (visible) list.forceActiveFocus()
+
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: table.visible && (table.screen?.hasSearchBar ?? false)
+        onActivated: list.headerItem?.focusSearch()
+    }
 
     ListView {
         id: list
@@ -23,9 +36,38 @@ Page {
         boundsBehavior: Flickable.DragOverBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
+        // The current row shows only once the keyboard has moved it.
+        property bool keyboardActive: false
+        currentIndex: -1
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: false
+        Keys.onUpPressed: (event) => { list.moveCurrent(-1); event.accepted = true }
+        Keys.onDownPressed: (event) => { list.moveCurrent(1); event.accepted = true }
+        Keys.onReturnPressed: list.chooseCurrent()
+        Keys.onEnterPressed: list.chooseCurrent()
+        Keys.onSpacePressed: list.chooseCurrent()
+        onActiveFocusChanged: if (!activeFocus) keyboardActive = false
+        onCountChanged: if (currentIndex >= count) currentIndex = count - 1
+
+        function moveCurrent(step) {
+            if (count === 0)
+                return
+            if (!keyboardActive && currentIndex < 0)
+                currentIndex = step > 0 ? 0 : count - 1
+            else
+                currentIndex = Math.max(0, Math.min(count - 1, currentIndex + step))
+            keyboardActive = true
+            positionViewAtIndex(currentIndex, ListView.Contain)
+        }
+        function chooseCurrent() {
+            if (keyboardActive && currentIndex >= 0)
+                table.screen.select(currentIndex)
+        }
+
         header: Column {
             width: list.width
             readonly property real largeTitleHeight: largeTitle.visible ? largeTitle.height : 0
+            function focusSearch() { search.forceActiveFocus() }
             bottomPadding: search.visible ? 8 : 0
 
             Label {
@@ -63,6 +105,8 @@ Page {
                     color: appearance.searchBackground
                 }
                 onTextEdited: table.screen.setSearchText(text)
+                Keys.onDownPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
+                Keys.onReturnPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
                 Component.onCompleted: text = table.screen?.searchText ?? ""
 
                 IconImage {
@@ -90,6 +134,8 @@ Page {
                 }
             }
         }
+
+        footer: table.rowsFooter
 
         delegate: CellView {
             tableScreen: table.screen

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+
+// The amount keypad at the bottom of the window: every key on its grid slot, as the entry
+// screen places it, coloured by its kind. It slides in and out with `shown`; keys never take
+// the keyboard focus, so the rows behind keep it.
+Rectangle {
+    id: keypad
+
+    property QtObject screen: null
+    property bool shown: false
+    readonly property var frames: screen && width > 0 && height > 0 ? screen.keyFrames(width, height) : []
+
+    objectName: "amountKeypad"
+    width: parent?.width ?? 0
+    height: Math.round(Math.min((parent?.height ?? 0) * 0.55, width * 1.05))
+    visible: shown || slide.running
+    color: appearance.keypadBackground
+
+    // Slides when it is shown or hidden; a size change puts it in place at once.
+    NumberAnimation on y {
+        id: slide
+        running: false
+        duration: 250
+        easing.type: Easing.OutCubic
+    }
+    function restY() {
+        const bottom = parent?.height ?? 0
+        return shown ? bottom - height : bottom
+    }
+    function settle(animated) {
+        slide.stop()
+        if (animated) {
+            slide.from = y
+            slide.to = restY()
+            slide.start()
+        } else {
+            y = restY()
+        }
+    }
+    onShownChanged: settle(true)
+    onHeightChanged: settle(false)
+    onParentChanged: settle(false)
+    Connections {
+        target: keypad.parent
+        function onHeightChanged() { keypad.settle(false) }
+    }
+
+    // Presses between the keys stay on the keypad.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    Repeater {
+        model: keypad.screen?.keys ?? []
+
+        AbstractButton {
+            id: key
+
+            required property var modelData
+            required property int index
+            readonly property string kind: modelData.kind
+            readonly property var frame: keypad.frames[index]
+            readonly property color baseColor: kind === "digit" ? appearance.keypadDigitKey
+                                              : kind === "sign" ? appearance.keypadSignKey
+                                              : appearance.keypadOtherKey
+
+            objectName: "keypadKey"
+            text: modelData.title
+            focusPolicy: Qt.NoFocus
+            // On whole pixels, so every one-point gap between keys shows.
+            x: Math.round(frame?.x ?? 0)
+            y: Math.round(frame?.y ?? 0)
+            width: Math.round((frame?.x ?? 0) + (frame?.width ?? 0)) - x
+            height: Math.round((frame?.y ?? 0) + (frame?.height ?? 0)) - y
+            Accessible.name: kind === "backspace" ? qsTr("Backspace") : kind === "hide" ? qsTr("Hide keypad")
+                           : kind === "sign" ? (keypad.screen?.signPositive ? "+" : "−") : text
+            onClicked: keypad.screen.pressKeypadKey(index)
+
+            background: Rectangle {
+                radius: 0
+                color: key.down ? (appearance.dark ? Qt.lighter(key.baseColor, 1.35) : Qt.darker(key.baseColor, 1.2))
+                                : key.baseColor
+            }
+
+            contentItem: Item {
+                Label {
+                    anchors.centerIn: parent
+                    visible: key.text !== ""
+                    text: key.text
+                    font.pixelSize: Math.min(28, key.height * 0.5)
+                }
+                IconImage {
+                    anchors.centerIn: parent
+                    visible: key.modelData.icon !== ""
+                    name: key.modelData.icon
+                    sourceSize: Qt.size(26, 26)
+                    color: keypad.Material.foreground
+                }
+                // The sign: a ring and a minus or plus inside, in the sign's colour.
+                Rectangle {
+                    objectName: "signKey"
+                    readonly property bool positive: keypad.screen?.signPositive ?? false
+                    anchors.centerIn: parent
+                    visible: key.kind === "sign"
+                    width: Math.min(34, key.height * 0.7)
+                    height: width
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: keypad.screen?.signTint ?? "transparent"
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: parent.width * 0.5
+                        height: 3
+                        radius: 1.5
+                        color: keypad.screen?.signTint ?? "transparent"
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: parent.positive
+                        width: 3
+                        height: parent.width * 0.5
+                        radius: 1.5
+                        color: keypad.screen?.signTint ?? "transparent"
+                    }
+                }
+            }
+        }
+    }
+}

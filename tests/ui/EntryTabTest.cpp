@@ -1,0 +1,228 @@
+// The new-entry tab in the window: an entry recorded with the keyboard alone and one with clicks
+// on the keypad and the pickers, each stored for real.
+#include "WindowFixture.h"
+#include "model/Day.h"
+
+namespace purso::testing {
+namespace {
+
+class EntryTabTest : public WindowTest {
+protected:
+    void type(const std::string& text) {
+        for (const char c : text) QTest::keyClick(window, c);
+    }
+
+    QQuickItem* key(const QString& kind, const QString& title = {}) const {
+        for (auto* item : shown(QStringLiteral("keypadKey")))
+            if (item->property("kind").toString() == kind && (title.isEmpty() || item->property("text").toString() == title))
+                return item;
+        return nullptr;
+    }
+
+    std::string amountRowText() const {
+        const auto titles = rowTitles();
+        return titles.empty() ? "" : titles.front();
+    }
+
+    std::string valueOf(const std::string& rowTitle) const {
+        auto* item = row(rowTitle);
+        auto* value = item ? descendant(item, QStringLiteral("valueText")) : nullptr;
+        return value && value->isVisible() ? value->property("text").toString().toStdString() : "";
+    }
+
+    bool signKeyShows(bool positive, const QColor& tint) const {
+        const auto signs = shown(QStringLiteral("signKey"));
+        return signs.size() == 1 && signs[0]->property("positive").toBool() == positive &&
+               signs[0]->property("border").value<QObject*>()->property("color").value<QColor>() == tint;
+    }
+
+    QColor resolved(const DynamicColor& color) const { return frontEnd->appearance().resolve(color); }
+
+    // Goes to a pushed screen of that title and waits for the stack to rest.
+    void waitForScreen(const std::string& title) {
+        ASSERT_TRUE(eventually([&] { return barTitle() == title && stacksIdle(); })) << "on " << title << ", not " << barTitle();
+    }
+
+    // Moves the keyboard's current row down to `title` and chooses it with Enter.
+    void chooseRowByKeyboard(const std::string& title) {
+        const auto titles = rowTitles();
+        const auto found = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(found, titles.end()) << title;
+        for (auto i = titles.begin(); i <= found; ++i) QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+    }
+
+    // The stored entries of a category, newest first.
+    std::vector<Record> recordsOf(const std::string& categoryName) {
+        std::vector<Record> found;
+        for (const auto& record : *app->allDependencies().storage().allRecords().value())
+            if (record.data.category.data.name == categoryName) found.push_back(record);
+        return found;
+    }
+
+    // The day the wheels show.
+    Day::Data wheelsDay() const {
+        auto index = [&](const char* name) { return shown(QString::fromLatin1(name)).at(0)->property("currentIndex").toInt(); };
+        const int firstYear = shown(QStringLiteral("yearWheel")).at(0)->property("first").toInt();
+        return {firstYear + index("yearWheel"), index("monthWheel") + 1, index("dayWheel") + 1};
+    }
+
+    bool overlayGone() const { return shown(QStringLiteral("progressOverlay")).empty(); }
+};
+
+TEST_F(EntryTabTest, RecordsAnEntryWithTheKeyboardAlone) {
+    prepare = [](AllDependencies& all) {
+        ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyShakeToClear, true));
+    };
+    start(true);
+    ASSERT_TRUE(eventually([&] { return keypadUp(); })) << "a new entry opens the keypad by itself";
+    EXPECT_TRUE(signKeyShows(false, resolved(palette::amountRed))) << "an expense: the red minus";
+    const auto hint = shown(QStringLiteral("shakeHint"));
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0]->property("text").toString().toStdString(), "Shake to clear: Ctrl+Shift+Backspace");
+
+    // The shake's shortcut discards what was typed.
+    type("99");
+    ASSERT_TRUE(eventually([&] { return amountRowText().find("99") != std::string::npos; }));
+    QTest::keyClick(window, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(eventually([&] { return amountRowText() == "Tap to enter an amount"; }));
+
+    // Digits open the keypad again and type; F9 flips the sign both ways; "*" and "/" are the
+    // keypad's × and ÷; Backspace takes the last symbol.
+    type("1");
+    ASSERT_TRUE(eventually([&] { return keypadUp(); }));
+    QTest::keyClick(window, Qt::Key_F9);
+    ASSERT_TRUE(eventually([&] { return signKeyShows(true, resolved(palette::amountGreen)); }));
+    QTest::keyClick(window, Qt::Key_F9);
+    ASSERT_TRUE(eventually([&] { return signKeyShows(false, resolved(palette::amountRed)); }));
+    type("00*5/2");
+    QTest::keyClick(window, Qt::Key_Backspace);
+    type("2,3");
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    ASSERT_TRUE(eventually([&] {
+        const auto titles = rowTitles();
+        return !titles.empty() && titles.front().find("250") != std::string::npos;
+    })) << amountRowText();
+    screenshot(QStringLiteral("entry-keypad-light"));
+    frontEnd->appearance().setForced(Appearance::dark);
+    ASSERT_TRUE(eventually([&] { return signKeyShows(false, resolved(palette::amountRed)); })) << "the dark red";
+    screenshot(QStringLiteral("entry-keypad-dark"));
+    frontEnd->appearance().setForced(Appearance::light);
+
+    // Enter puts the keypad away and the category list comes up; the keyboard picks Food, then
+    // its subcategory Coffee.
+    QTest::keyClick(window, Qt::Key_Return);
+    waitForScreen("Category");
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("amountKeypad")).empty(); }));
+    screenshot(QStringLiteral("category-picking-light"));
+    chooseRowByKeyboard("Food");
+    waitForScreen("Subcategory");
+    EXPECT_EQ(rowTitles().back(), "No subcategory");
+    chooseRowByKeyboard("Coffee");
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Category"), "Food");
+    EXPECT_EQ(valueOf("Subcategory"), "Coffee");
+
+    // Ctrl+S stores it and the screen starts over.
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return recordsOf("Food").size() == 3; })) << "stored";
+    ASSERT_TRUE(eventually([&] { return overlayGone() && valueOf("Category").empty(); })) << "started over";
+    const Record stored = recordsOf("Food").front();
+    EXPECT_DOUBLE_EQ(stored.data.amount, -250);
+    ASSERT_TRUE(stored.data.subcategory.has_value());
+    EXPECT_EQ(stored.data.subcategory->data.name, "Coffee");
+    const TimeStamp now = app->allDependencies().dateService().currentDate();
+    EXPECT_EQ(dayComponents(stored.data.date), dayComponents(now)) << "dated today";
+    EXPECT_EQ(amountRowText(), "Tap to enter an amount");
+}
+
+TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadTheDateAndTheNote) {
+    prepare = [](AllDependencies& all) {
+        ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyShakeToClear, true));
+    };
+    start(true);
+    ASSERT_TRUE(eventually([&] { return keypadUp(); }));
+
+    // The bar's menu holds the shake too; the amount row brings the keypad back.
+    click(key(QStringLiteral("digit"), QStringLiteral("7")));
+    ASSERT_TRUE(eventually([&] { return amountRowText().find('7') != std::string::npos; }));
+    click(shown(QStringLiteral("menuButton")).at(0));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("shakeToClearAction")).size() == 1; }));
+    click(shown(QStringLiteral("shakeToClearAction")).at(0));
+    ASSERT_TRUE(eventually([&] {
+        return amountRowText() == "Tap to enter an amount" && shown(QStringLiteral("amountKeypad")).empty();
+    }));
+    click(row("Tap to enter an amount"));
+    ASSERT_TRUE(eventually([&] { return keypadUp(); }));
+    for (const char* title : {"1", "2", ",", "5"}) {
+        const QString text = QString::fromUtf8(title);
+        click(text == QStringLiteral(",") ? key(QStringLiteral("comma")) : key(QStringLiteral("digit"), text));
+    }
+    click(key(QStringLiteral("sign")));
+    ASSERT_TRUE(eventually([&] { return signKeyShows(true, resolved(palette::amountGreen)); }));
+    click(key(QStringLiteral("hide")));
+    waitForScreen("Category");
+    click(row("Salary"));
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Category"), "Salary");
+    EXPECT_NE(amountRowText().find("12.50"), std::string::npos) << amountRowText();
+
+    // Yesterday on the date wheels; the time of day stays.
+    const TimeStamp now = app->allDependencies().dateService().currentDate();
+    click(row("Date"));
+    waitForScreen("Date");
+    ASSERT_EQ(shown(QStringLiteral("dateWheels")).size(), 1u) << "wheels by default";
+    ASSERT_TRUE(eventually([&] { return shownWith("dateShortcut", "selected", "true") != nullptr; }));
+    EXPECT_EQ(shownWith("dateShortcut", "selected", "true")->property("text").toString(), QStringLiteral("Today"));
+    EXPECT_EQ(wheelsDay(), dayComponents(now));
+    screenshot(QStringLiteral("date-wheels-light"));
+    click(shownWith(QStringLiteral("dateShortcut"), "text", QStringLiteral("Yesterday")));
+    ASSERT_TRUE(eventually([&] {
+        auto* checked = shownWith("dateShortcut", "selected", "true");
+        return checked && checked->property("text").toString() == QStringLiteral("Yesterday");
+    }));
+    const auto yesterday = dayComponents(now - kSecondsPerDay);
+    EXPECT_EQ(wheelsDay(), yesterday) << "the wheels follow the shortcut";
+    click(shown(QStringLiteral("rightBarButton")).at(0));
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Date"), dayText(yesterday.year, yesterday.month, yesterday.day));
+
+    // The calendar, by setting; going back without Done keeps the date.
+    ASSERT_TRUE(app->allDependencies().userDefaults().set(settingsKeys::kKeyOldDatePicker, false));
+    click(row("Date"));
+    waitForScreen("Date");
+    ASSERT_EQ(shown(QStringLiteral("dateCalendar")).size(), 1u);
+    ASSERT_TRUE(eventually([&] { return shownWith("calendarDay", "picked", "true") != nullptr; }));
+    screenshot(QStringLiteral("date-calendar-light"));
+    frontEnd->appearance().setForced(Appearance::dark);
+    screenshot(QStringLiteral("date-calendar-dark"));
+    frontEnd->appearance().setForced(Appearance::light);
+    click(shown(QStringLiteral("backButton")).at(0));
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Date"), dayText(yesterday.year, yesterday.month, yesterday.day));
+
+    // A note, trimmed at its ends.
+    click(row("Note"));
+    waitForScreen("Note");
+    ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == shown(QStringLiteral("noteField")).at(0); }))
+        << "the note field takes the keyboard, not "
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    type(" refund ");
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Note"), "refund");
+    screenshot(QStringLiteral("entry-filled-light"));
+
+    click(row("Save"));
+    ASSERT_TRUE(eventually([&] { return recordsOf("Salary").size() == 3; })) << "stored";
+    ASSERT_TRUE(eventually([&] { return overlayGone(); }));
+    const Record stored = recordsOf("Salary").front();
+    EXPECT_DOUBLE_EQ(stored.data.amount, 12.5);
+    EXPECT_EQ(stored.data.note, std::optional<std::string>("refund"));
+    EXPECT_EQ(dayComponents(stored.data.date), yesterday);
+    EXPECT_NEAR(stored.data.date, now - kSecondsPerDay, 60) << "the time of day kept";
+}
+
+}  // namespace
+}  // namespace purso::testing

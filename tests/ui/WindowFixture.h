@@ -1,0 +1,283 @@
+#pragma once
+
+// The window offscreen, started as `purso` starts it (standard ports on a temporary data
+// folder) over a real store, and driven by the mouse, touch and keys.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
+#include <QMimeData>
+#include <QPointingDevice>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <unicode/locid.h>
+
+#include "UiTestWarnings.h"
+#include "app/AppDelegate.h"
+#include "app/CircularProgressViewController.h"
+#include "app/OnboardingViewController.h"
+#include "app/Window.h"
+#include "model/DateFunctions.h"
+#include "model/PeriodStringFormatter.h"
+#include "settings/LocalizedText.h"
+#include "settings/SettingsKeys.h"
+#include "support/FakeImportService.h"
+#include "support/TempFolder.h"
+#include "ui/FrontEnd.h"
+#include "ui/QtMainQueue.h"
+
+namespace purso::testing {
+
+using ::testing::ElementsAre;
+
+// Long enough for any transition; conditions are polled, never waited out.
+constexpr int kTimeout = 5000;
+
+inline TimeStamp at(int y, int mo, int d, int h = 12) { return *makeTimeStamp(y, mo, d, h, 0, 0); }
+
+inline std::string monthText(int y, int m) {
+    return PeriodStringFormatterImplementation().monthText(y, m, icu::Locale::getDefault());
+}
+inline std::string dayText(int y, int m, int d) {
+    return PeriodStringFormatterImplementation().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setCurrentLanguage("en");
+        qputenv("PURSO_DATA_DIR", QByteArray::fromStdString(folder.path().string()));
+        takeQtWarnings();
+    }
+
+    void TearDown() override {
+        frontEnd.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        mainQueue.reset();
+        qunsetenv("PURSO_DATA_DIR");
+        for (const auto& warning : takeQtWarnings()) ADD_FAILURE() << "Qt warning: " << warning;
+    }
+
+    // Starts the application as main() does, on a store holding a few entries.
+    void start(bool introductionSeen, bool fakeImport = false) {
+        mainQueue = std::make_shared<ui::QtMainQueue>();
+        auto ports = AllDependencies::Ports::standard(mainQueue);
+        if (fakeImport) ports.makeImportService = [this](AllDependencies&) { return importService; };
+        app = std::make_unique<AppDelegate>(std::move(ports));
+        if (introductionSeen) {
+            ASSERT_TRUE(app->allDependencies().userDefaults().set(settingsKeys::kKeyShouldShowOnboarding, true));
+        }
+        fill();
+        if (prepare) prepare(app->allDependencies());
+        frontEnd = std::make_unique<ui::FrontEnd>(*app);
+        ASSERT_TRUE(frontEnd->launch());
+        window = frontEnd->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->size(), QSize(390, 780)) << "a phone-like window";
+    }
+
+    void fill() {
+        auto& store = app->allDependencies().storage();
+        for (const char* name : {"Food", "Salary", "Transport"}) ASSERT_TRUE(store.createCategory(name));
+        ASSERT_TRUE(store.createSubcategory("Coffee", category("Food").id));
+        add(-4.2, "Food", at(2024, 3, 14, 9), "coffee with Ann", "Coffee");
+        add(-12.5, "Food", at(2024, 3, 14, 13), "lunch");
+        add(-2.5, "Transport", at(2024, 3, 2));
+        add(2500, "Salary", at(2024, 2, 28), "February pay");
+        add(12.5, "Salary", at(2024, 2, 3), "refund");
+        add(-31, "Transport", at(2024, 1, 20), "train");
+    }
+
+    Category category(const std::string& name) {
+        const auto categories = app->allDependencies().storage().categories();
+        for (const auto& c : categories.value())
+            if (c.data.name == name) return c;
+        throw std::runtime_error("no category " + name);
+    }
+
+    void add(double amount, const std::string& categoryName, TimeStamp date, std::optional<std::string> note = std::nullopt,
+             std::optional<std::string> subcategory = std::nullopt) {
+        auto& store = app->allDependencies().storage();
+        const Category owner = category(categoryName);
+        std::optional<Subcategory> sub;
+        if (subcategory) {
+            const auto subcategories = store.subcategories(owner.id);
+            for (const auto& s : subcategories.value())
+                if (s.data.name == *subcategory) sub = s;
+        }
+        ASSERT_TRUE(store.addRecord({amount, owner, sub, note, date}));
+    }
+
+    std::vector<std::string> storedNotes() {
+        std::vector<std::string> notes;
+        const auto records = app->allDependencies().storage().allRecords();
+        for (const auto& record : *records.value()) notes.push_back(record.data.note.value_or("-"));
+        std::sort(notes.begin(), notes.end());
+        return notes;
+    }
+
+    // Items on screen with that object name, top to bottom.
+    std::vector<QQuickItem*> shown(const QString& objectName) const {
+        std::vector<QQuickItem*> found;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            if (item->objectName() == objectName) {
+                const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                if (box.intersects(QRectF(QPointF(0, 0), window->size()))) found.push_back(item);
+            }
+            for (auto* child : item->childItems()) visit(child);
+        };
+        visit(window->contentItem());
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    }
+
+    QQuickItem* shownWith(const QString& objectName, const char* property, const QString& value) const {
+        for (auto* item : shown(objectName))
+            if (item->property(property).toString() == value) return item;
+        return nullptr;
+    }
+
+    QQuickItem* row(const std::string& title) const {
+        return shownWith(QStringLiteral("row"), "title", QString::fromStdString(title));
+    }
+
+    std::vector<std::string> rowTitles() const {
+        std::vector<std::string> titles;
+        for (auto* item : shown(QStringLiteral("row"))) titles.push_back(item->property("title").toString().toStdString());
+        return titles;
+    }
+
+    std::string barTitle() const {
+        const auto titles = shown(QStringLiteral("barTitle"));
+        return titles.empty() ? "" : titles.front()->property("text").toString().toStdString();
+    }
+
+    bool stacksIdle() const {
+        for (auto* stack : shown(QStringLiteral("stack")))
+            if (stack->property("busy").toBool()) return false;
+        return true;
+    }
+
+    // Waits until `condition` holds, handling events meanwhile; false after the time-out.
+    static bool eventually(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kTimeout); }
+
+    QPoint center(QQuickItem* item) const {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center(item));
+    }
+
+    // A drag from right to left across most of the item, as a user opens a row's delete button.
+    void mouseSwipeLeft(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF start = item->mapToScene(QPointF(item->width() * 0.85, item->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start.toPoint());
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(window, (start - QPointF(step * 20, 0)).toPoint(), 10);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, (start - QPointF(240, 0)).toPoint(), 10);
+    }
+
+    void touchSwipeLeft(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        static QPointingDevice* touchScreen = QTest::createTouchDevice();
+        const QPointF start = item->mapToScene(QPointF(item->width() * 0.85, item->height() / 2));
+        QTest::touchEvent(window, touchScreen).press(0, start.toPoint());
+        for (int step = 1; step <= 12; ++step)
+            QTest::touchEvent(window, touchScreen).move(0, (start - QPointF(step * 20, 0)).toPoint());
+        QTest::touchEvent(window, touchScreen).release(0, (start - QPointF(240, 0)).toPoint());
+    }
+
+    static QQuickItem* descendant(QQuickItem* item, const QString& objectName) {
+        if (item->objectName() == objectName) return item;
+        for (auto* child : item->childItems())
+            if (auto* found = descendant(child, objectName)) return found;
+        return nullptr;
+    }
+
+    // Closed and at rest: the row has been made anew, without its delete button.
+    bool rowClosed(const std::string& title) const {
+        auto* item = row(title);
+        auto* delegate = item ? descendant(item, QStringLiteral("rowSwipe")) : nullptr;
+        auto* swipe = delegate ? delegate->property("swipe").value<QObject*>() : nullptr;
+        return swipe && swipe->property("position").toDouble() == 0 && !descendant(item, QStringLiteral("deleteButton"));
+    }
+
+    std::vector<std::string> alertActions() const {
+        std::vector<std::string> titles;
+        for (auto* button : shown(QStringLiteral("alertAction")))
+            titles.push_back(button->property("text").toString().toStdString());
+        return titles;
+    }
+
+    bool alertOpen() const {
+        const auto alerts = shown(QStringLiteral("alertView"));
+        return !alerts.empty() && alerts.front()->property("opened").toBool();
+    }
+
+    // The keypad, at rest on screen (false while it slides or when it is down).
+    bool keypadUp() const {
+        const auto keypads = shown(QStringLiteral("amountKeypad"));
+        if (keypads.empty()) return false;
+        auto* keypad = keypads.front();
+        return std::abs(keypad->y() + keypad->height() - window->height()) < 0.5;
+    }
+
+    // The new-entry tab opens its keypad by itself, over the tab bar: Escape puts it away.
+    void hideKeypadByKey() {
+        ASSERT_TRUE(eventually([&] { return keypadUp(); })) << "the keypad came up";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("amountKeypad")).empty(); })) << "the keypad went down";
+    }
+
+    void openJournalTab() {
+        hideKeypadByKey();
+        const auto tabs = shown(QStringLiteral("tab"));
+        ASSERT_EQ(tabs.size(), 4u);
+        click(tabs[1]);
+        ASSERT_TRUE(eventually([&] { return shownWith("largeTitle", "text", "Journal") && rowTitles().size() == 3; }))
+            << "the journal's months";
+    }
+
+    void openRow(const std::string& title, const std::string& screenTitle) {
+        click(row(title));
+        ASSERT_TRUE(eventually([&] { return barTitle() == screenTitle && stacksIdle(); })) << "opening " << title;
+    }
+
+    void screenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral(PURSO_UI_SCREENSHOT_DIR));
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QStringLiteral(PURSO_UI_SCREENSHOT_DIR "/%1.png").arg(name)));
+    }
+
+    // Runs on the filled store before the window opens (settings a test needs).
+    std::function<void(AllDependencies&)> prepare;
+    TempFolder folder;
+    std::shared_ptr<ui::QtMainQueue> mainQueue;
+    std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<ui::FrontEnd> frontEnd;
+    QQuickWindow* window = nullptr;
+};
+
+}  // namespace purso::testing
