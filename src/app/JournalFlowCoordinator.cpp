@@ -47,6 +47,11 @@ void JournalFlowCoordinator::didSelectRecord(const Record& record) {
     flow->start();
 }
 
+void JournalFlowCoordinator::recordFlowDidLeave(Coordinator& flow) {
+    auto keepAlive = shared_from_this();
+    removeChild(flow);
+}
+
 void JournalFlowCoordinator::didStoreRecord(Coordinator& flow) {
     auto keepAlive = shared_from_this();
     navigationController_->popViewController(true);

@@ -36,6 +36,7 @@ public:
     void didSelectDay(const Day& day) override;
     void didSelectRecord(const Record& record) override;
     void didStoreRecord(Coordinator& flow) override;
+    void recordFlowDidLeave(Coordinator& flow) override;
 
 private:
     std::shared_ptr<NavigationController> navigationController_;

@@ -83,6 +83,11 @@ void RecordFlowCoordinator::didStoreRecord() {
     if (flowDelegate_) flowDelegate_->didStoreRecord(*this);
 }
 
+void RecordFlowCoordinator::didLeaveEdit() {
+    auto keepAlive = shared_from_this();
+    if (flowDelegate_) flowDelegate_->recordFlowDidLeave(*this);
+}
+
 void RecordFlowCoordinator::closePicker() {
     if (auto screen = screen_.lock()) navigationController_->popToViewController(*screen, true);
 }

@@ -41,6 +41,7 @@ public:
     void showNote(const std::optional<std::string>& note) override;
     void showDatePicker(TimeStamp date) override;
     void didStoreRecord() override;
+    void didLeaveEdit() override;
 
     void didPickCategory(const Category& category, CategoryPickingFlow::Purpose purpose,
                          Coordinator& flow) override;

@@ -24,6 +24,8 @@ public:
     virtual void showDatePicker(TimeStamp date) = 0;
     // The entry was stored and the overlay has gone.
     virtual void didStoreRecord() = 0;
+    // An edit's screen left its stack (the back button) without a save.
+    virtual void didLeaveEdit() = 0;
 };
 
 }  // namespace purso::RecordScreen

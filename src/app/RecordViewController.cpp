@@ -1,6 +1,7 @@
 #include "app/RecordViewController.h"
 
 #include "app/CircularProgressViewController.h"
+#include "app/StackDeparture.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {
@@ -47,6 +48,14 @@ void RecordViewController::viewDidAppear(bool /*animated*/) {
 void RecordViewController::viewWillDisappear(bool /*animated*/) {
     // The sequence goes on when the screen is back (viewDidAppear), not on a screen the user left.
     if (state_->isKeyboardOnScreen) setKeyboardOnScreen(false);
+}
+
+void RecordViewController::viewDidDisappear(bool /*animated*/) {
+    if (input.purpose.isNewRecord() || !services_.mainQueue) return;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    checkStackDeparture(*this, *services_.mainQueue, [this, weak] {
+        if (!weak.expired() && delegate && !isSaving_) delegate->didLeaveEdit();
+    });
 }
 
 void RecordViewController::setKeyboardOnScreen(bool shown) {

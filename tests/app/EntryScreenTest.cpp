@@ -339,19 +339,24 @@ protected:
         stored.push_back(&flow);
         stack->popViewController(true);
     }
+    void recordFlowDidLeave(Coordinator& flow) override { left.push_back(&flow); }
+
+    void startEditing(const Record& record) {
+        stack->setViewControllers({std::make_shared<TableViewController>()}, false);
+        flow = std::make_shared<RecordFlowCoordinator>(stack, RecordFlow::Input{RecordFlow::Purpose::editRecord(record)},
+                                                       *services, *services, this, presentation());
+        flow->start();
+        screen = flow->screen();
+    }
 
     std::vector<Coordinator*> stored;
+    std::vector<Coordinator*> left;
 };
 
 TEST_F(EditEntryScreenTest, AnEditStartsFromTheEntryAndStoresUnderItsIdentifier) {
     add(25, food, at(2024, 3, 1, 18, 45), "dinner", bakery);
     const Record record = all().at(0);
-    stack->setViewControllers({std::make_shared<TableViewController>()}, false);
-    flow = std::make_shared<RecordFlowCoordinator>(stack,
-                                                   RecordFlow::Input{RecordFlow::Purpose::editRecord(record)},
-                                                   *services, *services, this, presentation());
-    flow->start();
-    screen = flow->screen();
+    startEditing(record);
     EXPECT_EQ(top(), screen.get());
     EXPECT_EQ(entry().title(), "");
     EXPECT_FALSE(entry().isKeyboardOnScreen()) << "no quick input on an edit";
@@ -379,6 +384,28 @@ TEST_F(EditEntryScreenTest, AnEditStartsFromTheEntryAndStoresUnderItsIdentifier)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].id, record.id);
     EXPECT_EQ(records[0].data, (Record::Data{-2, food, bakery, "dinner", at(2024, 3, 1, 18, 45)}));
+}
+
+TEST_F(EditEntryScreenTest, GoingBackFromAnEditStoresNothingAndReportsTheLeaveOnce) {
+    add(25, food, at(2024, 3, 1, 18, 45), "dinner", bakery);
+    startEditing(all().at(0));
+    EXPECT_TRUE(left.empty());
+
+    // A picker on top is not a leave.
+    tap("Note");
+    mainQueue->drain();
+    EXPECT_TRUE(left.empty());
+    stack->popViewController(false);
+    mainQueue->drain();
+    EXPECT_TRUE(left.empty());
+
+    entry().didSelectRow({0, 0});
+    type("9");
+    stack->popViewController(false);
+    mainQueue->drain();
+    EXPECT_THAT(left, ElementsAre(flow.get()));
+    EXPECT_TRUE(stored.empty());
+    EXPECT_DOUBLE_EQ(all().at(0).data.amount, 25) << "nothing stored by going back";
 }
 
 }  // namespace

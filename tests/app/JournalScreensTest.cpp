@@ -302,6 +302,10 @@ struct EditFlowStub final : BaseCoordinator {
         auto keepAlive = shared_from_this();
         delegate.didStoreRecord(*this);
     }
+    void leave() {
+        auto keepAlive = shared_from_this();
+        delegate.recordFlowDidLeave(*this);
+    }
     std::shared_ptr<NavigationController> stack;
     RecordFlow::Delegate& delegate;
     int starts = 0;
@@ -350,6 +354,13 @@ TEST_F(JournalScreensTest, FlowPushesMonthThenDayThenEditsAnEntryOnTheSameStack)
     EXPECT_TRUE(flow->childCoordinators().empty());
     EXPECT_EQ(stack->topViewController(), day) << "back on the day screen";
     EXPECT_EQ(cellsOf(day->tableDataSource()).at(0).at(0).subtitle, "changed") << "read anew as it reappears";
+
+    // An edit left by the back button is dropped as well.
+    day->didSelectRow({0, 0});
+    ASSERT_EQ(flow->childCoordinators().size(), 1u);
+    stack->popViewController(false);
+    editing->leave();
+    EXPECT_TRUE(flow->childCoordinators().empty());
 }
 
 }  // namespace

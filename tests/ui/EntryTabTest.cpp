@@ -137,7 +137,7 @@ TEST_F(EntryTabTest, RecordsAnEntryWithTheKeyboardAlone) {
     EXPECT_EQ(amountRowText(), "Tap to enter an amount");
 }
 
-TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadTheDateAndTheNote) {
+TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadANewCategoryTheDateAndTheNote) {
     prepare = [](AllDependencies& all) {
         ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyShakeToClear, true));
     };
@@ -163,9 +163,15 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadTheDateAndTheNote) {
     ASSERT_TRUE(eventually([&] { return signKeyShows(true, resolved(palette::amountGreen)); }));
     click(key(QStringLiteral("hide")));
     waitForScreen("Category");
-    click(row("Salary"));
+
+    // A new category through the name screen is picked at once.
+    click(shown(QStringLiteral("rightBarButton")).at(0));
+    waitForScreen("Name");
+    ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == shown(QStringLiteral("nameField")).at(0); }));
+    type("  Gifts ");
+    QTest::keyClick(window, Qt::Key_Return);
     waitForScreen("New entry");
-    EXPECT_EQ(valueOf("Category"), "Salary");
+    EXPECT_EQ(valueOf("Category"), "Gifts");
     EXPECT_NE(amountRowText().find("12.50"), std::string::npos) << amountRowText();
 
     // Yesterday on the date wheels; the time of day stays.
@@ -215,13 +221,43 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadTheDateAndTheNote) {
     screenshot(QStringLiteral("entry-filled-light"));
 
     click(row("Save"));
-    ASSERT_TRUE(eventually([&] { return recordsOf("Salary").size() == 3; })) << "stored";
+    ASSERT_TRUE(eventually([&] { return recordsOf("Gifts").size() == 1; })) << "stored";
     ASSERT_TRUE(eventually([&] { return overlayGone(); }));
-    const Record stored = recordsOf("Salary").front();
+    const Record stored = recordsOf("Gifts").front();
     EXPECT_DOUBLE_EQ(stored.data.amount, 12.5);
     EXPECT_EQ(stored.data.note, std::optional<std::string>("refund"));
     EXPECT_EQ(dayComponents(stored.data.date), yesterday);
     EXPECT_NEAR(stored.data.date, now - kSecondsPerDay, 60) << "the time of day kept";
+}
+
+TEST_F(EntryTabTest, AnEntryOpenedFromTheJournalIsEditedAndTheScreenClosesOnSave) {
+    start(true);
+    openJournalTab();
+    openRow(monthText(2024, 3), monthText(2024, 3));
+    openRow(dayText(2024, 3, 14), dayText(2024, 3, 14));
+    click(row("Food"));
+    ASSERT_TRUE(eventually([&] { return row("Category") && stacksIdle(); })) << "the entry screen";
+    EXPECT_EQ(barTitle(), "");
+    EXPECT_EQ(valueOf("Note"), "lunch");
+    EXPECT_TRUE(shown(QStringLiteral("amountKeypad")).empty()) << "no quick input on an edit";
+
+    click(row(amountRowText()));
+    ASSERT_TRUE(eventually([&] { return keypadUp(); }));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+    type("20");
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("amountKeypad")).empty(); }));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_TRUE(eventually([&] { return overlayGone() && barTitle() == dayText(2024, 3, 14) && stacksIdle(); }))
+        << "back on the day";
+    EXPECT_NE(valueOf("Food").find("20"), std::string::npos) << valueOf("Food");
+    const auto food = recordsOf("Food");
+    ASSERT_EQ(food.size(), 2u);
+    const auto lunch = std::find_if(food.begin(), food.end(), [](const Record& r) { return r.data.note == "lunch"; });
+    ASSERT_NE(lunch, food.end());
+    EXPECT_DOUBLE_EQ(lunch->data.amount, -20);
+    EXPECT_EQ(lunch->data.date, at(2024, 3, 14, 13));
 }
 
 }  // namespace

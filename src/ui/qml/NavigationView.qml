@@ -92,8 +92,10 @@ Page {
     // By URL: a screen view holds navigation views, so naming its type here would be a cycle.
     readonly property url page: Qt.resolvedUrl("ScreenView.qml")
 
+    // Alt+Left, not the platform's whole Back set: on some desktops that holds Backspace, which
+    // belongs to the amount keypad and to text fields.
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: ["Alt+Left"]
         enabled: nav.visible && (nav.screen?.depth ?? 0) > 1
         onActivated: nav.screen.popViewController()
     }
