@@ -1,6 +1,9 @@
-// The new-entry tab in the window: an entry recorded with the keyboard alone and one with clicks
-// on the keypad and the pickers, each stored for real.
+// The entry screen in the window: an entry recorded with the keyboard alone, one with clicks on
+// the keypad and the pickers, and an edit opened from the journal, each stored for real.
 #include "WindowFixture.h"
+
+#include <QFont>
+
 #include "model/Day.h"
 
 namespace purso::testing {
@@ -214,7 +217,10 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadANewCategoryTheDateAndTh
     ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == shown(QStringLiteral("noteField")).at(0); }))
         << "the note field takes the keyboard, not "
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    EXPECT_EQ(shown(QStringLiteral("noteField")).at(0)->property("font").value<QFont>().pixelSize(), 16)
+        << "the medium note size";
     type(" refund ");
+    screenshot(QStringLiteral("note-light"));
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     waitForScreen("New entry");
     EXPECT_EQ(valueOf("Note"), "refund");
