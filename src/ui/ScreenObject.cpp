@@ -50,6 +50,14 @@ void ScreenObject::tapRightButton() {
     post([](ViewController& screen) { screen.tapRightBarButton(); });
 }
 
+void ScreenObject::goBack() {
+    post([](ViewController& screen) {
+        auto* stack = screen.navigationController();
+        if (stack && stack->viewControllers().size() > 1 && stack->topViewController() == &screen)
+            stack->popViewController(true);
+    });
+}
+
 void ScreenObject::releaseView() {
     if (viewCount_ > 0 && --viewCount_ == 0) registry_.scheduleSweep();
 }

@@ -53,6 +53,8 @@ public:
     QString transition() const { return transition_; }
 
     Q_INVOKABLE void tapRightButton();
+    // Leaves the screen as the back button does, when it is the top of a stack with a screen below.
+    Q_INVOKABLE void goBack();
 
     // Views of QML that show this screen; the registry keeps it while any does.
     void retainView() { ++viewCount_; }

@@ -119,9 +119,19 @@ TEST_F(EntryTabTest, RecordsAnEntryWithTheKeyboardAlone) {
     waitForScreen("Category");
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("amountKeypad")).empty(); }));
     screenshot(QStringLiteral("category-picking-light"));
-    chooseRowByKeyboard("Food");
+    // Typing searches; Enter goes to the first row found, Enter again chooses it.
+    type("fo");
+    ASSERT_TRUE(eventually([&] { return rowTitles() == std::vector<std::string>{"Food"}; }));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Return);
     waitForScreen("Subcategory");
     EXPECT_EQ(rowTitles().back(), "No subcategory");
+    // Escape leaves the list unpicked, and quick input does not offer it again; the row does.
+    QTest::keyClick(window, Qt::Key_Escape);
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Category"), "Food");
+    chooseRowByKeyboard("Subcategory");
+    waitForScreen("Subcategory");
     chooseRowByKeyboard("Coffee");
     waitForScreen("New entry");
     EXPECT_EQ(valueOf("Category"), "Food");

@@ -6,7 +6,7 @@ import QtQuick.Layouts
 // The date screen: day, month and year wheels or a month calendar, as the settings say, centred
 // on the page; for an entry's date the Today and Yesterday shortcuts sit above, halfway between
 // the page's top and the picker. Keys: Left and Right move a day, Page Up and Page Down a month,
-// Enter is done.
+// Enter is done, Escape goes back.
 Page {
     id: page
 
@@ -34,6 +34,7 @@ Page {
         if (event.key === Qt.Key_PageUp) { step(0, -1); event.accepted = true }
         else if (event.key === Qt.Key_PageDown) { step(0, 1); event.accepted = true }
     }
+    Keys.onEscapePressed: screen.goBack()
     Keys.onReturnPressed: screen.tapRightButton()
     Keys.onEnterPressed: screen.tapRightButton()
 

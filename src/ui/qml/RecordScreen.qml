@@ -28,6 +28,7 @@ Item {
         id: table
         anchors.fill: parent
         screen: record.screen
+        escapeGoesBack: false
         rowsFooter: Label {
             objectName: "shakeHint"
             width: record.width

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 
 // Every table screen: an optional large title and search field above the rows. The rows take
 // the keyboard whenever the screen comes into view: Up and Down move through them, Enter or
-// Space chooses one, Ctrl+F goes to the search field and Down leaves it for the rows.
+// Space chooses one, Escape goes back. With a search field, typing a letter starts a search
+// (Ctrl+F goes there too) and Down or Enter leaves it for the rows.
 Page {
     id: table
 
@@ -17,6 +18,8 @@ Page {
         && list.contentY - list.originY < (list.headerItem?.largeTitleHeight ?? 0) * 0.7
     // Drawn under the last row, for screens that add to the table (the entry screen).
     property Component rowsFooter: null
+    // Whether Escape leaves the screen (not on the entry screen, where it would drop an edit).
+    property bool escapeGoesBack: true
 
     onVisibleChanged: if (visible) list.forceActiveFocus()
     Component.onCompleted: if (visible) list.forceActiveFocus()
@@ -46,6 +49,15 @@ Page {
         Keys.onReturnPressed: list.chooseCurrent()
         Keys.onEnterPressed: list.chooseCurrent()
         Keys.onSpacePressed: list.chooseCurrent()
+        Keys.onEscapePressed: (event) => {
+            event.accepted = table.escapeGoesBack
+            if (table.escapeGoesBack)
+                table.screen.goBack()
+        }
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_Space || !list.keyboardActive)
+                list.typeIntoSearch(event)
+        }
         onActiveFocusChanged: if (!activeFocus) keyboardActive = false
         onCountChanged: if (currentIndex >= count) currentIndex = count - 1
 
@@ -59,6 +71,15 @@ Page {
             keyboardActive = true
             positionViewAtIndex(currentIndex, ListView.Contain)
         }
+        // A printable key on the rows starts a search with it.
+        function typeIntoSearch(event) {
+            const modifiers = event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)
+            if (!(table.screen?.hasSearchBar ?? false) || modifiers || event.text.length === 0
+                    || event.text.charCodeAt(0) < 32 || event.text.charCodeAt(0) === 127 || !list.headerItem)
+                return
+            event.accepted = true
+            list.headerItem.typeIntoSearch(event.text)
+        }
         function chooseCurrent() {
             if (keyboardActive && currentIndex >= 0)
                 table.screen.select(currentIndex)
@@ -68,6 +89,11 @@ Page {
             width: list.width
             readonly property real largeTitleHeight: largeTitle.visible ? largeTitle.height : 0
             function focusSearch() { search.forceActiveFocus() }
+            function typeIntoSearch(text) {
+                search.forceActiveFocus()
+                search.insert(search.cursorPosition, text)
+                table.screen.setSearchText(search.text)
+            }
             bottomPadding: search.visible ? 8 : 0
 
             Label {
@@ -106,6 +132,7 @@ Page {
                 }
                 onTextEdited: table.screen.setSearchText(text)
                 Keys.onDownPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
+                Keys.onEscapePressed: list.forceActiveFocus()
                 Keys.onReturnPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
                 Component.onCompleted: text = table.screen?.searchText ?? ""
 

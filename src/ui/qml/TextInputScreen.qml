@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // The note screen (a multi-line field in the note size; Ctrl+Enter is done) and the name screen
-// (one line; Enter is done). The field takes the keyboard each time the screen comes into view.
+// (one line; Enter is done); Escape goes back. The field takes the keyboard each time the screen
+// comes into view.
 Page {
     id: page
 
@@ -32,6 +33,7 @@ Page {
         }
         onTextEdited: page.screen.setText(text)
         onAccepted: page.screen.tapRightButton()
+        Keys.onEscapePressed: page.screen.goBack()
     }
 
     Loader {
@@ -55,6 +57,7 @@ Page {
                     if (page.visible) forceActiveFocus()
                 }
                 onTextChanged: if (ready) page.screen.setText(text)
+                Keys.onEscapePressed: page.screen.goBack()
                 Keys.onPressed: (event) => {
                     if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                             && (event.modifiers & Qt.ControlModifier)) {
