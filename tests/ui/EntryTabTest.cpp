@@ -11,6 +11,13 @@ namespace {
 
 class EntryTabTest : public WindowTest {
 protected:
+    std::string focusName() const {
+        auto* item = window->activeFocusItem();
+        if (!item) return "nothing";
+        return std::string(item->metaObject()->className()) + " " + item->objectName().toStdString() + " in " +
+               (item->parentItem() ? item->parentItem()->metaObject()->className() : "");
+    }
+
     void type(const std::string& text) {
         for (const char c : text) QTest::keyClick(window, c);
     }
@@ -41,9 +48,14 @@ protected:
 
     QColor resolved(const DynamicColor& color) const { return frontEnd->appearance().resolve(color); }
 
-    // Goes to a pushed screen of that title and waits for the stack to rest.
+    // Goes to a pushed screen of that title and waits for the stack to rest and the keyboard to
+    // be on the screen (its rows or its field).
     void waitForScreen(const std::string& title) {
         ASSERT_TRUE(eventually([&] { return barTitle() == title && stacksIdle(); })) << "on " << title << ", not " << barTitle();
+        ASSERT_TRUE(eventually([&] {
+            auto* item = window->activeFocusItem();
+            return item && item->isVisible() && item != window->contentItem();
+        })) << "the keyboard is with " << focusName();
     }
 
     // Moves the keyboard's current row down to `title` and chooses it with Enter.
@@ -121,7 +133,8 @@ TEST_F(EntryTabTest, RecordsAnEntryWithTheKeyboardAlone) {
     screenshot(QStringLiteral("category-picking-light"));
     // Typing searches; Enter goes to the first row found, Enter again chooses it.
     type("fo");
-    ASSERT_TRUE(eventually([&] { return rowTitles() == std::vector<std::string>{"Food"}; }));
+    ASSERT_TRUE(eventually([&] { return rowTitles() == std::vector<std::string>{"Food"}; }))
+        << "the keyboard was with " << focusName();
     QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClick(window, Qt::Key_Return);
     waitForScreen("Subcategory");
@@ -225,8 +238,7 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadANewCategoryTheDateAndTh
     click(row("Note"));
     waitForScreen("Note");
     ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == shown(QStringLiteral("noteField")).at(0); }))
-        << "the note field takes the keyboard, not "
-        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+        << "the note field takes the keyboard, not " << focusName();
     EXPECT_EQ(shown(QStringLiteral("noteField")).at(0)->property("font").value<QFont>().pixelSize(), 16)
         << "the medium note size";
     type(" refund ");

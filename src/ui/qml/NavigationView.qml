@@ -110,6 +110,8 @@ Page {
             ++common
         if (common === stack.depth && common === wanted.length)
             return
+        // The new top screen takes the keyboard (it keeps the item inside it that had it).
+        Qt.callLater(() => { if (nav.visible) stack.currentItem?.forceActiveFocus() })
         const animated = stack.depth > 0 && (screen?.lastChangeAnimated ?? false)
         if (common === 0) {
             stack.clear(StackView.Immediate)

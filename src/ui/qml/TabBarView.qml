@@ -17,9 +17,12 @@ Item {
         id: pages
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.visible ? bar.top : parent.bottom }
         currentIndex: tabs.screen?.selectedIndex ?? 0
+        // The selected tab's screen takes the keyboard.
+        onCurrentIndexChanged: Qt.callLater(() => tabViews.itemAt(currentIndex)?.item?.forceActiveFocus())
 
         // Screen views by URL: they hold tab bars, so naming their type here would be a cycle.
         Repeater {
+            id: tabViews
             model: tabs.screens
             Loader {
                 required property QtObject modelData
