@@ -32,6 +32,12 @@ void collectReachable(ViewController* screen, std::unordered_set<const ViewContr
 
 }  // namespace
 
+template <class Screen, class Object>
+ScreenObject* ScreenRegistry::makeAs(const std::shared_ptr<ViewController>& screen) {
+    auto typed = std::dynamic_pointer_cast<Screen>(screen);
+    return typed ? new Object(std::move(typed), *this) : nullptr;
+}
+
 ScreenRegistry::ScreenRegistry(WindowAppearance& appearance, QObject* parent) : QObject(parent), appearance_(appearance) {}
 
 ScreenRegistry::~ScreenRegistry() {
@@ -53,45 +59,22 @@ ScreenObject* ScreenRegistry::objectFor(ViewController* screen) {
 
 ScreenObject* ScreenRegistry::make(ViewController& screen) {
     auto shared = screen.shared_from_this();
+    ScreenObject* made = nullptr;
     switch (screen.kind()) {
-        case ScreenKind::table:
-            if (auto table = std::dynamic_pointer_cast<TableViewController>(shared))
-                return new TableScreenObject(std::move(table), *this);
-            break;
-        case ScreenKind::navigation:
-            if (auto stack = std::dynamic_pointer_cast<NavigationController>(shared))
-                return new NavigationScreenObject(std::move(stack), *this);
-            break;
-        case ScreenKind::tabBar:
-            if (auto tabs = std::dynamic_pointer_cast<TabBarController>(shared))
-                return new TabBarScreenObject(std::move(tabs), *this);
-            break;
-        case ScreenKind::alert:
-            if (auto alert = std::dynamic_pointer_cast<AlertController>(shared))
-                return new AlertScreenObject(std::move(alert), *this);
-            break;
-        case ScreenKind::progress:
-            if (auto overlay = std::dynamic_pointer_cast<CircularProgressViewController>(shared))
-                return new ProgressScreenObject(std::move(overlay), *this);
-            break;
-        case ScreenKind::onboarding:
-            if (auto pages = std::dynamic_pointer_cast<OnboardingViewController>(shared))
-                return new OnboardingScreenObject(std::move(pages), *this);
-            break;
-        case ScreenKind::record:
-            if (auto entry = std::dynamic_pointer_cast<RecordViewController>(shared))
-                return new RecordScreenObject(std::move(entry), *this);
-            break;
-        case ScreenKind::datePicker:
-            if (auto picker = std::dynamic_pointer_cast<DatePickerViewController>(shared))
-                return new DatePickerScreenObject(std::move(picker), *this);
-            break;
+        case ScreenKind::table: made = makeAs<TableViewController, TableScreenObject>(shared); break;
+        case ScreenKind::navigation: made = makeAs<NavigationController, NavigationScreenObject>(shared); break;
+        case ScreenKind::tabBar: made = makeAs<TabBarController, TabBarScreenObject>(shared); break;
+        case ScreenKind::alert: made = makeAs<AlertController, AlertScreenObject>(shared); break;
+        case ScreenKind::progress: made = makeAs<CircularProgressViewController, ProgressScreenObject>(shared); break;
+        case ScreenKind::onboarding: made = makeAs<OnboardingViewController, OnboardingScreenObject>(shared); break;
+        case ScreenKind::record: made = makeAs<RecordViewController, RecordScreenObject>(shared); break;
+        case ScreenKind::datePicker: made = makeAs<DatePickerViewController, DatePickerScreenObject>(shared); break;
         case ScreenKind::noteInput:
-        case ScreenKind::nameInput: return new TextInputScreenObject(std::move(shared), *this);
+        case ScreenKind::nameInput: made = new TextInputScreenObject(shared, *this); break;
     }
+    if (made) return made;
     // A screen of a kind of its own that is still a table gets the table's glue for its view.
-    if (auto table = std::dynamic_pointer_cast<TableViewController>(shared))
-        return new TableScreenObject(std::move(table), *this);
+    if (auto* table = makeAs<TableViewController, TableScreenObject>(shared)) return table;
     return new ScreenObject(std::move(shared), *this);
 }
 

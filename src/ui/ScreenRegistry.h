@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,9 @@ signals:
 
 private:
     ScreenObject* make(ViewController& screen);
+    // The object of class Object for a screen of class Screen; nothing for a screen of another class.
+    template <class Screen, class Object>
+    ScreenObject* makeAs(const std::shared_ptr<ViewController>& screen);
     void sweep();
 
     WindowAppearance& appearance_;

@@ -21,6 +21,7 @@
 #include "platform/JsonFileUserDefaults.h"
 #include "settings/LocalizedText.h"
 #include "support/AppTestPorts.h"
+#include "support/StoreByName.h"
 #include "support/TempFolder.h"
 
 namespace purso::testing {
@@ -52,23 +53,11 @@ protected:
         tabs()->setSelectedIndex(1);
     }
 
-    Category category(const std::string& name) {
-        const auto categories = app->allDependencies().storage().categories();
-        for (const auto& c : categories.value())
-            if (c.data.name == name) return c;
-        throw std::runtime_error("no category " + name);
-    }
+    Category category(const std::string& name) { return categoryNamed(app->allDependencies().storage(), name); }
 
     void add(double amount, const std::string& categoryName, TimeStamp date, std::optional<std::string> note = std::nullopt,
              std::optional<std::string> subcategory = std::nullopt) {
-        auto& store = app->allDependencies().storage();
-        const Category owner = category(categoryName);
-        std::optional<Subcategory> sub;
-        if (subcategory)
-            if (const auto subcategories = store.subcategories(owner.id))
-                for (const auto& s : *subcategories)
-                    if (s.data.name == *subcategory) sub = s;
-        ASSERT_TRUE(store.addRecord({amount, owner, sub, note, date}));
+        ASSERT_TRUE(addNamed(app->allDependencies().storage(), amount, categoryName, date, note, subcategory));
     }
 
     RootTabBarController* tabs() const { return dynamic_cast<RootTabBarController*>(app->window()->rootViewController()); }

@@ -23,6 +23,7 @@
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "support/AppTestPorts.h"
+#include "support/StoreByName.h"
 #include "support/TempFolder.h"
 
 namespace purso::testing {
@@ -53,12 +54,7 @@ protected:
         ASSERT_TRUE(app->didFinishLaunching());
     }
 
-    Category category(const std::string& name) {
-        const auto categories = app->allDependencies().storage().categories();
-        for (const auto& c : categories.value())
-            if (c.data.name == name) return c;
-        throw std::runtime_error("no category " + name);
-    }
+    Category category(const std::string& name) { return categoryNamed(app->allDependencies().storage(), name); }
 
     std::vector<Record> stored() {
         const auto records = app->allDependencies().storage().allRecords();

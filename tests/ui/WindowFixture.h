@@ -33,6 +33,7 @@
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "support/FakeImportService.h"
+#include "support/StoreByName.h"
 #include "support/TempFolder.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"
@@ -102,24 +103,11 @@ protected:
         add(-31, "Transport", at(2024, 1, 20), "train");
     }
 
-    Category category(const std::string& name) {
-        const auto categories = app->allDependencies().storage().categories();
-        for (const auto& c : categories.value())
-            if (c.data.name == name) return c;
-        throw std::runtime_error("no category " + name);
-    }
+    Category category(const std::string& name) { return categoryNamed(app->allDependencies().storage(), name); }
 
     void add(double amount, const std::string& categoryName, TimeStamp date, std::optional<std::string> note = std::nullopt,
              std::optional<std::string> subcategory = std::nullopt) {
-        auto& store = app->allDependencies().storage();
-        const Category owner = category(categoryName);
-        std::optional<Subcategory> sub;
-        if (subcategory) {
-            const auto subcategories = store.subcategories(owner.id);
-            for (const auto& s : subcategories.value())
-                if (s.data.name == *subcategory) sub = s;
-        }
-        ASSERT_TRUE(store.addRecord({amount, owner, sub, note, date}));
+        ASSERT_TRUE(addNamed(app->allDependencies().storage(), amount, categoryName, date, note, subcategory));
     }
 
     std::vector<std::string> storedNotes() {
