@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "model/DateFunctions.h"
 #include "model/Record.h"
 #include "storage/CoreDataStorageImplementation.h"
 
@@ -30,6 +33,19 @@ inline bool addNamed(CoreDataStorageImplementation& store, double amount, const 
             for (const auto& s : *subcategories)
                 if (s.data.name == *subcategoryName) subcategory = s;
     return store.addRecord({amount, owner, subcategory, std::move(note), date}).has_value();
+}
+
+// The small journal the end-to-end and window tests browse: Food (with Coffee), Salary and
+// Transport; two entries on 14 March 2024, one on 2 March, two in February.
+inline void addSampleJournal(CoreDataStorageImplementation& store) {
+    for (const char* name : {"Food", "Salary", "Transport"}) ASSERT_TRUE(store.createCategory(name));
+    ASSERT_TRUE(store.createSubcategory("Coffee", categoryNamed(store, "Food").id));
+    const auto at = [](int month, int day, int hour) { return *makeTimeStamp(2024, month, day, hour, 0, 0); };
+    ASSERT_TRUE(addNamed(store, -4.2, "Food", at(3, 14, 9), "coffee with Ann", "Coffee"));
+    ASSERT_TRUE(addNamed(store, -12.5, "Food", at(3, 14, 13), "lunch"));
+    ASSERT_TRUE(addNamed(store, -2.5, "Transport", at(3, 2, 12)));
+    ASSERT_TRUE(addNamed(store, 2500, "Salary", at(2, 28, 12), "February pay"));
+    ASSERT_TRUE(addNamed(store, 12.5, "Salary", at(2, 3, 12), "refund"));
 }
 
 }  // namespace purso::testing

@@ -92,14 +92,7 @@ protected:
     }
 
     void fill() {
-        auto& store = app->allDependencies().storage();
-        for (const char* name : {"Food", "Salary", "Transport"}) ASSERT_TRUE(store.createCategory(name));
-        ASSERT_TRUE(store.createSubcategory("Coffee", category("Food").id));
-        add(-4.2, "Food", at(2024, 3, 14, 9), "coffee with Ann", "Coffee");
-        add(-12.5, "Food", at(2024, 3, 14, 13), "lunch");
-        add(-2.5, "Transport", at(2024, 3, 2));
-        add(2500, "Salary", at(2024, 2, 28), "February pay");
-        add(12.5, "Salary", at(2024, 2, 3), "refund");
+        addSampleJournal(app->allDependencies().storage());
         add(-31, "Transport", at(2024, 1, 20), "train");
     }
 
