@@ -1,6 +1,5 @@
 #include "app/CategoryPickingFlowCoordinator.h"
 
-#include "app/NameViewController.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {
@@ -24,30 +23,16 @@ CategoryPickingFlowCoordinator::CategoryPickingFlowCoordinator(
     std::shared_ptr<NavigationController> navigationController, CategoryPickingFlow::Input input,
     CategoryPickingFlow::DataSource& dataSource, CategoryPickingFlow::ActionDelegate& actionDelegate,
     CategoryPickingFlow::Delegate& flowDelegate, std::shared_ptr<MainQueue> mainQueue)
-    : navigationController_(std::move(navigationController)),
+    : PickingListFlowCoordinator(std::move(navigationController), std::move(mainQueue)),
       input_(std::move(input)),
       dataSource_(dataSource),
       actionDelegate_(actionDelegate),
-      flowDelegate_(flowDelegate),
-      mainQueue_(std::move(mainQueue)) {}
-
-CategoryPickingFlowCoordinator::~CategoryPickingFlowCoordinator() {
-    // The screens may outlive the flow for a moment (the front end still holds them).
-    if (screen_) {
-        screen_->dataSource = nullptr;
-        screen_->delegate = nullptr;
-    }
-    if (auto* name = dynamic_cast<NameViewController*>(nameScreen_.get())) name->delegate = nullptr;
-}
+      flowDelegate_(flowDelegate) {}
 
 void CategoryPickingFlowCoordinator::start() {
-    screen_ = std::make_shared<CategoryPickingViewController>(
+    pushList(std::make_shared<CategoryPickingViewController>(
         CategoryPickingViewController::Input{input_.purpose, {}, input_.selectedCategory}, mainQueue_,
-        titleFor(input_.purpose));
-    screen_->dataSource = this;
-    screen_->delegate = this;
-    screen_->setHidesBottomBarWhenPushed(true);
-    navigationController_->pushViewController(screen_, true);
+        titleFor(input_.purpose)));
 }
 
 StorageResult<std::vector<Category>> CategoryPickingFlowCoordinator::list(const std::monostate&) {
@@ -72,25 +57,9 @@ StorageDone CategoryPickingFlowCoordinator::create(std::string_view name, const 
     return actionDelegate_.createCategory(name);
 }
 
-void CategoryPickingFlowCoordinator::addTapped(CategoryPickingViewController&) {
-    auto name = std::make_shared<NameViewController>(NameScreen::Input{});
-    name->delegate = this;
-    nameScreen_ = name;
-    navigationController_->pushViewController(name, true);
-}
-
 void CategoryPickingFlowCoordinator::finished() {
     auto keepAlive = shared_from_this();
     flowDelegate_.categoryPickingFinished(*this);
-}
-
-void CategoryPickingFlowCoordinator::didEnterName(const std::string& name) {
-    auto keepAlive = shared_from_this();
-    if (!screen_) return;
-    auto list = screen_;
-    navigationController_->popToViewController(*list, true);
-    nameScreen_.reset();
-    list->createItem(name);
 }
 
 }  // namespace purso

@@ -1,6 +1,5 @@
 #include "app/SubcategoryPickingFlowCoordinator.h"
 
-#include "app/NameViewController.h"
 #include "reports/NoneSubcategory.h"
 #include "settings/LocalizedText.h"
 
@@ -25,29 +24,16 @@ SubcategoryPickingFlowCoordinator::SubcategoryPickingFlowCoordinator(
     std::shared_ptr<NavigationController> navigationController, SubcategoryPickingFlow::Input input,
     SubcategoryPickingFlow::DataSource& dataSource, SubcategoryPickingFlow::ActionDelegate& actionDelegate,
     SubcategoryPickingFlow::Delegate& flowDelegate, std::shared_ptr<MainQueue> mainQueue)
-    : navigationController_(std::move(navigationController)),
+    : PickingListFlowCoordinator(std::move(navigationController), std::move(mainQueue)),
       input_(std::move(input)),
       dataSource_(dataSource),
       actionDelegate_(actionDelegate),
-      flowDelegate_(flowDelegate),
-      mainQueue_(std::move(mainQueue)) {}
-
-SubcategoryPickingFlowCoordinator::~SubcategoryPickingFlowCoordinator() {
-    if (screen_) {
-        screen_->dataSource = nullptr;
-        screen_->delegate = nullptr;
-    }
-    if (auto* name = dynamic_cast<NameViewController*>(nameScreen_.get())) name->delegate = nullptr;
-}
+      flowDelegate_(flowDelegate) {}
 
 void SubcategoryPickingFlowCoordinator::start() {
-    screen_ = std::make_shared<SubcategoryPickingViewController>(
+    pushList(std::make_shared<SubcategoryPickingViewController>(
         SubcategoryPickingViewController::Input{input_.purpose, input_.category, input_.selectedSubcategory},
-        mainQueue_, titleFor(input_.purpose));
-    screen_->dataSource = this;
-    screen_->delegate = this;
-    screen_->setHidesBottomBarWhenPushed(true);
-    navigationController_->pushViewController(screen_, true);
+        mainQueue_, titleFor(input_.purpose)));
 }
 
 StorageResult<std::vector<Subcategory>> SubcategoryPickingFlowCoordinator::list(const Category& category) {
@@ -82,25 +68,9 @@ std::vector<Subcategory> SubcategoryPickingFlowCoordinator::transform(std::vecto
     return list;
 }
 
-void SubcategoryPickingFlowCoordinator::addTapped(SubcategoryPickingViewController&) {
-    auto name = std::make_shared<NameViewController>(NameScreen::Input{});
-    name->delegate = this;
-    nameScreen_ = name;
-    navigationController_->pushViewController(name, true);
-}
-
 void SubcategoryPickingFlowCoordinator::finished() {
     auto keepAlive = shared_from_this();
     flowDelegate_.subcategoryPickingFinished(*this);
-}
-
-void SubcategoryPickingFlowCoordinator::didEnterName(const std::string& name) {
-    auto keepAlive = shared_from_this();
-    if (!screen_) return;
-    auto list = screen_;
-    navigationController_->popToViewController(*list, true);
-    nameScreen_.reset();
-    list->createItem(name);
 }
 
 }  // namespace purso
