@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,7 @@ struct CoreDataStorageImplementation::Shared {
     std::unordered_map<std::string, RecordArray> cache;
     // Bumped by every save; a fetch that started before a save must not cache its stale answer.
     std::uint64_t generation = 0;
+    std::atomic<StoreFailureReason> lastFailure{StoreFailureReason::none};
 
     void clearCache() {
         std::lock_guard lock(mutex);
@@ -180,6 +182,8 @@ CoreDataStorageImplementation::~CoreDataStorageImplementation() {
 }
 
 const std::string& CoreDataStorageImplementation::storeIdentifier() const { return shared_->storeIdentifier; }
+
+StoreFailureReason CoreDataStorageImplementation::lastFailureReason() const { return shared_->lastFailure.load(); }
 
 std::size_t CoreDataStorageImplementation::cachedQueryCount() const {
     std::lock_guard lock(shared_->mutex);

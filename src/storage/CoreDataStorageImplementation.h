@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "storage/StorageServices.h"
+#include "storage/StoreFailure.h"
 
 namespace SQLite {
 class Database;
@@ -44,6 +45,10 @@ public:
     ~CoreDataStorageImplementation() override;
 
     const std::string& storeIdentifier() const;
+
+    // Why the last failed operation of this process failed (busy, read-only, disk full, ...).
+    // Any thread may ask; the answer is the latest failure of any connection of this store.
+    StoreFailureReason lastFailureReason() const;
 
     // CategoryGetter, SubcategoryGetter, CategoryCreater, CategorySubcategoriesCountGetter
     StorageResult<std::vector<Category>> categories() override;
