@@ -44,7 +44,7 @@ public:
     StorageDone removeAllRecords() override { return {}; }
     StorageResult<RecordArray> allRecords() override { return std::make_shared<const std::vector<Record>>(); }
     bool importRecord(const PlainRecordData&) override { return true; }
-    void openImportContext() override {}
+    StorageDone openImportContext() override { return {}; }
     void commitImportContext() override {}
     void abandonImportContext() override {}
     StorageDone save() override { return {}; }

@@ -40,7 +40,7 @@ int build(const std::string& csv, const std::string& file) {
     }
     auto& s = **store;
     const double insert = timed([&] {
-        s.openImportContext();
+        (void)s.openImportContext();
         for (const auto& data : lines) s.importRecord(data);
         s.commitImportContext();
     });

@@ -66,7 +66,7 @@ int addCommand(Session& session, const AddArguments& arguments) {
     // The import's path: names found exactly or created, and all of it one change that either
     // reaches the file whole or not at all.
     auto& storage = context.dependencies().storage();
-    storage.openImportContext();
+    if (!storage.openImportContext()) return fail(kFailure, "the entry could not be stored");
     if (!storage.importRecord(entry)) {
         storage.abandonImportContext();
         return fail(kFailure, "the entry could not be stored");

@@ -79,7 +79,7 @@ std::expected<void, ImportFailure> ImportServiceImplementation::run(std::string_
         forEachEntry(data, [&](PlainRecordData&&) { ++n; });
     }
 
-    storage_.openImportContext();
+    if (auto opened = storage_.openImportContext(); !opened) return std::unexpected(opened.error());
     const std::size_t step = progressStep(n);
     std::size_t i = 0;
     auto insert = [&](const PlainRecordData& entry) {

@@ -271,13 +271,22 @@ StorageDone CoreDataStorageImplementation::save() {
     }
 }
 
-void CoreDataStorageImplementation::openImportContext() {
-    if (bulkOpen_) return;
-    db_->exec("SAVEPOINT bulk");
-    // Counting every inserted or deleted entry one at a time costs more than counting once at
-    // the end; the triggers come back with the final save, or with the rollback.
-    db_->exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
+StorageDone CoreDataStorageImplementation::openImportContext() {
+    if (bulkOpen_) return {};
+    try {
+        db_->exec("SAVEPOINT bulk");
+        // Counting every inserted or deleted entry one at a time costs more than counting once at
+        // the end; the triggers come back with the final save, or with the rollback.
+        db_->exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
+    } catch (const std::exception&) {
+        try {
+            if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+        return std::unexpected(_Error::contextNotSaved);
+    }
     bulkOpen_ = true;
+    return {};
 }
 
 void CoreDataStorageImplementation::commitImportContext() {
@@ -950,11 +959,7 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
 
 StorageDone CoreDataStorageImplementation::removeAllRecords() {
     // The removal waits for the import's final save, so a failed import leaves every entry.
-    try {
-        openImportContext();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::fetchFailed);
-    }
+    if (!openImportContext()) return std::unexpected(_Error::fetchFailed);
     Change change(*db_);
     try {
         db_->exec("DELETE FROM Record");

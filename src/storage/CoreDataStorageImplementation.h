@@ -92,7 +92,7 @@ public:
     StorageDone removeAllRecords() override;
     StorageResult<RecordArray> allRecords() override;
     bool importRecord(const PlainRecordData& data) override;
-    void openImportContext() override;
+    StorageDone openImportContext() override;
     void commitImportContext() override;
     void abandonImportContext() override;
     StorageDone save() override;

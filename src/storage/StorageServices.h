@@ -107,7 +107,9 @@ public:
     // Finds or creates the buckets, the category and the subcategory by exact name; false when
     // any step fails, leaving nothing of this entry behind.
     virtual bool importRecord(const PlainRecordData& data) = 0;
-    virtual void openImportContext() = 0;
+    // Begins the bulk change, taking the journal's write lock at once; fails (busy, read-only,
+    // ...) leaving nothing open.
+    [[nodiscard]] virtual StorageDone openImportContext() = 0;
     virtual void commitImportContext() = 0;
     // Drops everything since the bulk change began (a failed or cancelled import).
     virtual void abandonImportContext() = 0;

@@ -185,7 +185,7 @@ public:
         if (++imported_ == 3) interruption_();
         return store_.importRecord(data);
     }
-    void openImportContext() override { store_.openImportContext(); }
+    StorageDone openImportContext() override { return store_.openImportContext(); }
     void commitImportContext() override { store_.commitImportContext(); }
     void abandonImportContext() override { store_.abandonImportContext(); }
     StorageDone save() override { return store_.save(); }

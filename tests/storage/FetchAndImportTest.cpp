@@ -114,7 +114,7 @@ protected:
 TEST_F(ImportTest, ImportFindsOrMakesNamesAndBucketsAndCommitsAtTheFinalSave) {
     const Category food = category("Food");
     add(-1, food, at(2024, 1, 1));
-    store->openImportContext();
+    ASSERT_TRUE(store->openImportContext());
     EXPECT_TRUE(store->importRecord(line(-2, "Food", "Bread", at(2024, 1, 1, 9))));
     EXPECT_TRUE(store->importRecord(line(-3, "food", std::nullopt, at(2024, 2, 1))));
     EXPECT_TRUE(store->importRecord(line(-4, "Food", "Bread", at(2024, 2, 1))));
@@ -142,7 +142,7 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
     // Abandoned: the removal and the new entries are dropped.
     ASSERT_TRUE(store->removeAllRecords());
     EXPECT_TRUE(store->allRecords().value()->empty());
-    store->openImportContext();
+    ASSERT_TRUE(store->openImportContext());
     EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
     store->abandonImportContext();
     EXPECT_EQ(all().size(), 2u);
@@ -153,7 +153,7 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
 
     // Interrupted (the process ends before the save): the file still holds the old journal.
     ASSERT_TRUE(store->removeAllRecords());
-    store->openImportContext();
+    ASSERT_TRUE(store->openImportContext());
     EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
     reopen();
     EXPECT_EQ(all().size(), 3u);
@@ -161,7 +161,7 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
 
     // Completed: exactly the new entries.
     ASSERT_TRUE(store->removeAllRecords());
-    store->openImportContext();
+    ASSERT_TRUE(store->openImportContext());
     EXPECT_TRUE(store->importRecord(line(-9, "Other", std::nullopt, at(2024, 5, 1))));
     store->commitImportContext();
     ASSERT_TRUE(store->save());
