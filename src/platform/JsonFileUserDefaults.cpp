@@ -1,18 +1,20 @@
 #include "platform/JsonFileUserDefaults.h"
 
-#include <fcntl.h>
 #include <fmt/core.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "platform/PrivateFiles.h"
+#include "platform/RegularFile.h"
 
 namespace purso {
 
@@ -20,88 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // close() reports late write errors of some file systems, so the writer checks it.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// The whole file, or the errno that stopped the read.
-std::expected<std::string, int> readWholeFile(const fs::path& file) {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::unexpected(errno);
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) return bytes;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Either the old file stays or the complete new one replaces it; the folder entry is synced so
-// the rename itself survives a power loss.
-std::expected<void, std::string> writeAtomically(const fs::path& file, std::string_view bytes) {
-    const fs::path folder = file.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return std::unexpected(fmt::format("cannot make {}: {}", folder.string(), ec.message()));
-
-    std::string temporary = (folder / (file.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return std::unexpected(fmt::format("cannot write in {}: {}", folder.string(), std::strerror(errno)));
-
-    int writeError = 0;
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) writeError = errno;
-    if (!fd.close() && writeError == 0) writeError = errno;
-    if (writeError != 0) {
-        ::unlink(temporary.c_str());
-        return std::unexpected(fmt::format("cannot write {}: {}", temporary, std::strerror(writeError)));
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        return std::unexpected(
-            fmt::format("cannot replace {}: {}", file.string(), std::strerror(renameError)));
-    }
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() < 0 || ::fsync(folderFd.get()) != 0)
-        return std::unexpected(fmt::format("cannot sync {}: {}", folder.string(), std::strerror(errno)));
-    return {};
-}
 
 std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -160,56 +80,151 @@ void diagnose(const std::string& message) {
     fmt::print(stderr, "purso: settings: {}\n", message);
 }
 
+// What a read of the file found.
+struct Reading {
+    enum class Outcome { values, absent, damaged, outOfMemory } outcome;
+    json values = json::object();
+    std::string problem = {};  // why a damaged file cannot be used
+};
+
+const char* describe(RegularFileError::Kind kind) {
+    switch (kind) {
+        case RegularFileError::Kind::notRegular: return "is not a regular file";
+        case RegularFileError::Kind::tooLarge: return "is too large for a settings file";
+        default: return "cannot be read";
+    }
+}
+
+Reading readSettings(const fs::path& file) {
+    using Outcome = Reading::Outcome;
+    try {
+        auto contents = readRegularFile(file, JsonFileUserDefaults::kMaxFileSize);
+        if (!contents) {
+            const auto error = contents.error();
+            if (error.kind == RegularFileError::Kind::absent) return {Outcome::absent};
+            if (error.systemError == ENOMEM) return {Outcome::outOfMemory};
+            std::string problem = describe(error.kind);
+            if (error.systemError != 0) problem += fmt::format(" ({})", std::strerror(error.systemError));
+            return {Outcome::damaged, json::object(), std::move(problem)};
+        }
+        // Deeper values are not built at all: nothing this store writes is deeper than two, and
+        // writing a deep value back would recurse once per level.
+        bool tooDeep = false;
+        json parsed = json::parse(
+            contents->bytes,
+            [&tooDeep](int depth, json::parse_event_t, const json&) {
+                if (depth <= JsonFileUserDefaults::kMaxDepth) return true;
+                tooDeep = true;
+                return false;
+            },
+            /*allow_exceptions=*/false);
+        if (tooDeep) return {Outcome::damaged, json::object(), "is nested too deeply"};
+        if (parsed.is_discarded() || !parsed.is_object())
+            return {Outcome::damaged, json::object(), "is not a JSON object"};
+        return {Outcome::values, std::move(parsed)};
+    } catch (const std::bad_alloc&) {
+        return {Outcome::outOfMemory};
+    }
+}
+
 }  // namespace
 
 struct JsonFileUserDefaults::State {
+    using Stamp = std::expected<FileStamp, RegularFileError>;
+
     std::mutex mutex;
+    fs::path folder;
     fs::path file;
+    // The file as last read or written, and the stamp it had then (nothing before the first
+    // read).
     json values = json::object();
-    // The file on disk holds something this store could not read; it is moved aside, never
-    // overwritten.
-    bool keepFileAside = false;
+    std::optional<Stamp> seen;
+    // Changes of this process that are not in the file yet: a value, or nothing for a removal.
+    std::map<std::string, std::optional<json>, std::less<>> pending;
+    bool leftoversRemoved = false;
+
+    void refresh() {
+        const Stamp now = fileStamp(file);
+        if (seen && *seen == now) return;
+        Reading reading = readSettings(file);
+        switch (reading.outcome) {
+            case Reading::Outcome::outOfMemory:
+                return;  // tried again at the next read
+            case Reading::Outcome::damaged:
+                diagnose(fmt::format("{} {}; using the defaults and keeping it aside at the next change",
+                                     file.string(), reading.problem));
+                break;
+            case Reading::Outcome::values:
+            case Reading::Outcome::absent:
+                break;
+        }
+        values = std::move(reading.values);
+        seen = now;
+    }
+
+    std::optional<json> lookUp(std::string_view key) {
+        refresh();
+        if (const auto change = pending.find(key); change != pending.end()) return change->second;
+        const auto found = values.find(key);
+        if (found == values.end()) return std::nullopt;
+        return *found;
+    }
 
     std::expected<void, _Error> write() {
-        if (keepFileAside) {
+        try {
+            return writeLocked();
+        } catch (const std::bad_alloc&) {
+            diagnose("out of memory; changes are kept until the application quits");
+            return std::unexpected(_Error::writeFailed);
+        }
+    }
+
+    std::expected<void, _Error> failed(const std::string& message) {
+        diagnose(fmt::format("{}; changes are kept until the application quits", message));
+        return std::unexpected(_Error::writeFailed);
+    }
+
+    std::expected<void, _Error> writeLocked() {
+        if (auto made = ensurePrivateFolder(folder); !made) return failed(made.error().message);
+        auto lock = FileLock::acquire(folder / kLockFileName);
+        if (!lock) return failed(lock.error().message);
+        if (!leftoversRemoved) {
+            removeLeftoverTemporaries(file);
+            leftoversRemoved = true;
+        }
+
+        // What other processes wrote since this one last looked is the base of the change.
+        Reading disk = readSettings(file);
+        if (disk.outcome == Reading::Outcome::outOfMemory) return failed("out of memory");
+        if (disk.outcome == Reading::Outcome::damaged) {
             const fs::path aside = damagedFileName(file);
-            if (::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-                const int error = errno;
-                diagnose(fmt::format("cannot move {} aside: {}; changes are kept until the application quits",
-                                     file.string(), std::strerror(error)));
-                return std::unexpected(_Error::writeFailed);
-            }
-            keepFileAside = false;
+            if (::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+                return failed(fmt::format("cannot move {} aside: {}", file.string(), std::strerror(errno)));
+            diagnose(fmt::format("{} {}; kept as {}", file.string(), disk.problem, aside.string()));
+        }
+        json merged = std::move(disk.values);
+        for (const auto& [key, change] : pending) {
+            if (change) merged[key] = *change;
+            else merged.erase(key);
         }
         // Texts that are not valid UTF-8 are written with replacement characters rather than
         // failing the whole write.
-        const std::string text = values.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-        if (auto written = writeAtomically(file, text); !written) {
-            diagnose(written.error());
-            return std::unexpected(_Error::writeFailed);
+        const std::string text = merged.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        if (auto written = writeFileAtomically(file, text); !written) {
+            seen.reset();  // the file may have been moved aside or replaced: look again
+            return failed(written.error().message);
         }
+        values = std::move(merged);
+        pending.clear();
+        seen = fileStamp(file);
         return {};
     }
 };
 
 JsonFileUserDefaults::JsonFileUserDefaults(const fs::path& folder) : state_(std::make_unique<State>()) {
+    state_->folder = folder;
     state_->file = folder / kFileName;
-    auto bytes = readWholeFile(state_->file);
-    if (!bytes) {
-        if (bytes.error() == ENOENT) return;
-        state_->keepFileAside = true;
-        diagnose(fmt::format("cannot read {}: {}; using the defaults", state_->file.string(),
-                             std::strerror(bytes.error())));
-        return;
-    }
-    auto parsed = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        state_->keepFileAside = true;
-        diagnose(fmt::format("{} is damaged; using the defaults and keeping it aside at the next change",
-                             state_->file.string()));
-        return;
-    }
-    state_->values = std::move(parsed);
+    state_->refresh();
 }
 
 JsonFileUserDefaults::~JsonFileUserDefaults() = default;
@@ -220,23 +235,34 @@ const fs::path& JsonFileUserDefaults::filePath() const {
 
 std::optional<UserDefaultsValue> JsonFileUserDefaults::storedValue(std::string_view key) const {
     std::lock_guard lock(state_->mutex);
-    const auto found = state_->values.find(key);
-    if (found == state_->values.end()) return std::nullopt;
-    return fromJson(*found);
+    try {
+        const auto found = state_->lookUp(key);
+        if (!found) return std::nullopt;
+        return fromJson(*found);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::expected<void, UserDefaults::_Error> JsonFileUserDefaults::set(std::string_view key,
                                                                     UserDefaultsValue value) {
     std::lock_guard lock(state_->mutex);
-    state_->values[std::string(key)] = std::visit(ToJson{}, value);
+    try {
+        state_->pending.insert_or_assign(std::string(key), std::visit(ToJson{}, value));
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(_Error::writeFailed);
+    }
     return state_->write();
 }
 
 std::expected<void, UserDefaults::_Error> JsonFileUserDefaults::remove(std::string_view key) {
     std::lock_guard lock(state_->mutex);
-    const auto found = state_->values.find(key);
-    if (found == state_->values.end()) return {};
-    state_->values.erase(found);
+    try {
+        if (!state_->lookUp(key)) return {};
+        state_->pending.insert_or_assign(std::string(key), std::nullopt);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(_Error::writeFailed);
+    }
     return state_->write();
 }
 

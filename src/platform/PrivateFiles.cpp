@@ -1,0 +1,190 @@
+#include "platform/PrivateFiles.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace purso {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kPrivateFile = S_IRUSR | S_IWUSR;
+constexpr mode_t kPrivateFolder = S_IRWXU;
+constexpr std::string_view kTemporaryMarker = ".purso-tmp-";
+
+PrivateFileError failure(int error, std::string message) {
+    return {std::error_code(error, std::generic_category()), std::move(message)};
+}
+
+PrivateFileError failure(int error, std::string_view step, const fs::path& path) {
+    return failure(error, fmt::format("cannot {} {}: {}", step, path.string(),
+                                      std::generic_category().message(error)));
+}
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    // close() reports late write errors of some file systems, so the writer checks it.
+    bool close() { return ::close(release()) == 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// File systems stamp a write with the clock tick (milliseconds); the exact time lets two
+// versions written within one tick tell apart by their stamps.
+bool stampPrecisely(int fd) {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return true;
+    const timespec times[2] = {now, now};
+    return ::futimens(fd, times) == 0;
+}
+
+bool isFolder(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string temporaryPrefix(const fs::path& file) {
+    return "." + file.filename().string() + std::string(kTemporaryMarker);
+}
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+}  // namespace
+
+std::expected<void, PrivateFileError> ensurePrivateFolder(const fs::path& folder) {
+    if (folder.empty()) return std::unexpected(failure(ENOENT, "make", folder));
+    // The missing folders, innermost first.
+    std::vector<fs::path> missing;
+    fs::path at = folder.lexically_normal();
+    if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();  // "a/b/" names "a/b"
+    for (;;) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) return std::unexpected(failure(ENOTDIR, "make", at));
+            break;
+        }
+        if (errno != ENOENT) return std::unexpected(failure(errno, "look at", at));
+        missing.push_back(at);
+        const fs::path parent = at.parent_path();
+        if (parent.empty() || parent == at) break;
+        at = parent;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), kPrivateFolder) != 0) {
+            const int error = errno;
+            // Another process made it meanwhile: fine, as long as it is a folder.
+            if (error == EEXIST && isFolder(*it)) continue;
+            return std::unexpected(failure(error, "make", *it));
+        }
+        // mkdir's mode is narrowed by the umask; this one is exact.
+        if (::chmod(it->c_str(), kPrivateFolder) != 0)
+            return std::unexpected(failure(errno, "restrict", *it));
+    }
+    return {};
+}
+
+std::expected<void, PrivateFileError> writeFileAtomically(const fs::path& file, std::string_view bytes) {
+    const fs::path folder = folderOf(file);
+    std::string temporary = (folder / (temporaryPrefix(file) + "XXXXXX")).string();
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(failure(errno, "write in", folder));
+
+    int writeError = 0;
+    const char* step = "write";
+    if (::fchmod(fd.get(), kPrivateFile) != 0) {
+        writeError = errno;
+        step = "restrict";
+    } else if (!writeAll(fd.get(), bytes) || !stampPrecisely(fd.get()) || ::fsync(fd.get()) != 0) {
+        writeError = errno;
+    }
+    if (!fd.close() && writeError == 0) writeError = errno;
+    if (writeError != 0) {
+        ::unlink(temporary.c_str());
+        return std::unexpected(failure(writeError, step, temporary));
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        return std::unexpected(failure(renameError, "replace", file));
+    }
+    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() < 0 || ::fsync(folderFd.get()) != 0)
+        return std::unexpected(failure(errno, "sync", folder));
+    return {};
+}
+
+void removeLeftoverTemporaries(const fs::path& file) {
+    const std::string prefix = temporaryPrefix(file);
+    std::error_code ec;
+    fs::directory_iterator entries(folderOf(file), ec);
+    if (ec) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        // mkostemp's six characters follow the prefix.
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) fs::remove(entry.path(), ec);
+    }
+}
+
+std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lockFile) {
+    // O_NONBLOCK only guards the open against a pipe under the name; flock still waits.
+    Descriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
+    if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure(errno, "look at", lockFile));
+    if (!S_ISREG(status.st_mode)) return std::unexpected(failure(EINVAL, "lock (not a regular file)", lockFile));
+    if ((status.st_mode & 07777) != kPrivateFile && status.st_uid == ::geteuid())
+        ::fchmod(fd.get(), kPrivateFile);  // best effort: a lock file holds no data
+    while (::flock(fd.get(), LOCK_EX) != 0)
+        if (errno != EINTR) return std::unexpected(failure(errno, "lock", lockFile));
+    return FileLock(fd.release());
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+}  // namespace purso

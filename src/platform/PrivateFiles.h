@@ -1,0 +1,59 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace purso {
+
+// Files and folders of the journal are the user's alone: folders we make are 0700 and files we
+// make 0600, whatever the process's umask.
+
+struct PrivateFileError {
+    std::error_code code;
+    std::string message;  // names the step and the path, for diagnostics
+
+    friend bool operator==(const PrivateFileError&, const PrivateFileError&) = default;
+};
+
+// Makes the folder and any missing parents, each 0700. A folder that exists already is left as it
+// is (it may be one the user chose and shares). Fails when the path names something that is not
+// a folder.
+std::expected<void, PrivateFileError> ensurePrivateFolder(const std::filesystem::path& folder);
+
+// Replaces the file with the bytes so that a crash or power loss leaves either the old file or
+// the complete new one: a temporary file "<folder>/.<name>.purso-tmp-XXXXXX" with mode 0600,
+// fsync, rename over the file, fsync of the folder. The folder must exist. The temporary file is
+// removed on every failure before the rename; after a failed folder sync the new file is in
+// place but may not survive a power loss. The new file is 0600 even when the old one was not,
+// and its modification time is the exact time of the write (see FileStamp).
+std::expected<void, PrivateFileError> writeFileAtomically(const std::filesystem::path& file,
+                                                          std::string_view bytes);
+
+// Removes temporary files that writeFileAtomically left for this file when a process died
+// mid-write. Call it only while nobody else can be writing the file (under its FileLock).
+void removeLeftoverTemporaries(const std::filesystem::path& file);
+
+// An exclusive advisory lock (flock) on a lock file, held until the object goes away; the lock
+// file is made 0600 when missing and never removed, so every process locks the same inode. A
+// process that dies releases its locks.
+class FileLock {
+public:
+    // Waits until the lock is free. Fails when the lock file cannot be made or opened, or is not
+    // a regular file.
+    static std::expected<FileLock, PrivateFileError> acquire(const std::filesystem::path& lockFile);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace purso
