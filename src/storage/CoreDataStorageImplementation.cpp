@@ -15,6 +15,7 @@
 #include "platform/BackgroundQueue.h"
 #include "storage/RawStatement.h"
 #include "storage/RecordMapper.h"
+#include "storage/StoreConnection.h"
 #include "storage/StoreSchema.h"
 #include "storage/TextMatching.h"
 
@@ -26,11 +27,14 @@ struct CoreDataStorageImplementation::Shared {
     std::filesystem::path file;
     std::string storeIdentifier;
     StoreSpaces spaces;
+    std::chrono::milliseconds busyTimeout{5000};
     mutable std::mutex mutex;
     std::unordered_map<std::string, RecordArray> cache;
     // Bumped by every save; a fetch that started before a save must not cache its stale answer.
     std::uint64_t generation = 0;
     std::atomic<StoreFailureReason> lastFailure{StoreFailureReason::none};
+    // A bulk change is open on some thread: ordinary changes are refused until it ends.
+    std::atomic<bool> bulkRunning{false};
 
     void clearCache() {
         std::lock_guard lock(mutex);
@@ -39,12 +43,35 @@ struct CoreDataStorageImplementation::Shared {
     }
 };
 
+// The bulk change of an import: its own connection, owned by the thread that began it, and the
+// lookups of buckets and names, so a million imported entries do not each query them again.
+struct CoreDataStorageImplementation::BulkChange {
+    explicit BulkChange(std::unique_ptr<StoreConnection> c) : connection(std::move(c)) {}
+    std::unique_ptr<StoreConnection> connection;
+    bool committed = false;
+    std::map<std::pair<int, int>, std::int64_t> months;
+    std::map<std::tuple<int, int, int>, std::int64_t> days;
+    std::unordered_map<std::string, std::int64_t> categories;
+    std::map<std::pair<std::int64_t, std::string>, std::int64_t> subcategories;
+    // The buckets imported entries were filed in: the only counts the final save must redo,
+    // unless the removal of everything ran (then every bucket is new anyway).
+    std::set<std::int64_t> touchedDays;
+    std::set<std::int64_t> touchedMonths;
+
+    void clearLookups() {
+        months.clear();
+        days.clear();
+        categories.clear();
+        subcategories.clear();
+    }
+};
+
 // One change as a savepoint: released when the change is saved, rolled back otherwise. The
-// outermost savepoint is the transaction itself, so releasing it commits.
+// outermost savepoint is the transaction itself, so releasing it commits. Constructing it may
+// throw (the connection refuses to begin); the store's change() catches that.
 class CoreDataStorageImplementation::Change {
 public:
-    Change(SQLite::Database& db, std::function<void()> onRollback = {})
-        : db_(db), onRollback_(std::move(onRollback)) {
+    explicit Change(SQLite::Database& db) : db_(db) {
         outermost_ = sqlite3_get_autocommit(db_.getHandle()) != 0;
         db_.exec("SAVEPOINT change");
     }
@@ -54,14 +81,14 @@ public:
         if (!done_) rollback();
     }
 
-    bool commit() {
+    // Throws when the commit fails, after rolling back.
+    void commit() {
         try {
             db_.exec("RELEASE change");
             done_ = true;
-            return true;
         } catch (const std::exception&) {
             rollback();
-            return false;
+            throw;
         }
     }
 
@@ -76,12 +103,10 @@ public:
             }
         } catch (const std::exception&) {
         }
-        if (onRollback_) onRollback_();
     }
 
 private:
     SQLite::Database& db_;
-    std::function<void()> onRollback_;
     bool outermost_ = false;
     bool done_ = false;
 };
@@ -161,41 +186,94 @@ std::string placeholders(std::size_t count) {
 }  // namespace
 
 std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> CoreDataStorageImplementation::open(
-    const std::filesystem::path& file, BackgroundQueue& queue) {
-    auto opened = openStoreFile(file);
+    const std::filesystem::path& file, BackgroundQueue& queue, StoreOptions options) {
+    auto opened = openStoreFile(file, options.busyTimeout);
     if (!opened) return std::unexpected(opened.error());
     auto shared = std::make_shared<Shared>();
     shared->file = file;
     shared->storeIdentifier = opened->storeIdentifier;
     shared->spaces = StoreSpaces::forStore(opened->storeIdentifier);
-    return std::unique_ptr<CoreDataStorageImplementation>(
-        new CoreDataStorageImplementation(std::move(opened->database), std::move(shared), queue));
+    shared->busyTimeout = options.busyTimeout;
+    auto main = std::make_unique<StoreConnection>(std::move(opened->database), "main");
+    auto store = std::unique_ptr<CoreDataStorageImplementation>(
+        new CoreDataStorageImplementation(std::move(main), std::move(shared), queue));
+    store->options_ = options;
+    // The first look at the change counter: later looks tell other writers' commits.
+    store->main_->changedElsewhere();
+    return store;
 }
 
-CoreDataStorageImplementation::CoreDataStorageImplementation(std::unique_ptr<SQLite::Database> db,
+CoreDataStorageImplementation::CoreDataStorageImplementation(std::unique_ptr<StoreConnection> main,
                                                              std::shared_ptr<Shared> shared, BackgroundQueue& queue)
-    : db_(std::move(db)), shared_(std::move(shared)), queue_(queue) {}
+    : main_(std::move(main)), shared_(std::move(shared)), queue_(queue) {}
 
 CoreDataStorageImplementation::~CoreDataStorageImplementation() {
-    statements_.clear();
-    // An unfinished bulk change is dropped with the connection.
+    // An unfinished bulk change is dropped with its connection (rolled back by SQLite).
+    bulk_.reset();
+    shared_->bulkRunning = false;
 }
 
 const std::string& CoreDataStorageImplementation::storeIdentifier() const { return shared_->storeIdentifier; }
 
 StoreFailureReason CoreDataStorageImplementation::lastFailureReason() const { return shared_->lastFailure.load(); }
 
+void CoreDataStorageImplementation::noteFailure(StoreFailureReason reason) const { shared_->lastFailure = reason; }
+
+void CoreDataStorageImplementation::noteFailure(const std::exception& error) const {
+    if (const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error))
+        noteFailure(failureReason(sqlite->getExtendedErrorCode()));
+    else
+        noteFailure(StoreFailureReason::other);
+}
+
 std::size_t CoreDataStorageImplementation::cachedQueryCount() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->cache.size();
 }
 
-SQLite::Statement& CoreDataStorageImplementation::statement(const char* sql) {
-    auto& slot = statements_[sql];
-    if (!slot) slot = std::make_unique<SQLite::Statement>(*db_, sql);
-    slot->reset();
-    slot->clearBindings();
-    return *slot;
+bool CoreDataStorageImplementation::mainUsable(bool forChange) {
+    if (!main_->owned()) {
+        noteFailure(StoreFailureReason::wrongThread);
+        return false;
+    }
+    if (forChange && shared_->bulkRunning) {
+        // The bulk change holds the write lock until its end; waiting would freeze the caller.
+        noteFailure(StoreFailureReason::busy);
+        return false;
+    }
+    return true;
+}
+
+CoreDataStorageImplementation::BulkChange* CoreDataStorageImplementation::ownBulk() {
+    if (!shared_->bulkRunning || !bulk_) return nullptr;
+    if (!bulk_->connection->owned()) {
+        noteFailure(StoreFailureReason::wrongThread);
+        return nullptr;
+    }
+    return bulk_.get();
+}
+
+template <class Body>
+StorageDone CoreDataStorageImplementation::change(StorageError onException, Body&& body) {
+    if (!mainUsable(true)) return std::unexpected(_Error::contextNotSaved);
+    bool committing = false;
+    try {
+        Change change(main_->db());
+        if (StorageDone done = body(); !done) return done;
+        shared_->clearCache();
+        committing = true;
+        change.commit();
+        return {};
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        // A savepoint that could not begin, or a commit that failed, is a failed save.
+        const bool began = !committing && sqlite3_get_autocommit(main_->db().getHandle()) == 0;
+        return std::unexpected(began ? onException : _Error::contextNotSaved);
+    }
+}
+
+void CoreDataStorageImplementation::dropCacheIfChangedElsewhere() {
+    if (main_->changedElsewhere()) shared_->clearCache();
 }
 
 // ---- identifiers ----
@@ -211,8 +289,9 @@ std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const std::st
         if (c < '0' || c > '9') return std::nullopt;
         row = row * 10 + (c - '0');
     }
+    if (!main_->owned()) return std::nullopt;
     try {
-        SQLite::Statement exists(*db_, std::string("SELECT 1 FROM ") + entity + " WHERE id = ?");
+        SQLite::Statement exists(main_->db(), std::string("SELECT 1 FROM ") + entity + " WHERE id = ?");
         exists.bind(1, row);
         if (!exists.executeStep()) return std::nullopt;
     } catch (const std::exception&) {
@@ -233,144 +312,148 @@ std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const Identif
     if constexpr (std::is_same_v<Kind, Month>) expected = spaces.month;
     if (space && space == expected) {
         // Made by this store: no text to parse, only the row's existence to check.
-        if (id.row() <= 0) return std::nullopt;
-        SQLite::Statement exists(*db_, std::string("SELECT 1 FROM ") + entityName<Kind>() + " WHERE id = ?");
-        exists.bind(1, id.row());
-        return exists.executeStep() ? std::optional(id.row()) : std::nullopt;
+        if (id.row() <= 0 || !main_->owned()) return std::nullopt;
+        try {
+            SQLite::Statement exists(main_->db(), std::string("SELECT 1 FROM ") + entityName<Kind>() + " WHERE id = ?");
+            exists.bind(1, id.row());
+            return exists.executeStep() ? std::optional(id.row()) : std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
     return resolve(id.rawValue(), entityName<Kind>());
 }
 
-// ---- saving ----
-
-StorageDone CoreDataStorageImplementation::saveChange(Change& change) {
-    shared_->clearCache();
-    // An ordinary change inside a bulk change runs without the counting triggers.
-    if (bulkOpen_) bulkRecountAll_ = true;
-    if (!change.commit()) return std::unexpected(_Error::contextNotSaved);
-    return {};
-}
-
-StorageDone CoreDataStorageImplementation::save() {
-    shared_->clearCache();
-    if (!bulkOpen_) return {};
-    bulkOpen_ = false;
-    clearBulkLookups();
-    try {
-        recountBulkBuckets();
-        deleteEmptyBuckets();
-        db_->exec(kCountTriggers);
-        db_->exec("RELEASE bulk");
-        return {};
-    } catch (const std::exception&) {
-        try {
-            if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
-        } catch (const std::exception&) {
-        }
-        return std::unexpected(_Error::contextNotSaved);
-    }
-}
+// ---- the bulk change ----
 
 StorageDone CoreDataStorageImplementation::openImportContext() {
-    if (bulkOpen_) return {};
-    try {
-        db_->exec("SAVEPOINT bulk");
-        // Counting every inserted or deleted entry one at a time costs more than counting once at
-        // the end; the triggers come back with the final save, or with the rollback.
-        db_->exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
-    } catch (const std::exception&) {
-        try {
-            if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
-        } catch (const std::exception&) {
-        }
+    if (bulk_ && shared_->bulkRunning) {
+        if (!ownBulk()) return std::unexpected(_Error::contextNotSaved);
+        return {};
+    }
+    bool expected = false;
+    if (!shared_->bulkRunning.compare_exchange_strong(expected, true)) {
+        // Another thread's bulk change runs; this store makes one at a time.
+        noteFailure(StoreFailureReason::busy);
         return std::unexpected(_Error::contextNotSaved);
     }
-    bulkOpen_ = true;
-    return {};
+    try {
+        auto connection = std::make_unique<StoreConnection>(openWriteConnection(shared_->file, shared_->busyTimeout),
+                                                            "bulk change");
+        // The write lock now, not at the first insert: a busy journal fails here, before any work.
+        connection->db().exec("BEGIN IMMEDIATE");
+        try {
+            // Counting every inserted or deleted entry one at a time costs more than counting
+            // once at the end; the triggers come back with the final save, or with the rollback.
+            connection->db().exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
+        } catch (const std::exception&) {
+            connection->db().exec("ROLLBACK");
+            throw;
+        }
+        bulk_ = std::make_unique<BulkChange>(std::move(connection));
+        return {};
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        bulk_.reset();
+        shared_->bulkRunning = false;
+        return std::unexpected(_Error::contextNotSaved);
+    }
 }
 
 void CoreDataStorageImplementation::commitImportContext() {
     // The bulk change stays one transaction; the save that follows commits it.
 }
 
-void CoreDataStorageImplementation::abandonImportContext() {
-    if (!bulkOpen_) return;
-    bulkOpen_ = false;
-    clearBulkLookups();
-    bulkRecountAll_ = false;
-    bulkTouchedDays_.clear();
-    bulkTouchedMonths_.clear();
-    try {
-        if (sqlite3_get_autocommit(db_->getHandle()) == 0) db_->exec("ROLLBACK");
-    } catch (const std::exception&) {
+void CoreDataStorageImplementation::endBulk() {
+    if (!bulk_ || !bulk_->connection->owned()) return;
+    if (!bulk_->committed) {
+        try {
+            auto& db = bulk_->connection->db();
+            if (sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
+        } catch (const std::exception&) {
+            // Closing the connection rolls back whatever is still open.
+        }
     }
+    bulk_.reset();
+    shared_->bulkRunning = false;
+}
+
+void CoreDataStorageImplementation::abandonImportContext() {
+    if (!bulk_) return;
+    endBulk();
     shared_->clearCache();
 }
 
-void CoreDataStorageImplementation::recountBulkBuckets() {
-    if (bulkRecountAll_) {
-        db_->exec(
-            "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = Day.id);"
-            "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = Month.id)");
-    } else {
-        // Only imports ran: just the buckets they filed entries in can have changed.
-        SQLite::Statement day(*db_, "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = ?1) WHERE id = ?1");
-        for (auto id : bulkTouchedDays_) {
+StorageDone CoreDataStorageImplementation::save() {
+    shared_->clearCache();
+    if (!bulk_) return {};
+    auto* bulk = ownBulk();
+    if (!bulk) return std::unexpected(_Error::contextNotSaved);
+    auto& db = bulk->connection->db();
+    try {
+        // Only the buckets imports filed entries in can have changed counts; after a removal of
+        // everything those are all the buckets there are.
+        SQLite::Statement day(db, "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = ?1) WHERE id = ?1");
+        for (auto id : bulk->touchedDays) {
             day.reset();
             day.bind(1, id);
             day.exec();
         }
-        SQLite::Statement month(*db_,
+        SQLite::Statement month(db,
                                 "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = ?1) WHERE id = ?1");
-        for (auto id : bulkTouchedMonths_) {
+        for (auto id : bulk->touchedMonths) {
             month.reset();
             month.bind(1, id);
             month.exec();
         }
+        deleteEmptyBuckets(*bulk->connection);
+        db.exec(kCountTriggers);
+        db.exec("COMMIT");
+        bulk->committed = true;
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        endBulk();
+        shared_->clearCache();
+        return std::unexpected(_Error::contextNotSaved);
     }
-    bulkRecountAll_ = false;
-    bulkTouchedDays_.clear();
-    bulkTouchedMonths_.clear();
-}
-
-void CoreDataStorageImplementation::clearBulkLookups() {
-    bulkMonths_.clear();
-    bulkDays_.clear();
-    bulkCategories_.clear();
-    bulkSubcategories_.clear();
+    endBulk();
+    shared_->clearCache();
+    return {};
 }
 
 // ---- buckets ----
 
-std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(int year, int month) {
-    if (bulkOpen_) {
-        if (auto it = bulkMonths_.find({year, month}); it != bulkMonths_.end()) return it->second;
+std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(StoreConnection& c, BulkChange* bulk, int year,
+                                                                      int month) {
+    if (bulk) {
+        if (auto it = bulk->months.find({year, month}); it != bulk->months.end()) return it->second;
     }
-    auto& find = statement("SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1");
+    auto& find = c.statement("SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1");
     find.bind(1, year);
     find.bind(2, month);
     std::int64_t id = 0;
     if (auto found = firstId(find)) {
         id = *found;
     } else {
-        auto& insert = statement("INSERT INTO Month(year, month) VALUES(?, ?)");
+        auto& insert = c.statement("INSERT INTO Month(year, month) VALUES(?, ?)");
         insert.bind(1, year);
         insert.bind(2, month);
         if (insert.exec() != 1) return std::nullopt;
-        id = db_->getLastInsertRowid();
+        id = c.db().getLastInsertRowid();
     }
-    if (bulkOpen_) {
-        bulkMonths_[{year, month}] = id;
-        bulkTouchedMonths_.insert(id);
+    if (bulk) {
+        bulk->months[{year, month}] = id;
+        bulk->touchedMonths.insert(id);
     }
     return id;
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(int year, int month, int day) {
-    if (bulkOpen_) {
-        if (auto it = bulkDays_.find({year, month, day}); it != bulkDays_.end()) return it->second;
+std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(StoreConnection& c, BulkChange* bulk, int year,
+                                                                    int month, int day) {
+    if (bulk) {
+        if (auto it = bulk->days.find({year, month, day}); it != bulk->days.end()) return it->second;
     }
-    auto& find = statement("SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1");
+    auto& find = c.statement("SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1");
     find.bind(1, year);
     find.bind(2, month);
     find.bind(3, day);
@@ -378,37 +461,38 @@ std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(int year, i
     if (auto found = firstId(find)) {
         id = *found;
     } else {
-        auto& insert = statement("INSERT INTO Day(year, month, day) VALUES(?, ?, ?)");
+        auto& insert = c.statement("INSERT INTO Day(year, month, day) VALUES(?, ?, ?)");
         insert.bind(1, year);
         insert.bind(2, month);
         insert.bind(3, day);
         if (insert.exec() != 1) return std::nullopt;
-        id = db_->getLastInsertRowid();
+        id = c.db().getLastInsertRowid();
     }
-    if (bulkOpen_) {
-        bulkDays_[{year, month, day}] = id;
-        bulkTouchedDays_.insert(id);
+    if (bulk) {
+        bulk->days[{year, month, day}] = id;
+        bulk->touchedDays.insert(id);
     }
     return id;
 }
 
-void CoreDataStorageImplementation::deleteEmptyBuckets() {
+void CoreDataStorageImplementation::deleteEmptyBuckets(StoreConnection& c) {
     // Asks the entries rather than the counts, which a bulk change only brings up to date at
     // its end. A few thousand index probes at most.
-    db_->exec("DELETE FROM Day WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toDay = Day.id)");
-    db_->exec("DELETE FROM Month WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toMonth = Month.id)");
+    c.db().exec("DELETE FROM Day WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toDay = Day.id)");
+    c.db().exec("DELETE FROM Month WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toMonth = Month.id)");
 }
 
 // ---- categories and subcategories ----
 
 StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategories(
     std::optional<std::string_view> text) {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
     try {
         std::string needle;
         const bool filtered = text && !trimmed(*text).empty();
         if (filtered) needle = foldedForSearch(*text);
         std::vector<Category> result;
-        SQLite::Statement query(*db_, "SELECT id, name FROM Category");
+        SQLite::Statement query(main_->db(), "SELECT id, name FROM Category");
         while (query.executeStep()) {
             auto category = RecordMapper::makeCategory(query, shared_->spaces);
             if (!category) continue;
@@ -417,7 +501,8 @@ StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategori
         }
         sortByLocalizedName<Category>(result, [](const Category& c) -> const std::string& { return c.data.name; });
         return result;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -437,7 +522,7 @@ StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubca
         const bool filtered = text && !trimmed(*text).empty();
         if (filtered) needle = foldedForSearch(*text);
         std::vector<Subcategory> result;
-        SQLite::Statement query(*db_, "SELECT id, name FROM Subcategory WHERE heldBy = ?");
+        SQLite::Statement query(main_->db(), "SELECT id, name FROM Subcategory WHERE heldBy = ?");
         query.bind(1, *row);
         while (query.executeStep()) {
             auto subcategory = RecordMapper::makeSubcategory(query, shared_->spaces);
@@ -448,7 +533,8 @@ StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubca
         sortByLocalizedName<Subcategory>(result,
                                          [](const Subcategory& s) -> const std::string& { return s.data.name; });
         return result;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -464,8 +550,9 @@ StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcatego
 }
 
 bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
+    if (!mainUsable(false)) return true;
     try {
-        SQLite::Statement query(*db_, "SELECT name FROM Category WHERE name IS NOT NULL");
+        SQLite::Statement query(main_->db(), "SELECT name FROM Category WHERE name IS NOT NULL");
         while (query.executeStep())
             if (sameName(query.getColumn(0).getString(), name)) return true;
         return false;
@@ -476,8 +563,9 @@ bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
 
 std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int64_t category,
                                                                        std::string_view name) {
+    if (!mainUsable(false)) return std::nullopt;
     try {
-        SQLite::Statement query(*db_, "SELECT name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        SQLite::Statement query(main_->db(), "SELECT name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
         query.bind(1, category);
         while (query.executeStep())
             if (sameName(query.getColumn(0).getString(), name)) return true;
@@ -489,28 +577,22 @@ std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int
 
 StorageDone CoreDataStorageImplementation::createCategory(std::string_view name) {
     if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    Change change(*db_);
-    try {
-        SQLite::Statement insert(*db_, "INSERT INTO Category(name) VALUES(?)");
-        insert.bind(1, std::string(name));
+    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+        SQLite::Statement insert(main_->db(), "INSERT INTO Category(name) VALUES(?)");
+        insert.bind(1, composedName(name));
         insert.exec();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::insertNewObjectFailed);
-    }
-    return saveChange(change);
+        return {};
+    });
 }
 
 StorageDone CoreDataStorageImplementation::writeName(const char* sql, std::int64_t row, std::string_view name) {
-    Change change(*db_);
-    try {
-        SQLite::Statement update(*db_, sql);
-        update.bind(1, std::string(name));
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement update(main_->db(), sql);
+        update.bind(1, composedName(name));
         update.bind(2, row);
         update.exec();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+        return {};
+    });
 }
 
 StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
@@ -524,34 +606,32 @@ StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Categ
 StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Category>& category) {
     const auto row = resolve(category);
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    Change change(*db_);
-    try {
-        SQLite::Statement records(*db_, "DELETE FROM Record WHERE toCategory = ?");
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        auto& db = main_->db();
+        SQLite::Statement records(db, "DELETE FROM Record WHERE toCategory = ?");
         records.bind(1, *row);
         records.exec();
         // Entries filed elsewhere keep living without the subcategory that goes.
-        SQLite::Statement detach(*db_,
+        SQLite::Statement detach(db,
                                  "UPDATE Record SET toSubcategory = NULL WHERE toSubcategory IN "
                                  "(SELECT id FROM Subcategory WHERE heldBy = ?)");
         detach.bind(1, *row);
         detach.exec();
-        SQLite::Statement subcategories(*db_, "DELETE FROM Subcategory WHERE heldBy = ?");
+        SQLite::Statement subcategories(db, "DELETE FROM Subcategory WHERE heldBy = ?");
         subcategories.bind(1, *row);
         subcategories.exec();
-        SQLite::Statement self(*db_, "DELETE FROM Category WHERE id = ?");
+        SQLite::Statement self(db, "DELETE FROM Category WHERE id = ?");
         self.bind(1, *row);
         self.exec();
-        deleteEmptyBuckets();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
 }
 
 std::optional<int> CoreDataStorageImplementation::countOf(const char* sql, std::optional<std::int64_t> row) {
-    if (!row) return std::nullopt;
+    if (!row || !mainUsable(false)) return std::nullopt;
     try {
-        SQLite::Statement count(*db_, sql);
+        SQLite::Statement count(main_->db(), sql);
         count.bind(1, *row);
         if (!count.executeStep()) return std::nullopt;
         return count.getColumn(0).getInt();
@@ -578,16 +658,13 @@ StorageDone CoreDataStorageImplementation::createSubcategory(std::string_view na
     // A category that cannot be found cannot be shown to have the name free.
     const auto taken = row ? subcategoryNameTaken(*row, name) : std::nullopt;
     if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    Change change(*db_);
-    try {
-        SQLite::Statement insert(*db_, "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
-        insert.bind(1, std::string(name));
+    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+        SQLite::Statement insert(main_->db(), "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        insert.bind(1, composedName(name));
         insert.bind(2, *row);
         insert.exec();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::insertNewObjectFailed);
-    }
-    return saveChange(change);
+        return {};
+    });
 }
 
 StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Subcategory>& subcategory,
@@ -596,7 +673,7 @@ StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Su
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
     std::optional<std::int64_t> category;
     try {
-        SQLite::Statement heldBy(*db_, "SELECT heldBy FROM Subcategory WHERE id = ?");
+        SQLite::Statement heldBy(main_->db(), "SELECT heldBy FROM Subcategory WHERE id = ?");
         heldBy.bind(1, *row);
         if (heldBy.executeStep() && !heldBy.isColumnNull(0)) category = heldBy.getColumn(0).getInt64();
     } catch (const std::exception&) {
@@ -614,64 +691,68 @@ StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Su
                              "DELETE FROM Subcategory WHERE id = ?");
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(std::string_view name) {
-    const std::string key(name);
-    if (bulkOpen_) {
-        if (auto it = bulkCategories_.find(key); it != bulkCategories_.end()) return it->second;
+std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(StoreConnection& c, BulkChange* bulk,
+                                                                        std::string_view name) {
+    // Names are kept composed (NFC), so "Café" typed on one system and imported from another is
+    // one category.
+    const std::string key = composedName(name);
+    if (bulk) {
+        if (auto it = bulk->categories.find(key); it != bulk->categories.end()) return it->second;
     }
-    try {
-        auto& find = statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
-        find.bind(1, key);
-        std::int64_t id = 0;
-        if (auto found = firstId(find)) {
-            id = *found;
-        } else {
-            auto& insert = statement("INSERT INTO Category(name) VALUES(?)");
-            insert.bind(1, key);
-            if (insert.exec() != 1) return std::nullopt;
-            id = db_->getLastInsertRowid();
-        }
-        if (bulkOpen_) bulkCategories_[key] = id;
-        return id;
-    } catch (const std::exception&) {
-        return std::nullopt;
+    auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
+    find.bind(1, key);
+    std::optional<std::int64_t> id = firstId(find);
+    if (!id) {
+        // A name stored decomposed by an older version.
+        SQLite::Statement all(c.db(), "SELECT id, name FROM Category WHERE name IS NOT NULL");
+        while (!id && all.executeStep())
+            if (composedName(all.getColumn(1).getString()) == key) id = all.getColumn(0).getInt64();
     }
+    if (!id) {
+        auto& insert = c.statement("INSERT INTO Category(name) VALUES(?)");
+        insert.bind(1, key);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) bulk->categories[key] = *id;
+    return id;
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::subcategoryNamed(std::int64_t category,
-                                                                          std::string_view name) {
-    std::pair<std::int64_t, std::string> key{category, std::string(name)};
-    if (bulkOpen_) {
-        if (auto it = bulkSubcategories_.find(key); it != bulkSubcategories_.end()) return it->second;
+std::optional<std::int64_t> CoreDataStorageImplementation::subcategoryNamed(StoreConnection& c, BulkChange* bulk,
+                                                                           std::int64_t category,
+                                                                           std::string_view name) {
+    std::pair<std::int64_t, std::string> key{category, composedName(name)};
+    if (bulk) {
+        if (auto it = bulk->subcategories.find(key); it != bulk->subcategories.end()) return it->second;
     }
-    try {
-        auto& find = statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
-        find.bind(1, category);
-        find.bind(2, key.second);
-        std::int64_t id = 0;
-        if (auto found = firstId(find)) {
-            id = *found;
-        } else {
-            auto& insert = statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
-            insert.bind(1, key.second);
-            insert.bind(2, category);
-            if (insert.exec() != 1) return std::nullopt;
-            id = db_->getLastInsertRowid();
-        }
-        if (bulkOpen_) bulkSubcategories_[std::move(key)] = id;
-        return id;
-    } catch (const std::exception&) {
-        return std::nullopt;
+    auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
+    find.bind(1, category);
+    find.bind(2, key.second);
+    std::optional<std::int64_t> id = firstId(find);
+    if (!id) {
+        SQLite::Statement all(c.db(), "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        all.bind(1, category);
+        while (!id && all.executeStep())
+            if (composedName(all.getColumn(1).getString()) == key.second) id = all.getColumn(0).getInt64();
     }
+    if (!id) {
+        auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        insert.bind(1, key.second);
+        insert.bind(2, category);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) bulk->subcategories[std::move(key)] = *id;
+    return id;
 }
 
 // ---- entries ----
 
 StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>* record, const Record::Data& data) {
     const Day::Data when = dayComponents(data.date);
-    const auto month = monthBucket(when.year, when.month);
+    const auto month = monthBucket(*main_, nullptr, when.year, when.month);
     if (!month) return std::unexpected(_Error::getOrCreateNewObjectFailed);
-    const auto day = dayBucket(when.year, when.month, when.day);
+    const auto day = dayBucket(*main_, nullptr, when.year, when.month, when.day);
     if (!day) return std::unexpected(_Error::getOrCreateNewObjectFailed);
     const auto category = resolve(data.category.id);
     if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
@@ -686,10 +767,10 @@ StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>*
         if (!existing) return std::unexpected(_Error::gettingObjectByIdFailed);
     }
 
-    auto& write = existing ? statement(
+    auto& write = existing ? main_->statement(
                                  "UPDATE Record SET sum = ?, date = ?, note = ?, noteFolded = ?, toCategory = ?, "
                                  "toSubcategory = ?, toDay = ?, toMonth = ? WHERE id = ?")
-                           : statement(
+                           : main_->statement(
                                  "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, "
                                  "toMonth) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     write.bind(1, data.amount);
@@ -704,64 +785,46 @@ StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>*
     if (existing) write.bind(9, *existing);
     if (write.exec() != 1)
         return std::unexpected(existing ? _Error::gettingObjectByIdFailed : _Error::insertNewObjectFailed);
-    if (existing) deleteEmptyBuckets();
+    if (existing) deleteEmptyBuckets(*main_);
     return {};
 }
 
 StorageDone CoreDataStorageImplementation::addRecord(const Record::Data& data) {
     // A non-finite amount or date could not be read back; refuse it rather than store a ghost.
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
-    Change change(*db_, [this] { clearBulkLookups(); });
-    try {
-        if (auto written = writeRecord(nullptr, data); !written) return written;
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::insertNewObjectFailed);
-    }
-    return saveChange(change);
+    return change(_Error::insertNewObjectFailed, [&] { return writeRecord(nullptr, data); });
 }
 
 StorageDone CoreDataStorageImplementation::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
-    Change change(*db_, [this] { clearBulkLookups(); });
-    try {
-        if (auto written = writeRecord(&record, data); !written) return written;
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+    return change(_Error::contextNotSaved, [&] { return writeRecord(&record, data); });
 }
 
 StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>& record) {
     const auto row = resolve(record);
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    Change change(*db_);
-    try {
-        auto& remove = statement("DELETE FROM Record WHERE id = ?");
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        auto& remove = main_->statement("DELETE FROM Record WHERE id = ?");
         remove.bind(1, *row);
         remove.exec();
-        deleteEmptyBuckets();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
 }
 
 StorageDone CoreDataStorageImplementation::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
                                                         const char* deleteSelf) {
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    Change change(*db_);
-    try {
-        SQLite::Statement records(*db_, deleteEntries);
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement records(main_->db(), deleteEntries);
         records.bind(1, *row);
         records.exec();
-        SQLite::Statement self(*db_, deleteSelf);
+        SQLite::Statement self(main_->db(), deleteSelf);
         self.bind(1, *row);
         self.exec();
-        deleteEmptyBuckets();
-    } catch (const std::exception&) {
-        return std::unexpected(_Error::contextNotSaved);
-    }
-    return saveChange(change);
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
 }
 
 StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
@@ -774,10 +837,10 @@ StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& 
 
 // ---- journal queries ----
 
-std::vector<Record> CoreDataStorageImplementation::queryRecords(const std::string& sql,
+std::vector<Record> CoreDataStorageImplementation::queryRecords(StoreConnection& c, const std::string& sql,
                                                                 const std::function<void(RawStatement&)>& bind) {
-    RecordMapper mapper(*db_, shared_->spaces);
-    RawStatement query(db_->getHandle(), sql);
+    RecordMapper mapper(c.db(), shared_->spaces);
+    RawStatement query(c.db().getHandle(), sql);
     bind(query);
     std::vector<Record> records;
     while (query.step())
@@ -786,13 +849,15 @@ std::vector<Record> CoreDataStorageImplementation::queryRecords(const std::strin
 }
 
 StorageResult<std::vector<Month>> CoreDataStorageImplementation::months() {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
     try {
         std::vector<Month> result;
-        SQLite::Statement query(*db_, "SELECT id, year, month, recordCount FROM Month ORDER BY year DESC, month DESC");
+        SQLite::Statement query(main_->db(), "SELECT id, year, month, recordCount FROM Month ORDER BY year DESC, month DESC");
         while (query.executeStep())
             if (auto month = RecordMapper::makeMonth(query, shared_->spaces)) result.push_back(std::move(*month));
         return result;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -801,13 +866,13 @@ StorageResult<std::vector<Day>> CoreDataStorageImplementation::days(const Identi
     const auto row = resolve(month);
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
     try {
-        SQLite::Statement read(*db_, "SELECT id, year, month, recordCount FROM Month WHERE id = ?");
+        SQLite::Statement read(main_->db(), "SELECT id, year, month, recordCount FROM Month WHERE id = ?");
         read.bind(1, *row);
         if (!read.executeStep()) return std::unexpected(_Error::gettingObjectByIdFailed);
         const auto value = RecordMapper::makeMonth(read, shared_->spaces);
         if (!value) return std::unexpected(_Error::transformationFromCoreDataObjectFailed);
         std::vector<Day> result;
-        SQLite::Statement query(*db_,
+        SQLite::Statement query(main_->db(),
                                 "SELECT id, year, month, day, recordCount FROM Day WHERE month = ? AND year = ? "
                                 "ORDER BY year DESC, month DESC, day DESC");
         query.bind(1, value->data.month);
@@ -815,7 +880,8 @@ StorageResult<std::vector<Day>> CoreDataStorageImplementation::days(const Identi
         while (query.executeStep())
             if (auto day = RecordMapper::makeDay(query, shared_->spaces)) result.push_back(std::move(*day));
         return result;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -824,14 +890,16 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::dayRecords(con
     const auto row = resolve(day);
     if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
     try {
-        return queryRecords(kRecordQuery + " WHERE toDay = ? ORDER BY date DESC",
+        return queryRecords(*main_, kRecordQuery + " WHERE toDay = ? ORDER BY date DESC",
                             [&](RawStatement& s) { s.bind(1, *row); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
 
 StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(std::string_view text) {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
     const std::string untrimmed(text);
     if (trimmed(untrimmed).empty()) return std::vector<Record>{};
     const std::string needle = foldedForSearch(untrimmed);
@@ -845,7 +913,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " OR " : "") + parts[i];
     sql += " ORDER BY date DESC";
     try {
-        return queryRecords(sql, [&](RawStatement& s) {
+        return queryRecords(*main_, sql, [&](RawStatement& s) {
             int index = 1;
             if (!needle.empty()) s.bind(index++, needle);
             if (number) {
@@ -853,7 +921,8 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
                 s.bind(index++, -static_cast<double>(*number));
             }
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -861,6 +930,12 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
 // ---- entry queries ----
 
 void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& predicate, Completion completion) {
+    if (!mainUsable(false)) {
+        completion(std::unexpected(_Error::fetchFailed));
+        return;
+    }
+    // Another process (or this one's bulk change) may have committed since the answers were cached.
+    dropCacheIfChangedElsewhere();
     const std::string key = cacheKey(predicate);
     std::uint64_t generation = 0;
     {
@@ -960,68 +1035,72 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
 StorageDone CoreDataStorageImplementation::removeAllRecords() {
     // The removal waits for the import's final save, so a failed import leaves every entry.
     if (!openImportContext()) return std::unexpected(_Error::fetchFailed);
-    Change change(*db_);
+    auto* bulk = ownBulk();
+    if (!bulk) return std::unexpected(_Error::fetchFailed);
     try {
-        db_->exec("DELETE FROM Record");
-        db_->exec("DELETE FROM Day");
-        db_->exec("DELETE FROM Month");
-    } catch (const std::exception&) {
+        auto& db = bulk->connection->db();
+        db.exec("DELETE FROM Record");
+        db.exec("DELETE FROM Day");
+        db.exec("DELETE FROM Month");
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        abandonImportContext();
         return std::unexpected(_Error::fetchFailed);
     }
-    clearBulkLookups();
-    return saveChange(change);
+    bulk->clearLookups();
+    bulk->touchedDays.clear();
+    bulk->touchedMonths.clear();
+    shared_->clearCache();
+    return {};
 }
 
 StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
-    const std::string key = cacheKey(RecordFetchPredicate{});
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(shared_->mutex);
-        if (auto hit = shared_->cache.find(key); hit != shared_->cache.end()) return hit->second;
-        generation = shared_->generation;
-    }
     try {
-        RecordArray result = std::make_shared<const std::vector<Record>>(
-            queryRecords(kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
-        // Uncommitted entries of a bulk change are never cached.
-        if (!bulkOpen_) {
-            std::lock_guard lock(shared_->mutex);
-            if (shared_->generation == generation) shared_->cache[key] = result;
+        // Inside the bulk change: its own state, removals included; never cached.
+        if (auto* bulk = ownBulk())
+            return std::make_shared<const std::vector<Record>>(
+                queryRecords(*bulk->connection, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
+        if (shared_->bulkRunning) {
+            noteFailure(StoreFailureReason::wrongThread);
+            return std::unexpected(_Error::fetchFailed);
         }
-        return result;
-    } catch (const std::exception&) {
+        // Outside it, on whatever thread asks: a read connection of its own, the last committed state.
+        StoreConnection reader(openReadConnection(shared_->file), "read");
+        return std::make_shared<const std::vector<Record>>(
+            queryRecords(reader, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
 
 bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
+    // Only inside a bulk change, on its thread: the import path of a single entry begins one too.
+    auto* bulk = ownBulk();
+    if (!bulk) return false;
+    auto& c = *bulk->connection;
     // No savepoint per entry: a million of them cost more than the import itself. A failed
-    // entry can only leave an empty bucket behind (a category without entries is fine), which
-    // goes at once, or with the bulk change's final save.
-    auto failed = [this] {
-        clearBulkLookups();
-        // Inside a bulk change the final save removes buckets left empty.
-        if (!bulkOpen_) {
-            try {
-                deleteEmptyBuckets();
-            } catch (const std::exception&) {
-            }
-        }
-        return false;
-    };
+    // entry can only leave an empty bucket or a category without entries behind; the final save
+    // removes empty buckets.
     try {
         const Day::Data when = dayComponents(data.date);
-        const auto month = monthBucket(when.year, when.month);
-        const auto day = month ? dayBucket(when.year, when.month, when.day) : std::nullopt;
-        const auto category = day ? categoryNamed(data.category) : std::nullopt;
-        if (!category) return failed();
+        const auto month = monthBucket(c, bulk, when.year, when.month);
+        const auto day = month ? dayBucket(c, bulk, when.year, when.month, when.day) : std::nullopt;
+        const auto category = day ? categoryNamed(c, bulk, data.category) : std::nullopt;
+        if (!category) {
+            bulk->clearLookups();
+            return false;
+        }
         std::optional<std::int64_t> subcategory;
         if (data.subcategory) {
-            subcategory = subcategoryNamed(*category, *data.subcategory);
-            if (!subcategory) return failed();
+            subcategory = subcategoryNamed(c, bulk, *category, *data.subcategory);
+            if (!subcategory) {
+                bulk->clearLookups();
+                return false;
+            }
         }
-        auto& insert = statement(
+        auto& insert = c.statement(
             "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, data.amount);
@@ -1033,9 +1112,13 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
         else insert.bind(6);
         insert.bind(7, *day);
         insert.bind(8, *month);
-        if (insert.exec() != 1) return failed();
-    } catch (const std::exception&) {
-        return failed();
+        if (insert.exec() != 1) return false;
+    } catch (const std::exception& error) {
+        // A write that failed (disk full, I/O) may have undone part of the transaction: the
+        // lookups may name rows that are gone.
+        noteFailure(error);
+        bulk->clearLookups();
+        return false;
     }
     return true;
 }
@@ -1043,6 +1126,7 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
 // ---- batch changes ----
 
 StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(const BatchFetchPredicate& predicate) {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
     const auto category = resolve(predicate.categoryId);
     const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
     std::optional<std::string> needle;
@@ -1057,7 +1141,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
     std::string sql = kRecordQuery;
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
     try {
-        return queryRecords(sql, [&](RawStatement& s) {
+        return queryRecords(*main_, sql, [&](RawStatement& s) {
             int index = 1;
             if (predicate.interval) {
                 s.bind(index++, predicate.interval->start);
@@ -1067,7 +1151,8 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
             if (subcategory) s.bind(index++, *subcategory);
             if (needle) s.bind(index++, *needle);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        noteFailure(error);
         return std::unexpected(_Error::fetchFailed);
     }
 }
@@ -1088,9 +1173,8 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
         if (auto row = resolve(record.id)) rows.push_back(*row);
     if (rows.size() < records.size()) return std::nullopt;
 
-    Change change(*db_);
-    try {
-        SQLite::Statement update(*db_, "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement update(main_->db(), "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
         for (auto row : rows) {
             update.reset();
             update.bind(1, *categoryRow);
@@ -1099,10 +1183,8 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
             update.bind(3, row);
             update.exec();
         }
-    } catch (const std::exception&) {
-        return StorageDone(std::unexpected(_Error::contextNotSaved));
-    }
-    return saveChange(change);
+        return {};
+    });
 }
 
 }  // namespace purso

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -25,11 +26,29 @@ namespace purso {
 class BackgroundQueue;
 class RawStatement;
 class RecordMapper;
+class StoreConnection;
+
+// How the store waits for another connection's write lock before it gives up with `busy`.
+struct StoreOptions {
+    std::chrono::milliseconds busyTimeout{5000};
+};
 
 // The one store service: every category, entry, bucket and batch operation goes through it, on
-// one SQLite file. Changing operations are each one transaction; the bulk change of an import
-// is one transaction from its first change to its final save. Record queries run on the
-// background queue over their own read connection and are cached until the next save.
+// one SQLite file.
+//
+// Threads: the main connection belongs to the thread that opened the store (the main thread),
+// and every operation but the bulk change and fetchRecords' reading runs there. A bulk change
+// (import, remove all) opens its own connection on the thread that begins it (the import's
+// background task) and keeps it until its final save or its rollback, so the main thread goes
+// on reading the last committed journal meanwhile. While a bulk change runs, ordinary changes
+// are refused at once (`contextNotSaved`, reason `busy`) instead of waiting on its lock.
+// fetchRecords reads on the background queue over a connection of its own. A connection used
+// from a thread that does not own it is refused, and a debug build stops with a message naming
+// the thread.
+//
+// Changing operations are each one transaction; the bulk change is one transaction from its
+// first change to its final save. Record queries are cached until the next save, or until
+// another connection or process commits.
 class CoreDataStorageImplementation final : public CategoryService,
                                             public RecordService,
                                             public JournalService,
@@ -41,7 +60,7 @@ public:
 
     // Opens (or creates) the store file. The message names the file when it cannot be used.
     static std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> open(
-        const std::filesystem::path& file, BackgroundQueue& queue);
+        const std::filesystem::path& file, BackgroundQueue& queue, StoreOptions options = {});
     ~CoreDataStorageImplementation() override;
 
     const std::string& storeIdentifier() const;
@@ -68,10 +87,6 @@ public:
     StorageDone deleteSubcategory(const Identifier<Subcategory>& subcategory) override;
     std::optional<int> subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) override;
 
-    // Get-or-create by exact name, for the import; nothing is saved. Row ids of the store.
-    std::optional<std::int64_t> categoryNamed(std::string_view name);
-    std::optional<std::int64_t> subcategoryNamed(std::int64_t category, std::string_view name);
-
     // RecordService
     StorageDone addRecord(const Record::Data& data) override;
     StorageDone updateRecord(const Identifier<Record>& record, const Record::Data& data) override;
@@ -88,7 +103,7 @@ public:
     // RecordFetchService
     void fetchRecords(const RecordFetchPredicate& predicate, Completion completion) override;
 
-    // ImportableStorage
+    // ImportableStorage: on the thread of the bulk change (the one that begins it).
     StorageDone removeAllRecords() override;
     StorageResult<RecordArray> allRecords() override;
     bool importRecord(const PlainRecordData& data) override;
@@ -107,10 +122,11 @@ public:
     std::size_t cachedQueryCount() const;
 
     struct Shared;
+    struct BulkChange;
     class Change;
 
 private:
-    CoreDataStorageImplementation(std::unique_ptr<SQLite::Database> db, std::shared_ptr<Shared> shared,
+    CoreDataStorageImplementation(std::unique_ptr<StoreConnection> main, std::shared_ptr<Shared> shared,
                                   BackgroundQueue& queue);
 
     // The row behind an identifier text of this store and entity, when it still exists.
@@ -118,11 +134,26 @@ private:
     template <class Kind>
     std::optional<std::int64_t> resolve(const Identifier<Kind>& id);
 
-    std::optional<std::int64_t> monthBucket(int year, int month);
-    std::optional<std::int64_t> dayBucket(int year, int month, int day);
+    // Checks that the main connection may be used now: on its thread, and for a change, with no
+    // bulk change running. Records the reason when not.
+    bool mainUsable(bool forChange);
+    // The running bulk change, when the calling thread owns it.
+    BulkChange* ownBulk();
+    void noteFailure(StoreFailureReason reason) const;
+    void noteFailure(const std::exception& error) const;
+    // Runs one ordinary change as a savepoint on the main connection: `body` returns its own
+    // failure or success; the change is saved (cache dropped, committed) or rolled back whole.
+    template <class Body>
+    StorageDone change(StorageError onException, Body&& body);
+
+    std::optional<std::int64_t> monthBucket(StoreConnection& c, BulkChange* bulk, int year, int month);
+    std::optional<std::int64_t> dayBucket(StoreConnection& c, BulkChange* bulk, int year, int month, int day);
+    std::optional<std::int64_t> categoryNamed(StoreConnection& c, BulkChange* bulk, std::string_view name);
+    std::optional<std::int64_t> subcategoryNamed(StoreConnection& c, BulkChange* bulk, std::int64_t category,
+                                                 std::string_view name);
     // Adds an entry, or rewrites the one `record` names.
     StorageDone writeRecord(const Identifier<Record>* record, const Record::Data& data);
-    void deleteEmptyBuckets();
+    static void deleteEmptyBuckets(StoreConnection& c);
     // Deletes a day, a month or a subcategory with its entries and the buckets they leave empty.
     StorageDone deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries, const char* deleteSelf);
     bool categoryNameTaken(std::string_view name);
@@ -131,35 +162,23 @@ private:
                                                               std::optional<std::string_view> text);
     StorageResult<std::vector<Category>> listCategories(std::optional<std::string_view> text);
     std::optional<int> countOf(const char* sql, std::optional<std::int64_t> row);
-    // Runs a record query on the main connection and maps its rows.
-    std::vector<Record> queryRecords(const std::string& sql, const std::function<void(RawStatement&)>& bind);
-    // Ends a change: drops every cached query, then commits (unless a bulk change is open).
-    StorageDone saveChange(Change& change);
-    void clearBulkLookups();
-    void recountBulkBuckets();
+    // Runs a record query on a connection and maps its rows.
+    std::vector<Record> queryRecords(StoreConnection& c, const std::string& sql,
+                                     const std::function<void(RawStatement&)>& bind);
     // Renames a category or subcategory row as one saved change.
     StorageDone writeName(const char* sql, std::int64_t row, std::string_view name);
-    SQLite::Statement& statement(const char* sql);
+    // Drops cached answers when another connection or process wrote since the last look.
+    void dropCacheIfChangedElsewhere();
+    // Ends the bulk change: rolls it back (unless already committed) and closes its connection.
+    void endBulk();
 
-    std::unique_ptr<SQLite::Database> db_;
+    std::unique_ptr<StoreConnection> main_;
     std::shared_ptr<Shared> shared_;
     BackgroundQueue& queue_;
-    // Prepared statements of the hot paths (adding and importing entries), by their SQL text.
-    std::unordered_map<const char*, std::unique_ptr<SQLite::Statement>> statements_;
-
-    // The bulk change of an import: open from the first bulk step until the final save.
-    bool bulkOpen_ = false;
-    // Lookups of buckets and names during a bulk change, so a million imported entries do not
-    // each query them again. Dropped whenever the bulk change or one entry of it rolls back.
-    std::map<std::pair<int, int>, std::int64_t> bulkMonths_;
-    std::map<std::tuple<int, int, int>, std::int64_t> bulkDays_;
-    std::unordered_map<std::string, std::int64_t> bulkCategories_;
-    std::map<std::pair<std::int64_t, std::string>, std::int64_t> bulkSubcategories_;
-    // Which bucket counts the bulk change's final save must bring up to date: the buckets that
-    // imported entries were filed in, or every one after any other change.
-    std::set<std::int64_t> bulkTouchedDays_;
-    std::set<std::int64_t> bulkTouchedMonths_;
-    bool bulkRecountAll_ = false;
+    StoreOptions options_;
+    // The bulk change, made and used only by the thread that began it; `bulkRunning` in Shared
+    // tells the others that one runs.
+    std::unique_ptr<BulkChange> bulk_;
 };
 
 }  // namespace purso

@@ -1,5 +1,10 @@
 #include "storage/MakeMainContext.h"
 
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/DataFolder.h"
@@ -12,12 +17,27 @@ std::unique_ptr<CoreDataStorageImplementation> makeMainContext(BackgroundQueue& 
     return makeMainContext(*folder, queue);
 }
 
+StoreOptions storeOptionsFromEnvironment() {
+    StoreOptions options;
+    if (const char* text = std::getenv("PURSO_STORE_BUSY_TIMEOUT_MS")) {
+        long milliseconds = 0;
+        const auto [end, error] = std::from_chars(text, text + std::strlen(text), milliseconds);
+        if (error == std::errc() && *end == '\0' && milliseconds >= 0 && milliseconds <= 600000)
+            options.busyTimeout = std::chrono::milliseconds(milliseconds);
+    }
+    return options;
+}
+
 std::unique_ptr<CoreDataStorageImplementation> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue) {
     std::error_code error;
+    const bool existed = std::filesystem::is_directory(dataFolder, error);
     std::filesystem::create_directories(dataFolder, error);
     if (error || !std::filesystem::is_directory(dataFolder)) throw FatalStartupError("Unable to resolve document directory");
-    auto store = CoreDataStorageImplementation::open(dataFolder / kStoreFileName, queue);
+    // A folder made here holds the journal: its owner's only, whatever the umask. A folder that
+    // was there before is the user's choice and keeps its mode.
+    if (!existed) ::chmod(dataFolder.c_str(), 0700);
+    auto store = CoreDataStorageImplementation::open(dataFolder / kStoreFileName, queue, storeOptionsFromEnvironment());
     if (!store) throw FatalStartupError(store.error());
     return std::move(*store);
 }

@@ -18,6 +18,10 @@ public:
 // The store file's name in the data folder.
 inline constexpr const char* kStoreFileName = "newPurso.sqlite";
 
+// The store's settings for this process: the busy timeout comes from PURSO_STORE_BUSY_TIMEOUT_MS
+// (milliseconds) when it is set, so tests and scripts can make waiting on another writer short.
+StoreOptions storeOptionsFromEnvironment();
+
 // Opens the journal in the data folder, creating the folder and the store on first use.
 // Throws FatalStartupError with "Unable to resolve document directory" when there is no data
 // folder, and with a message naming the file when the store cannot be opened.

@@ -5,6 +5,11 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 
 namespace purso {
@@ -76,7 +81,8 @@ std::string newUuid() {
     return text;
 }
 
-void configure(SQLite::Database& db) {
+void configure(SQLite::Database& db, std::chrono::milliseconds busyTimeout) {
+    db.setBusyTimeout(static_cast<int>(busyTimeout.count()));
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = FULL");
     db.exec("PRAGMA foreign_keys = OFF");
@@ -85,20 +91,53 @@ void configure(SQLite::Database& db) {
     db.exec("PRAGMA cache_size = -131072");
     // Savepoints of single changes inside a bulk change journal into memory, not a temporary file.
     db.exec("PRAGMA temp_store = MEMORY");
-    db.setBusyTimeout(5000);
+}
+
+// True when the file holds this system's tables and its identifier: only then may it be changed
+// (switched to WAL, given triggers). Read-only questions.
+bool isOurJournal(SQLite::Database& db) {
+    for (const char* table : {"Metadata", "Category", "Subcategory", "Day", "Month", "Record"}) {
+        SQLite::Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        exists.bind(1, table);
+        if (!exists.executeStep()) return false;
+    }
+    SQLite::Statement identifier(db, "SELECT value FROM Metadata WHERE key = 'storeIdentifier'");
+    return identifier.executeStep() && !identifier.getColumn(0).getString().empty();
+}
+
+// Makes the file, when it is not there yet, readable by its owner only; SQLite gives its log
+// files the database file's mode. A journal of ours made before is brought to the same mode.
+void makePrivate(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;  // SQLite's own open reports what is wrong
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
+void makeLogFilesPrivate(const std::filesystem::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const auto log = file.string() + suffix;
+        struct stat info {};
+        if (::lstat(log.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::chmod(log.c_str(), 0600);
+    }
 }
 
 }  // namespace
 
-std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file) {
+std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file,
+                                                      std::chrono::milliseconds busyTimeout) {
     // Memory statistics take a global lock on every allocation SQLite makes; nobody reads them.
     // This only takes effect before SQLite's first use in the process, and is harmless after.
     static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)configured;
     const std::string name = file.string();
+    std::error_code error;
+    const bool existed = std::filesystem::exists(file, error);
+    if (!existed) makePrivate(file);
     try {
         // Each connection is used by one thread at a time, so SQLite's own locking is not needed.
         auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+        db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
         // Reading the version is the first touch of the file: a file that is not a database fails here,
         // before anything could be written to it.
         const int version = db->execAndGet("PRAGMA user_version").getInt();
@@ -112,7 +151,7 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
             if (!empty)
                 return std::unexpected(fmt::format(
                     "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
-            configure(*db);
+            configure(*db, busyTimeout);
             SQLite::Transaction transaction(*db);
             db->exec(kSchema);
             db->exec(kCountTriggers);
@@ -123,8 +162,14 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
             db->exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
             transaction.commit();
         } else {
-            configure(*db);
+            // Another program's database may carry the same version number.
+            if (!isOurJournal(*db))
+                return std::unexpected(fmt::format(
+                    "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
+            configure(*db, busyTimeout);
+            makePrivate(file);
         }
+        makeLogFilesPrivate(file);
         std::string identifier =
             db->execAndGet("SELECT value FROM Metadata WHERE key = 'storeIdentifier'").getString();
         return OpenedStore{std::move(db), std::move(identifier)};
@@ -138,6 +183,14 @@ std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path
     auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
     db->exec("PRAGMA mmap_size = 1073741824");
+    return db;
+}
+
+std::unique_ptr<SQLite::Database> openWriteConnection(const std::filesystem::path& file,
+                                                      std::chrono::milliseconds busyTimeout) {
+    // Never creates: the store's own open made the file.
+    auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    configure(*db, busyTimeout);
     return db;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -24,11 +25,17 @@ struct OpenedStore {
     std::string storeIdentifier;  // the store's UUID, part of every identifier's text
 };
 
-// Opens the store file, creating it with its schema on first use. A file that is not a store
-// this build can read is refused with a message naming it, and is never changed.
-std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file);
+// Opens the store file, creating it with its schema on first use, private to the user (0600,
+// and so its log files). A file that is not a store this build can read is refused with a
+// message naming it, and is never changed.
+std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file,
+                                                      std::chrono::milliseconds busyTimeout);
 
 // A read-only connection for background queries; sees the last committed state.
 std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file);
+
+// A second writing connection to an opened store (the bulk change's). Throws SQLite::Exception.
+std::unique_ptr<SQLite::Database> openWriteConnection(const std::filesystem::path& file,
+                                                      std::chrono::milliseconds busyTimeout);
 
 }  // namespace purso

@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +66,19 @@ std::string trimmed(std::string_view text) {
         end -= U16_LENGTH(last);
     }
     return utf8(s.tempSubStringBetween(start, end));
+}
+
+std::string composedName(std::string_view name) {
+    if (isAscii(name)) return std::string(name);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, name.data(), static_cast<int32_t>(name.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::string(name);
+    status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(name);
+    const icu::UnicodeString composed = nfc->normalize(unicode(name), status);
+    return U_SUCCESS(status) ? utf8(composed) : std::string(name);
 }
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -22,6 +22,10 @@ std::string trimmed(std::string_view text);
 // Canonically equivalent texts compare equal; case, accents and spacing still count.
 bool sameName(std::string_view a, std::string_view b);
 
+// The composed (NFC) form in which names are stored, so canonically equivalent names typed on
+// different systems are one name. Text that is not valid UTF-8 is returned as it is.
+std::string composedName(std::string_view name);
+
 // Sorts by the user's locale, ignoring case (but not accents), as names are listed.
 template <class T>
 void sortByLocalizedName(std::vector<T>& items, const std::function<const std::string&(const T&)>& name);
