@@ -198,8 +198,10 @@ struct JsonFileUserDefaults::State {
         if (disk.outcome == Reading::Outcome::outOfMemory) return failed("out of memory");
         if (disk.outcome == Reading::Outcome::damaged) {
             const fs::path aside = damagedFileName(file);
-            if (::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-                return failed(fmt::format("cannot move {} aside: {}", file.string(), std::strerror(errno)));
+            if (::rename(file.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+                const int error = errno;
+                return failed(fmt::format("cannot move {} aside: {}", file.string(), std::strerror(error)));
+            }
             diagnose(fmt::format("{} {}; kept as {}", file.string(), disk.problem, aside.string()));
         }
         json merged = std::move(disk.values);

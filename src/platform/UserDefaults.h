@@ -27,7 +27,8 @@ using UserDefaultsValue =
 
 using UserDefaultsValues = std::map<std::string, UserDefaultsValue, std::less<>>;
 
-// The application's key-value store of preferences. Safe to use from any thread.
+// The application's key-value store of preferences. Safe to use from any thread; a store that
+// several processes share shows each one's changes to the others (see JsonFileUserDefaults).
 class UserDefaults {
 public:
     enum class _Error { writeFailed };
