@@ -259,7 +259,15 @@ StorageDone CoreDataStorageImplementation::change(StorageError onException, Body
     bool committing = false;
     try {
         Change change(main_->db());
-        if (StorageDone done = body(); !done) return done;
+        {
+            // Runs before the rollback: a statement stopped half-way (busy, disk full) would keep
+            // it from running ("SQL statements in progress").
+            struct ResetStatements {
+                StoreConnection& c;
+                ~ResetStatements() { c.resetStatements(); }
+            } resetStatements{*main_};
+            if (StorageDone done = body(); !done) return done;
+        }
         shared_->clearCache();
         committing = true;
         change.commit();
@@ -366,6 +374,7 @@ void CoreDataStorageImplementation::commitImportContext() {
 
 void CoreDataStorageImplementation::endBulk() {
     if (!bulk_ || !bulk_->connection->owned()) return;
+    bulk_->connection->resetStatements();
     if (!bulk_->committed) {
         try {
             auto& db = bulk_->connection->db();
@@ -1117,6 +1126,7 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
         // A write that failed (disk full, I/O) may have undone part of the transaction: the
         // lookups may name rows that are gone.
         noteFailure(error);
+        c.resetStatements();
         bulk->clearLookups();
         return false;
     }

@@ -36,6 +36,10 @@ SQLite::Statement& StoreConnection::statement(const char* sql) {
     return *slot;
 }
 
+void StoreConnection::resetStatements() noexcept {
+    for (auto& [sql, statement] : statements_) statement->tryReset();
+}
+
 bool StoreConnection::changedElsewhere() {
     long long version = -1;
     try {

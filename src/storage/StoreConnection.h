@@ -34,6 +34,9 @@ public:
     // A statement prepared once on this connection, reset and with its bindings cleared.
     SQLite::Statement& statement(const char* sql);
 
+    // Resets every prepared statement, so none holds the connection "in progress".
+    void resetStatements() noexcept;
+
     // Whether another connection (of this process or another) committed since the last call. The
     // first call answers false.
     bool changedElsewhere();

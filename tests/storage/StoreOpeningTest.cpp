@@ -1,5 +1,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,6 +58,13 @@ TEST(StoreOpening, RefusesFilesItCannotReadAndNeverTouchesThem) {
              db.exec("CREATE TABLE Other(x)");
          },
          "not a Purso journal"},
+        // Same version number as ours, other tables: neither switched to WAL nor given triggers.
+        {"another program's database of version 1",
+         [&] {
+             SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             db.exec("CREATE TABLE Notes(x); INSERT INTO Notes VALUES(1); PRAGMA user_version = 1");
+         },
+         "not a Purso journal"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(file);
@@ -69,6 +78,28 @@ TEST(StoreOpening, RefusesFilesItCannotReadAndNeverTouchesThem) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         EXPECT_EQ(contents(file), before) << c.name;
+    }
+}
+
+TEST(StoreOpening, TheJournalIsPrivateWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{000}}) {
+        TempFolder folder;
+        ManualQueue queue;
+        const mode_t previous = ::umask(mask);
+        {
+            auto store = makeMainContext(folder / "data", queue);
+            ASSERT_TRUE(store->createCategory("Food"));
+            auto mode = [](const std::filesystem::path& p) {
+                return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+            };
+            using std::filesystem::perms;
+            EXPECT_EQ(mode(folder / "data"), perms::owner_all) << "umask " << mask;
+            for (const char* name : {"newPurso.sqlite", "newPurso.sqlite-wal", "newPurso.sqlite-shm"}) {
+                ASSERT_TRUE(std::filesystem::exists(folder / "data" / name)) << name;
+                EXPECT_EQ(mode(folder / "data" / name), perms::owner_read | perms::owner_write) << name << " umask " << mask;
+            }
+        }
+        ::umask(previous);
     }
 }
 
