@@ -1,6 +1,6 @@
 # The two entry points of the README: `make run` and `make test`. Both install what the
 # project needs first, so they work on a fresh machine.
-.PHONY: run test asan bench bootstrap install clean
+.PHONY: run test asan bench fuzz bootstrap install clean
 
 # Where `make install` puts the window, its desktop entry and the exchange file's MIME type;
 # the user's own folders by default, so no root is needed (PREFIX=/usr/local for everyone).
@@ -27,6 +27,13 @@ asan: bootstrap
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench
+
+# Every fuzz target for FUZZ_SECONDS each (fuzz/run); what they learn stays in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	./fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 install: bootstrap
 	cmake --preset dev
