@@ -1,13 +1,12 @@
 #include "storage/MakeMainContext.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "platform/DataFolder.h"
+#include "platform/PrivateFiles.h"
 
 namespace purso {
 
@@ -30,13 +29,9 @@ StoreOptions storeOptionsFromEnvironment() {
 
 std::unique_ptr<CoreDataStorageImplementation> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue) {
-    std::error_code error;
-    const bool existed = std::filesystem::is_directory(dataFolder, error);
-    std::filesystem::create_directories(dataFolder, error);
-    if (error || !std::filesystem::is_directory(dataFolder)) throw FatalStartupError("Unable to resolve document directory");
     // A folder made here holds the journal: its owner's only, whatever the umask. A folder that
     // was there before is the user's choice and keeps its mode.
-    if (!existed) ::chmod(dataFolder.c_str(), 0700);
+    if (!ensurePrivateFolder(dataFolder)) throw FatalStartupError("Unable to resolve document directory");
     auto store = CoreDataStorageImplementation::open(dataFolder / kStoreFileName, queue, storeOptionsFromEnvironment());
     if (!store) throw FatalStartupError(store.error());
     return std::move(*store);
