@@ -18,7 +18,8 @@ void AlertController::tapAction(int index) {
     answered_ = true;
     auto keepAlive = shared_from_this();
     auto handler = actions_[static_cast<std::size_t>(index)].handler;
-    dismiss(true);
+    // Only the alert goes: a screen stacked over it in the meantime stays in front.
+    dismissOnlyItself(true);
     if (handler) handler();
 }
 

@@ -20,7 +20,8 @@ public:
     const std::vector<AlertAction>& actions() const { return actions_; }
     void addAction(AlertAction action);
 
-    // Dismisses the alert, then runs the button's handler. Only the first tap counts.
+    // Dismisses the alert (only the alert, even with a screen presented over it), then runs the
+    // button's handler. Only the first tap counts.
     void tapAction(int index);
 
 private:

@@ -16,7 +16,9 @@ RecordListDataSource& DayViewController::recordList() {
         recordList_ = std::make_shared<RecordListDataSource>(amountFormatter_, periodFormatter_, DayStringFormat::full, false);
         std::weak_ptr<ViewController> weak = weak_from_this();
         recordList_->deleteAction = [this, weak](const Record& record, auto completion) {
-            if (weak.expired() || !actionDelegate) return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
+            // A covered list deletes nothing: the store may be in another change (an import).
+            if (weak.expired() || !actionDelegate || isCoveredByPresentation())
+                return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
             completion(actionDelegate->deleteRecord(record.id));
         };
         recordList_->changeHandler = [this, weak](const ScreenChange& change) {
@@ -42,6 +44,7 @@ void DayViewController::didSelectRow(IndexPath indexPath) {
 }
 
 void DayViewController::commitDelete(IndexPath indexPath) {
+    if (isCoveredByPresentation()) return notify(ScreenChange::Kind::endEditing);
     auto keepAlive = shared_from_this();
     recordList().commitDelete(indexPath);
 }

@@ -113,7 +113,7 @@ public:
     // The name entered after the add button: whatever the store answers, the item of exactly
     // that name is picked when there is one, so an existing name picks the existing item.
     void createItem(const std::string& name) {
-        if (!delegate) return;
+        if (!delegate || isCoveredByPresentation()) return;
         auto keepAlive = shared_from_this();
         (void)delegate->create(name, input.predicate);
         reloadData();

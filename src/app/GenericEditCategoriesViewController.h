@@ -91,7 +91,8 @@ public:
     // entries would go without the question.
     void commitDelete(IndexPath indexPath) override {
         auto item = table_->item(indexPath);
-        if (!item || !dataSource || !delegate) return notify(ScreenChange::Kind::endEditing);
+        if (!item || !dataSource || !delegate || isCoveredByPresentation())
+            return notify(ScreenChange::Kind::endEditing);
         const auto count = dataSource->recordsCount(*item);
         if (!count) {
             notify(ScreenChange::Kind::endEditing);
@@ -111,7 +112,7 @@ public:
 
     // The name entered after the add button.
     void createItem(const std::string& name) {
-        if (!delegate) return;
+        if (!delegate || isCoveredByPresentation()) return;
         auto keepAlive = shared_from_this();
         (void)delegate->create(name, input.predicate);
         reloadData();
@@ -134,7 +135,8 @@ private:
     void deleteItem(const Item& item) {
         if (!delegate) return;
         auto keepAlive = shared_from_this();
-        if (!delegate->deleteItem(item)) {
+        // A covered list deletes nothing: the store may be in another change (an import).
+        if (isCoveredByPresentation() || !delegate->deleteItem(item)) {
             notify(ScreenChange::Kind::endEditing);
             return reloadData();
         }

@@ -27,7 +27,7 @@ ViewController* frontmostScreen(ViewController& root) {
 bool deliverShake(ViewController& root) {
     auto* screen = frontmostScreen(root);
     auto* responder = dynamic_cast<CanHandleShake*>(screen);
-    if (!responder || !screen->isVisible()) return false;
+    if (!responder || !screen->isVisible() || screen->isCoveredByPresentation()) return false;
     auto keepAlive = screen->shared_from_this();
     responder->motionEnded();
     return true;
@@ -36,7 +36,7 @@ bool deliverShake(ViewController& root) {
 bool deliverKeyPress(ViewController& root, const KeyEvent& event) {
     auto* screen = frontmostScreen(root);
     auto* responder = dynamic_cast<CanHandleKeyPresses*>(screen);
-    if (!responder || !screen->isVisible()) return false;
+    if (!responder || !screen->isVisible() || screen->isCoveredByPresentation()) return false;
     auto keepAlive = screen->shared_from_this();
     return responder->pressKey(event);
 }

@@ -20,20 +20,39 @@ CanReloadData* screenToReloadAfterImport(ViewController& presenter) {
     return dynamic_cast<CanReloadData*>(navigation->topViewController());
 }
 
+namespace {
+
+// The dialogue has ended: the next waiting file, if any, gets its dialogue.
+void endDialogue(const std::weak_ptr<ViewController>& weakPresenter, ImportDelegate* importer, MainQueue& mainQueue,
+                 const std::shared_ptr<ImportDialogueState>& state) {
+    state->running = false;
+    if (state->waiting.empty()) return;
+    auto presenter = weakPresenter.lock();
+    if (!presenter) {
+        state->waiting.clear();
+        return;
+    }
+    auto next = std::move(state->waiting.front());
+    state->waiting.pop_front();
+    runImportDialogue(*presenter, *importer, std::move(next), mainQueue, state);
+}
+
+}  // namespace
+
 void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate, std::string data,
-                       MainQueue& mainQueue, std::shared_ptr<bool> importing) {
-    if (!importing) importing = std::make_shared<bool>(false);
-    if (*importing) return;
-    *importing = true;
+                       MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state) {
+    if (!state) state = std::make_shared<ImportDialogueState>();
+    if (state->running) {
+        state->waiting.push_back(std::move(data));
+        return;
+    }
+    state->running = true;
     std::weak_ptr<ViewController> weakPresenter = presenter.weak_from_this();
     ImportDelegate* importer = &importDelegate;
     auto choice = makeImportPolicyChoice([weakPresenter, importer, data = std::move(data), &mainQueue,
-                                          importing](ImportPolicyChoiceAlertResult result) mutable {
+                                          state](ImportPolicyChoiceAlertResult result) mutable {
         auto presenter = weakPresenter.lock();
-        if (result.isCancel() || !presenter) {
-            *importing = false;
-            return;
-        }
+        if (result.isCancel() || !presenter) return endDialogue(weakPresenter, importer, mainQueue, state);
         auto overlay = CircularProgressViewController::present(*presenter, mainQueue);
         std::weak_ptr<CircularProgressViewController> weakOverlay = overlay;
         auto finished = std::make_shared<bool>(false);
@@ -43,18 +62,17 @@ void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate
                 if (*finished) return;
                 if (auto overlay = weakOverlay.lock()) overlay->setProgress(fraction);
             },
-            [weakPresenter, weakOverlay, finished, importing](bool succeeded) {
+            [weakPresenter, weakOverlay, finished, importer, &mainQueue, state](bool succeeded) {
                 if (*finished) return;
                 *finished = true;
                 if (succeeded)
                     if (auto presenter = weakPresenter.lock())
                         if (auto* screen = screenToReloadAfterImport(*presenter)) screen->reloadData();
                 auto overlay = weakOverlay.lock();
-                if (!overlay) {
-                    *importing = false;
-                    return;
-                }
-                overlay->finish(succeeded, [importing] { *importing = false; });
+                if (!overlay) return endDialogue(weakPresenter, importer, mainQueue, state);
+                overlay->finish(succeeded, [weakPresenter, importer, &mainQueue, state] {
+                    endDialogue(weakPresenter, importer, mainQueue, state);
+                });
             });
     });
     presenter.present(choice, true);

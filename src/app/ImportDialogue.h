@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -10,15 +11,24 @@ class ImportDelegate;
 class MainQueue;
 class ViewController;
 
+// The import dialogues of one screen: whether one runs, and the files handed over meanwhile,
+// oldest first.
+struct ImportDialogueState {
+    // From the policy choice until it was cancelled or the overlay has gone.
+    bool running = false;
+    std::deque<std::string> waiting;
+};
+
 // The import dialogue on a screen: the policy choice; on cancel nothing more. Otherwise the
 // progress overlay, the import under the chosen policy with its progress shown, on success the
 // reload of screenToReloadAfterImport(presenter), then the success or failure mark. A late
 // answer after the screens are gone is ignored, and only the first completion counts.
-// `importing` is true from the start until the choice was cancelled or the overlay has gone;
-// while it is true a second dialogue is not started, since two imports at once would write
-// the store in one another's transaction.
+// Two imports at once would write the store in one another's transaction, so a file handed over
+// while a dialogue of `state` runs waits in `state.waiting`; when the dialogue ends, the oldest
+// waiting file gets its own dialogue (policy choice first), until none is left. Files waiting
+// when the presenter has gone have no screen to be offered on and are let go.
 void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate, std::string data,
-                       MainQueue& mainQueue, std::shared_ptr<bool> importing);
+                       MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state);
 
 // The screen that shows the data under the presenter: the presenter itself when it can reload,
 // else the top screen of the presenter's navigation stack, or of the selected tab's stack when

@@ -30,7 +30,9 @@ JournalPeriodListDataSource<Month>& JournalViewController::monthList() {
                               true);
         };
         monthList_->deleteAction = [this, weak](const Month& month, auto completion) {
-            if (weak.expired() || !actionDelegate) return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
+            // A covered list deletes nothing: the store may be in another change (an import).
+            if (weak.expired() || !actionDelegate || isCoveredByPresentation())
+                return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
             completion(actionDelegate->deleteMonth(month.id));
         };
         monthList_->changeHandler = [this, weak](const ScreenChange& change) {
@@ -45,7 +47,9 @@ RecordListDataSource& JournalViewController::recordList() {
         recordList_ = std::make_shared<RecordListDataSource>(amountFormatter_, periodFormatter_, DayStringFormat::full, true);
         std::weak_ptr<ViewController> weak = weak_from_this();
         recordList_->deleteAction = [this, weak](const Record& record, auto completion) {
-            if (weak.expired() || !actionDelegate) return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
+            // A covered list deletes nothing: the store may be in another change (an import).
+            if (weak.expired() || !actionDelegate || isCoveredByPresentation())
+                return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
             completion(actionDelegate->deleteRecord(record.id));
         };
         recordList_->changeHandler = [this, weak](const ScreenChange& change) {
@@ -87,6 +91,7 @@ void JournalViewController::didSelectRow(IndexPath indexPath) {
 }
 
 void JournalViewController::commitDelete(IndexPath indexPath) {
+    if (isCoveredByPresentation()) return notify(ScreenChange::Kind::endEditing);
     auto keepAlive = shared_from_this();
     if (state_.isMonths())
         monthList().commitDelete(indexPath);

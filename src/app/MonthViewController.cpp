@@ -22,7 +22,9 @@ JournalPeriodListDataSource<Day>& MonthViewController::dayList() {
                     true);
         };
         dayList_->deleteAction = [this, weak](const Day& day, auto completion) {
-            if (weak.expired() || !actionDelegate) return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
+            // A covered list deletes nothing: the store may be in another change (an import).
+            if (weak.expired() || !actionDelegate || isCoveredByPresentation())
+                return completion(std::unexpected(StorageError::gettingObjectByIdFailed));
             completion(actionDelegate->deleteDay(day.id));
         };
         dayList_->changeHandler = [this, weak](const ScreenChange& change) {
@@ -48,6 +50,7 @@ void MonthViewController::didSelectRow(IndexPath indexPath) {
 }
 
 void MonthViewController::commitDelete(IndexPath indexPath) {
+    if (isCoveredByPresentation()) return notify(ScreenChange::Kind::endEditing);
     auto keepAlive = shared_from_this();
     dayList().commitDelete(indexPath);
 }

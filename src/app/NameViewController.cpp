@@ -17,7 +17,7 @@ void NameViewController::setText(std::string text) {
 
 void NameViewController::done() {
     const std::string name(trimmedWhitespace(text_));
-    if (name.empty() || !delegate) return;
+    if (name.empty() || !delegate || isCoveredByPresentation()) return;
     auto keepAlive = shared_from_this();
     delegate->didEnterName(name);
 }

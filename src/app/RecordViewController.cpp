@@ -29,7 +29,8 @@ AmountCellViewModel RecordViewController::amountCellViewModel() const {
 }
 
 bool RecordViewController::isShakeToClearAvailable() const {
-    return input.purpose.isNewRecord() && dataSource && dataSource->isShakeToClearEnabled() && !isSaving_;
+    return input.purpose.isNewRecord() && dataSource && dataSource->isShakeToClearEnabled() && !isSaving_ &&
+           !isCoveredByPresentation();
 }
 
 void RecordViewController::reloadData() {
@@ -70,7 +71,7 @@ void RecordViewController::setKeyboardOnScreen(bool shown) {
 
 void RecordViewController::didSelectRow(IndexPath indexPath) {
     notify(ScreenChange{ScreenChange::Kind::deselectRow, {indexPath}, {}, true});
-    if (state_->isKeyboardOnScreen || isSaving_) return;
+    if (state_->isKeyboardOnScreen || isSaving_ || isCoveredByPresentation()) return;
     const auto item = recordDataSource().item(indexPath);
     if (!item) return;
     auto keepAlive = shared_from_this();
@@ -96,7 +97,7 @@ void RecordViewController::didSelectRow(IndexPath indexPath) {
 
 void RecordViewController::showKeypad() {
     // Only a screen the user sees takes the keypad.
-    if (!isVisible() || isSaving_) return;
+    if (!isVisible() || isSaving_ || isCoveredByPresentation()) return;
     quickInputState_.isAmountSet = true;
     if (!state_->isKeyboardOnScreen) setKeyboardOnScreen(true);
 }
@@ -152,7 +153,8 @@ void RecordViewController::startOver() {
 }
 
 void RecordViewController::saveEntry() {
-    if (isSaving_) return;
+    // Under a presentation (another save's overlay, an import) the store is not ours to write.
+    if (isSaving_ || isCoveredByPresentation()) return;
     if (!state_->attributesState.category) {
         notify(ScreenChange{ScreenChange::Kind::selectRow, {RecordDataSource::categoryRow}, {}, true});
         return;
@@ -205,7 +207,7 @@ void RecordViewController::setDate(TimeStamp date) {
 }
 
 void RecordViewController::perform(const AmountKeypadAction& action) {
-    if (!state_->isKeyboardOnScreen || isSaving_) return;
+    if (!state_->isKeyboardOnScreen || isSaving_ || isCoveredByPresentation()) return;
     auto& amount = state_->amountState;
     switch (action.kind) {
         case AmountKeypadAction::Kind::symbol:
@@ -223,7 +225,7 @@ void RecordViewController::perform(const AmountKeypadAction& action) {
 }
 
 bool RecordViewController::pressKey(const KeyEvent& event) {
-    if (isSaving_ || !isVisible()) return false;
+    if (isSaving_ || !isVisible() || isCoveredByPresentation()) return false;
     const auto action = keypadAction(event);
     if (!action) return false;
     auto keepAlive = shared_from_this();

@@ -46,7 +46,8 @@ public:
     ChangeSignButtonStyle signKeyStyle() const {
         return ChangeSignButtonStyle::forSign(state_->amountState.sign);
     }
-    // From the save until the overlay has gone; input is ignored meanwhile.
+    // From the save until the overlay has gone; input is ignored meanwhile, as it is while any
+    // presentation covers the screen (an import's overlay, an alert).
     bool isSaving() const { return isSaving_; }
     // Whether the shake (shortcut and menu action) would clear the entry now.
     bool isShakeToClearAvailable() const;

@@ -3,7 +3,7 @@
 namespace purso {
 
 void TableViewController::setSearchText(std::string text) {
-    if (!searchBar_) return;
+    if (!searchBar_ || isCoveredByPresentation()) return;
     auto keepAlive = shared_from_this();
     searchBar_->text = std::move(text);
     searchTextDidChange(searchBar_->text);

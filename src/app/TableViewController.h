@@ -24,7 +24,8 @@ public:
     virtual void commitDelete(IndexPath /*indexPath*/) {}
 
     const std::optional<SearchBar>& searchBar() const { return searchBar_; }
-    // The user changed the search field's text. Ignored on screens without a search field.
+    // The user changed the search field's text. Ignored on screens without a search field and
+    // while the screen is covered by a presentation.
     void setSearchText(std::string text);
 
 protected:

@@ -30,7 +30,7 @@ void ViewController::setRightBarButtonItem(std::optional<BarButtonItem> item) {
 }
 
 void ViewController::tapRightBarButton() {
-    if (!rightBarButtonItem_ || !rightBarButtonItem_->action) return;
+    if (!rightBarButtonItem_ || !rightBarButtonItem_->action || isCoveredByPresentation()) return;
     auto keepAlive = shared_from_this();
     auto action = rightBarButtonItem_->action;
     action();
@@ -80,6 +80,43 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
         presenter->dismissPresented(animated);
     }
     if (completion) completion();
+}
+
+bool ViewController::isCoveredByPresentation() const {
+    const ViewController* below = nullptr;  // the screen we came from: our own branch
+    for (const ViewController* screen = this; screen;) {
+        if (screen->presented_ && screen->presented_.get() != below) return true;
+        below = screen;
+        screen = screen->parent_ ? screen->parent_ : screen->presenting_;
+    }
+    return false;
+}
+
+void ViewController::dismissOnlyItself(bool animated) {
+    auto keepAlive = shared_from_this();
+    auto* presenter = presenting_;
+    if (!presenter) return;
+    auto above = std::move(presented_);
+    if (!above) return presenter->dismissPresented(animated);
+    above->presenting_ = nullptr;
+    // This screen leaves on its own; nothing it presented goes with it.
+    if (covered_) {
+        covered_ = false;
+        restoreOnDismiss_ = false;
+    } else if (visible_) {
+        disappear(animated);
+    }
+    // A full-screen presentation that now sits on the presenter hides it instead.
+    if (above->modalPresentationStyle_ == ModalPresentationStyle::fullScreen && !presenter->covered_) {
+        const bool shown = presenter->visible_;
+        if (shown) presenter->disappear(animated);
+        presenter->covered_ = true;
+        presenter->restoreOnDismiss_ = shown;
+    }
+    presenter->presented_ = above;
+    above->presenting_ = presenter;
+    presenting_ = nullptr;
+    presenter->notify(ScreenChange::Kind::presentation, animated);
 }
 
 void ViewController::dismissPresented(bool animated) {

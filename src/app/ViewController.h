@@ -69,6 +69,12 @@ public:
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* presentingViewController() const { return presenting_; }
 
+    // Whether a presentation lies over this screen: one made by this screen, by a screen that
+    // contains it, or by any screen under it down to the window's root, other than the
+    // presentation this screen belongs to. A covered screen takes no input and starts no store
+    // work; the screen in front (see frontmostScreen) is never covered.
+    bool isCoveredByPresentation() const;
+
     bool isViewLoaded() const { return loaded_; }
     bool isVisible() const { return visible_; }
 
@@ -86,6 +92,10 @@ protected:
 
     void notify(const ScreenChange& change) const;
     void notify(ScreenChange::Kind kind, bool animated = false) const;
+
+    // Takes this presented screen away on its own: whatever it presents stays on screen and
+    // moves onto this screen's presenter. Without anything over it, the same as dismiss.
+    void dismissOnlyItself(bool animated);
 
     // For containers.
     static void attach(ViewController& child, ViewController* parent) { child.parent_ = parent; }

@@ -21,7 +21,8 @@ AlertScreenObject::AlertScreenObject(std::shared_ptr<AlertController> alert, Scr
     : ScreenObject(std::move(alert), registry) {}
 
 void AlertScreenObject::tapAction(int index) {
-    postTo<AlertController>([index](AlertController& alert) { alert.tapAction(index); });
+    // The tap was made while the alert was in front (a covered alert's dialog takes none).
+    postTo<AlertController>([index](AlertController& alert) { alert.tapAction(index); }, true);
 }
 
 void AlertScreenObject::refresh() {

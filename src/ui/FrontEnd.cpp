@@ -52,6 +52,14 @@ bool isTextField(const QQuickItem* item) {
     return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
 }
 
+// The screen shown by the nearest view around `item` (views name theirs in `screen`); nothing
+// for items outside any view, such as an alert's dialog in the window's popup layer.
+const ScreenObject* screenAround(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (auto* object = qobject_cast<ScreenObject*>(item->property("screen").value<QObject*>())) return object;
+    return nullptr;
+}
+
 }  // namespace
 
 void FrontEnd::configureApplication() {
@@ -139,10 +147,27 @@ bool FrontEnd::shake() {
 }
 
 bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || watched != window()) return QObject::eventFilter(watched, event);
-    if (isTextField(window()->activeFocusItem())) return false;
+    const auto type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || watched != window())
+        return QObject::eventFilter(watched, event);
     auto* appWindow = app_.window();
     auto* root = appWindow ? appWindow->rootViewController() : nullptr;
+    auto* focus = window()->activeFocusItem();
+    // A presentation holds all input: keys meant for a covered screen's view go nowhere, and
+    // while something that takes no keys at all (the progress overlay) is in front, no window
+    // shortcut fires either. Taking the shortcut override turns a shortcut into a plain key
+    // press, which then stops here.
+    const auto* focusScreen = screenAround(focus);
+    const bool focusCovered = focusScreen && focusScreen->covered();
+    if (type == QEvent::ShortcutOverride) {
+        auto* front = root ? frontmostScreen(*root) : nullptr;
+        const bool frontTakesNoKeys = front && front->kind() == ScreenKind::progress;
+        if (!focusCovered && !frontTakesNoKeys) return false;
+        event->accept();
+        return true;
+    }
+    if (focusCovered) return true;
+    if (isTextField(focus)) return false;
     return root && deliverKeyPress(*root, keyEventFrom(*static_cast<QKeyEvent*>(event)));
 }
 

@@ -64,7 +64,8 @@ signals:
 
 protected:
     // Key presses go to the screen the user looks at first (the entry screen's keypad), unless a
-    // text field has the focus; what it does not use goes on to QML.
+    // text field has the focus; what it does not use goes on to QML. Nothing reaches a screen
+    // covered by a presentation (see the definition).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -96,19 +96,27 @@ void ScreenObject::refresh() {
 
     if (assign(hidesTabBar_, readHidesTabBar(*controller))) emit hidesTabBarChanged();
 
+    refreshCovered();
     QObject* presented = registry_.objectFor(controller->presentedViewController());
     if (presented_.data() != presented) {
         presented_ = presented;
         emit presentedChanged();
+        registry_.presentationsChanged();
         registry_.scheduleSweep();
     }
 }
 
-void ScreenObject::post(std::function<void(ViewController&)> action) {
+void ScreenObject::refreshCovered() {
+    auto controller = controller_.lock();
+    if (controller && assign(covered_, controller->isCoveredByPresentation())) emit coveredChanged();
+}
+
+void ScreenObject::post(std::function<void(ViewController&)> action, bool evenIfCovered) {
     QMetaObject::invokeMethod(
         this,
-        [weak = controller_, action = std::move(action)] {
-            if (auto screen = weak.lock()) action(*screen);
+        [weak = controller_, action = std::move(action), evenIfCovered] {
+            auto screen = weak.lock();
+            if (screen && (evenIfCovered || !screen->isCoveredByPresentation())) action(*screen);
         },
         Qt::QueuedConnection);
 }

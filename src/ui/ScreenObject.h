@@ -31,6 +31,9 @@ class ScreenObject : public QObject {
     Q_PROPERTY(bool hidesTabBar READ hidesTabBar NOTIFY hidesTabBarChanged)
     Q_PROPERTY(QObject* presented READ presented NOTIFY presentedChanged)
     Q_PROPERTY(QString transition READ transition NOTIFY navigationItemChanged)
+    // A presentation lies over the screen (ViewController::isCoveredByPresentation): its view
+    // takes no input, its shortcuts are off, and nothing QML sends reaches the screen.
+    Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
 
 public:
     ScreenObject(std::shared_ptr<ViewController> controller, ScreenRegistry& registry);
@@ -51,6 +54,10 @@ public:
     bool hidesTabBar() const { return hidesTabBar_; }
     QObject* presented() const { return presented_.data(); }
     QString transition() const { return transition_; }
+    bool covered() const { return covered_; }
+    // Reads whether the screen is covered again; the registry calls it on every presentation
+    // change anywhere, since a presentation covers the screens of other objects.
+    void refreshCovered();
 
     Q_INVOKABLE void tapRightButton();
     // Leaves the screen as the back button does, when it is the top of a stack with a screen below.
@@ -68,19 +75,25 @@ signals:
     void navigationItemChanged();
     void hidesTabBarChanged();
     void presentedChanged();
+    void coveredChanged();
 
 protected:
     // What the screen reported; the default reads everything again.
     virtual void screenChanged(const ScreenChange& change);
     virtual bool readHidesTabBar(ViewController& /*controller*/) const { return false; }
 
-    // Runs `action` on the screen from the event loop, if it is still there then.
-    void post(std::function<void(ViewController&)> action);
+    // Runs `action` on the screen from the event loop, if it is still there then and no
+    // presentation covers it (input made just before a presentation came is dropped, not
+    // delivered under it). `evenIfCovered` is for an alert's answer only: an alert answers the
+    // tap made while it was in front and then goes on its own.
+    void post(std::function<void(ViewController&)> action, bool evenIfCovered = false);
     template <class T>
-    void postTo(std::function<void(T&)> action) {
-        post([action = std::move(action)](ViewController& screen) {
-            if (auto* typed = dynamic_cast<T*>(&screen)) action(*typed);
-        });
+    void postTo(std::function<void(T&)> action, bool evenIfCovered = false) {
+        post(
+            [action = std::move(action)](ViewController& screen) {
+                if (auto* typed = dynamic_cast<T*>(&screen)) action(*typed);
+            },
+            evenIfCovered);
     }
 
     ScreenRegistry& registry_;
@@ -99,6 +112,7 @@ private:
     bool hidesTabBar_ = false;
     QPointer<QObject> presented_;
     QString transition_;
+    bool covered_ = false;
     int viewCount_ = 0;
 };
 

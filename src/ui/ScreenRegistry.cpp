@@ -88,6 +88,13 @@ void ScreenRegistry::setRoot(ViewController* root) {
     scheduleSweep();
 }
 
+void ScreenRegistry::presentationsChanged() {
+    // A copy: reading may make objects.
+    const auto objects = objects_;
+    for (auto* object : objects)
+        if (std::find(objects_.begin(), objects_.end(), object) != objects_.end()) object->refreshCovered();
+}
+
 void ScreenRegistry::scheduleSweep() {
     if (sweepPending_) return;
     sweepPending_ = true;

@@ -36,6 +36,9 @@ public:
     // Removes unneeded objects on the next turn of the event loop, outside any QML handler.
     void scheduleSweep();
 
+    // A screen presents something else now: every object reads again whether it is covered.
+    void presentationsChanged();
+
 signals:
     void rootChanged();
 

@@ -108,34 +108,52 @@ protected:
     Window window;
     std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
     std::shared_ptr<ReloadableScreen> top = std::make_shared<ReloadableScreen>();
-    std::shared_ptr<bool> importing = std::make_shared<bool>(false);
+    std::shared_ptr<ImportDialogueState> importing = std::make_shared<ImportDialogueState>();
 };
 
 TEST_F(ImportDialogueTest, CancelStartsNothing) {
     runImportDialogue(*tabs, importer, "bytes", queue, importing);
     ASSERT_NE(choice(), nullptr);
-    EXPECT_TRUE(*importing);
+    EXPECT_TRUE(importing->running);
     choice()->tapAction(3);
     EXPECT_EQ(tabs->presentedViewController(), nullptr) << "no overlay";
     EXPECT_TRUE(importer.requests.empty());
-    EXPECT_FALSE(*importing);
+    EXPECT_FALSE(importing->running);
 }
 
-TEST_F(ImportDialogueTest, ASecondFileWaitsUntilTheFirstImportHasEnded) {
+TEST_F(ImportDialogueTest, FilesHandedOverDuringAnImportAreOfferedAfterItInTheirOrder) {
     runImportDialogue(*tabs, importer, "first", queue, importing);
+    runImportDialogue(*tabs, importer, "second", queue, importing);  // during the choice
     choice()->tapAction(1);
-    runImportDialogue(*tabs, importer, "second", queue, importing);
+    runImportDialogue(*tabs, importer, "third", queue, importing);  // during the import
     EXPECT_NE(overlay(), nullptr) << "no second choice over the overlay";
     importer.requests.at(0).completion(true);
-    runImportDialogue(*tabs, importer, "second", queue, importing);
-    EXPECT_NE(overlay(), nullptr) << "still showing the mark";
-    queue.advance(CircularProgressViewController::kMarkDuration);
+    runImportDialogue(*tabs, importer, "fourth", queue, importing);  // while the mark shows
+    EXPECT_NE(overlay(), nullptr);
+    ASSERT_EQ(importer.requests.size(), 1u);
 
-    runImportDialogue(*tabs, importer, "second", queue, importing);
-    ASSERT_NE(choice(), nullptr);
-    choice()->tapAction(1);
+    // Each waiting file in turn gets its own choice once the one before has ended, whatever
+    // the answer.
+    queue.advance(CircularProgressViewController::kMarkDuration);
+    ASSERT_NE(choice(), nullptr) << "the second file is offered";
+    choice()->tapAction(0);
     ASSERT_EQ(importer.requests.size(), 2u);
     EXPECT_EQ(importer.requests[1].data, "second");
+    EXPECT_EQ(importer.requests[1].policy, ImportPolicy::replace);
+    importer.requests[1].completion(false);
+    queue.advance(CircularProgressViewController::kMarkDuration);
+
+    ASSERT_NE(choice(), nullptr) << "the third after a failed import too";
+    choice()->tapAction(3);
+    ASSERT_NE(choice(), nullptr) << "the fourth after a cancelled choice";
+    choice()->tapAction(2);
+    ASSERT_EQ(importer.requests.size(), 3u);
+    EXPECT_EQ(importer.requests[2].data, "fourth");
+    importer.requests[2].completion(true);
+    queue.advance(CircularProgressViewController::kMarkDuration);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr) << "nothing left to offer";
+    EXPECT_FALSE(importing->running);
+    EXPECT_TRUE(importing->waiting.empty());
 }
 
 TEST_F(ImportDialogueTest, SuccessReloadsTheSelectedTabsTopScreenThenShowsTheMark) {

@@ -206,6 +206,33 @@ TEST_F(EntryScreenTest, ASavedNewEntryShowsTheMarkThenTheScreenStartsOver) {
     EXPECT_EQ(stored[0].data, (Record::Data{12.5, food, bakery, "rolls", at(2024, 5, 10, 14, 30)}));
 }
 
+TEST_F(EntryScreenTest, UnderAnotherPresentationTheScreenNeitherTypesNorSaves) {
+    startNewEntry();
+    type("9");
+    auto cover = CircularProgressViewController::present(*stack, *mainQueue);  // an import's overlay
+
+    type("5");
+    EXPECT_FALSE(entry().pressKey(KeyEvent::character("5")));
+    entry().perform(AmountKeypadAction::hide());
+    EXPECT_TRUE(entry().isKeyboardOnScreen()) << "the keypad keeps its state";
+    cover->dismiss(false);
+    type("^");
+    stack->popViewController(false);  // the category list
+    entry().setCategory(food);
+
+    cover = CircularProgressViewController::present(*stack, *mainQueue);
+    entry().saveEntry();
+    tap("Save");
+    entry().motionEnded();
+    EXPECT_EQ(services->stores, 0) << "nothing stored under the overlay";
+    EXPECT_EQ(stack->presentedViewController(), cover.get()) << "no overlay of its own";
+    EXPECT_DOUBLE_EQ(entry().state().amountState.amount(), -9);
+
+    cover->dismiss(false);
+    entry().saveEntry();
+    EXPECT_EQ(services->stores, 1) << "stored once nothing covers it";
+}
+
 TEST_F(EntryScreenTest, AFailedStoreShowsTheFailureMarkAndKeepsTheEntry) {
     startNewEntry();
     type("9^");

@@ -8,12 +8,15 @@
 #include "app/BaseCoordinator.h"
 #include "app/CircularProgressViewController.h"
 #include "app/GenericDataSource.h"
+#include "app/HardwareInputRouting.h"
 #include "app/LockableNavigationController.h"
 #include "app/NavigationController.h"
 #include "app/ProgressRing.h"
 #include "app/TabBarController.h"
 #include "app/TextTrimming.h"
 #include "app/Window.h"
+#include "app/CanHandleKeyPresses.h"
+#include "app/CanHandleShake.h"
 #include "support/ManualMainQueue.h"
 
 namespace purso::testing {
@@ -311,6 +314,127 @@ TEST(TextTrimming, RemovesUnicodeSpacesAndBreaksAtBothEnds) {
         {"\xff ", "\xff"},  // bytes that are not UTF-8 are kept, not skipped
     };
     for (const auto& c : cases) EXPECT_EQ(trimmedWhitespace(c.text), c.trimmed) << c.text;
+}
+
+
+// A screen that counts the input that reached it: keys, the shake, search text, its bar button.
+class InputScreen final : public TableViewController, public CanHandleKeyPresses, public CanHandleShake {
+public:
+    InputScreen() {
+        setSearchBar(SearchBar{});
+        setRightBarButtonItem(BarButtonItem{BarButtonItem::SystemItem::add, {}, [this] { ++received; }});
+    }
+    bool pressKey(const KeyEvent&) override { return ++received, true; }
+    void motionEnded() override { ++received; }
+    int received = 0;
+
+protected:
+    void searchTextDidChange(const std::string&) override { ++received; }
+};
+
+// Tabs of stacks in a shown window, the first tab's top screen counting its input.
+class CoveredScreenTest : public KitTest {
+protected:
+    void SetUp() override {
+        tabs->setViewControllers({std::make_shared<NavigationController>(screen("journal")), other});
+        static_cast<NavigationController&>(*tabs->viewControllers()[0]).pushViewController(input, false);
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+    }
+
+    std::shared_ptr<InputScreen> input = std::make_shared<InputScreen>();
+    std::shared_ptr<NavigationController> other = std::make_shared<NavigationController>(screen("other"));
+    std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
+    ManualMainQueue queue;
+};
+
+TEST_F(CoveredScreenTest, KeysTheShakeAndActionsReachAScreenOnlyWhileNothingCoversIt) {
+    const struct {
+        const char* input;
+        std::function<void()> send;
+    } cases[] = {
+        {"key press", [this] { deliverKeyPress(*tabs, KeyEvent::character("7")); }},
+        {"shake", [this] { deliverShake(*tabs); }},
+        {"search text", [this] { input->setSearchText("coffee"); }},
+        {"bar button", [this] { input->tapRightBarButton(); }},
+    };
+    const struct {
+        const char* cover;
+        std::function<std::shared_ptr<ViewController>()> present;
+    } covers[] = {
+        {"progress overlay", [this]() -> std::shared_ptr<ViewController> { return CircularProgressViewController::present(*input, queue); }},
+        {"alert", [this]() -> std::shared_ptr<ViewController> {
+             auto alert = std::make_shared<AlertController>("Title", "Message");
+             input->present(alert, false);
+             return alert;
+         }},
+    };
+    for (const auto& cover : covers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.input) + " under the " + cover.cover);
+            input->received = 0;
+            c.send();
+            EXPECT_EQ(input->received, 1) << "uncovered, it arrives";
+            auto presented = cover.present();
+            EXPECT_TRUE(input->isCoveredByPresentation());
+            EXPECT_FALSE(presented->isCoveredByPresentation());
+            c.send();
+            EXPECT_EQ(input->received, 1) << "covered, it does not";
+            presented->dismiss(false);
+            EXPECT_FALSE(input->isCoveredByPresentation());
+        }
+    }
+}
+
+TEST_F(CoveredScreenTest, APresentationCoversWhatLiesUnderItOnly) {
+    auto unlock = screen("unlock");
+    unlock->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+    other->present(unlock, false);
+    EXPECT_TRUE(other->topViewController()->isCoveredByPresentation()) << "the tab under the unlock screen";
+    EXPECT_FALSE(input->isCoveredByPresentation()) << "another tab";
+    EXPECT_FALSE(tabs->isCoveredByPresentation()) << "the tab bar itself";
+
+    auto alert = std::make_shared<AlertController>("Title", "Message");
+    input->present(alert, false);
+    EXPECT_EQ(tabs->presentedViewController(), alert.get());
+    EXPECT_TRUE(unlock->isCoveredByPresentation()) << "an alert over the window covers the unlock screen";
+    EXPECT_TRUE(input->isCoveredByPresentation());
+    EXPECT_FALSE(alert->isCoveredByPresentation());
+    EXPECT_EQ(frontmostScreen(*tabs), alert.get());
+}
+
+TEST_F(CoveredScreenTest, AnAlertWithAScreenOverItDismissesOnlyItself) {
+    const struct {
+        const char* over;
+        ModalPresentationStyle style;
+    } cases[] = {{"overlay", ModalPresentationStyle::overFullScreen}, {"full screen", ModalPresentationStyle::fullScreen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        int answers = 0;
+        auto alert = std::make_shared<AlertController>("Title", "Message");
+        alert->addAction({"OK", AlertAction::Style::default_, [&] { ++answers; }});
+        tabs->present(alert, false);
+        auto over = screen("over");
+        over->setModalPresentationStyle(c.style);
+        tabs->present(over, false);
+        ASSERT_EQ(alert->presentedViewController(), over.get());
+        take();
+
+        alert->tapAction(0);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(alert->presentingViewController(), nullptr) << "the alert went";
+        EXPECT_EQ(tabs->presentedViewController(), over.get()) << "the screen over it stays, now on the tab bar";
+        EXPECT_EQ(over->presentingViewController(), tabs.get());
+        EXPECT_TRUE(over->isVisible());
+        EXPECT_TRUE(take().empty()) << "the screen on top neither left nor came again";
+        EXPECT_TRUE(input->isCoveredByPresentation());
+
+        over->dismiss(false);
+        EXPECT_EQ(tabs->presentedViewController(), nullptr);
+        EXPECT_TRUE(input->isVisible()) << "the screens under are back";
+        EXPECT_FALSE(input->isCoveredByPresentation());
+        take();
+    }
 }
 
 }  // namespace

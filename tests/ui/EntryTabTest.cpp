@@ -83,6 +83,30 @@ protected:
     }
 
     bool overlayGone() const { return shown(QStringLiteral("progressOverlay")).empty(); }
+
+    // Hands the window a file, chooses Add, runs `input` while the import's overlay is up, and
+    // ends the import.
+    void duringAnImport(const std::function<void()>& input) {
+        const auto file = folder / "purso-export.csv";
+        std::ofstream(file) << "exchange file bytes";
+        const auto before = importService->requests.size();
+        frontEnd->openFile(QString::fromStdString(file.string()));
+        ASSERT_TRUE(eventually([&] { return alertOpen(); }));
+        click(shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("Add")));
+        ASSERT_TRUE(eventually([&] {
+            return importService->requests.size() == before + 1 && shown(QStringLiteral("spinner")).size() == 1;
+        }));
+        input();
+        // Whatever the input asked for has had its turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        importService->requests.back().completion(true);
+        ASSERT_TRUE(eventually([&] { return overlayGone(); }));
+        ASSERT_TRUE(eventually([&] {
+            auto* item = window->activeFocusItem();
+            return item && item->isVisible() && item != window->contentItem();
+        })) << "the keyboard is back with the screen, not with " << focusName();
+    }
 };
 
 TEST_F(EntryTabTest, RecordsAnEntryWithTheKeyboardAlone) {
@@ -256,6 +280,86 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadANewCategoryTheDateAndTh
     EXPECT_EQ(stored.data.note, std::optional<std::string>("refund"));
     EXPECT_EQ(dayComponents(stored.data.date), yesterday);
     EXPECT_NEAR(stored.data.date, now - kSecondsPerDay, 60) << "the time of day kept";
+}
+
+TEST_F(EntryTabTest, InputDuringASlowImportChangesNothingButTheImport) {
+    prepare = [](AllDependencies& all) {
+        ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyQuickInputDisabled, true));
+    };
+    start(true, true);
+    const auto stored = storedNotes();
+    type("12");
+    ASSERT_TRUE(eventually([&] { return keypadUp() && amountRowText().find("12") != std::string::npos; }));
+    const std::string amount = amountRowText();
+
+    // The keypad is up: keys and clicks on it.
+    duringAnImport([&] {
+        type("345");
+        QTest::keyClick(window, Qt::Key_F9);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        click(key(QStringLiteral("digit"), QStringLiteral("7")));
+        click(key(QStringLiteral("sign")));
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(amountRowText(), amount);
+    EXPECT_TRUE(keypadUp());
+
+    // The category list over the entry screen: search text and Back.
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("amountKeypad")).empty(); }));
+    click(row("Category"));
+    waitForScreen("Category");
+    duringAnImport([&] {
+        type("sal");
+        QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        type("ary");
+    });
+    EXPECT_EQ(barTitle(), "Category") << "the stack as it was";
+    EXPECT_EQ(shown(QStringLiteral("searchField")).at(0)->property("text").toString(), QString());
+    EXPECT_THAT(rowTitles(), ElementsAre("Food", "Salary", "Transport"));
+    click(row("Salary"));
+    waitForScreen("New entry");
+
+    // An entry ready to save: Ctrl+S, Ctrl+Enter and a digit.
+    duringAnImport([&] {
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+        type("8");
+    });
+    EXPECT_EQ(storedNotes(), stored) << "nothing saved under the overlay";
+    EXPECT_EQ(amountRowText(), amount);
+    EXPECT_EQ(valueOf("Category"), "Salary");
+    EXPECT_TRUE(shown(QStringLiteral("amountKeypad")).empty());
+
+    // Afterwards the keyboard works as before.
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return storedNotes().size() == stored.size() + 1; })) << "saved now";
+    ASSERT_TRUE(eventually([&] { return overlayGone(); }));
+}
+
+TEST_F(EntryTabTest, ADayClickedOnTheCalendarIsThatDayInAnyTimeZone) {
+    prepare = [](AllDependencies& all) {
+        ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyOldDatePicker, false));
+        ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyQuickInputDisabled, true));
+    };
+    start(true);
+    waitForScreen("New entry");
+    click(row("Date"));
+    waitForScreen("Date");
+    QQuickItem* tenth = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (auto* cell : shown(QStringLiteral("calendarDay")))
+            if (cell->property("day").toInt() == 10 && cell->property("inMonth").toBool()) tenth = cell;
+        return tenth != nullptr;
+    }));
+    const int year = tenth->property("year").toInt();
+    const int month = tenth->property("month").toInt() + 1;
+    click(tenth);
+    ASSERT_TRUE(eventually([&] { return tenth->property("picked").toBool(); })) << "the clicked cell is the picked day";
+    click(shown(QStringLiteral("rightBarButton")).at(0));
+    waitForScreen("New entry");
+    EXPECT_EQ(valueOf("Date"), dayText(year, month, 10)) << "TZ=" << qgetenv("TZ").toStdString();
 }
 
 TEST_F(EntryTabTest, AnEntryOpenedFromTheJournalIsEditedAndTheScreenClosesOnSave) {

@@ -27,6 +27,11 @@ Item {
         anchors.centerIn: parent
         width: alert.dialogWidth
         modal: true
+        focus: true
+        // Under another presentation the dialog steps back until that one has gone.
+        readonly property bool covered: alert.screen?.covered ?? false
+        enabled: !covered
+        opacity: covered ? 0 : 1
         background: Rectangle {
             radius: 14
             color: alert.Material.dialogColor
@@ -45,7 +50,7 @@ Item {
             font.bold: true
             wrapMode: Text.Wrap
         }
-        closePolicy: (alert.screen?.cancelIndex ?? -1) >= 0 ? Popup.CloseOnEscape : Popup.NoAutoClose
+        closePolicy: (alert.screen?.cancelIndex ?? -1) >= 0 && !covered ? Popup.CloseOnEscape : Popup.NoAutoClose
         // The answer goes to the screen once the dialog has closed: the screen then takes the
         // alert away, and a popup destroyed while open keeps the next press for itself.
         property int answer: -1

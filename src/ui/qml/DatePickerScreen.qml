@@ -212,6 +212,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "previousMonth"
+                    Accessible.name: qsTr("Previous month")
                     icon.name: "go-previous"
                     icon.color: appearance.accent
                     focusPolicy: Qt.NoFocus
@@ -219,6 +220,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "nextMonth"
+                    Accessible.name: qsTr("Next month")
                     icon.name: "go-next"
                     icon.color: appearance.accent
                     focusPolicy: Qt.NoFocus
@@ -258,6 +260,15 @@ Page {
                     readonly property bool inMonth: month === grid.month
                     objectName: "calendarDay"
                     implicitHeight: 44
+                    Accessible.role: Accessible.Button
+                    Accessible.name: new Date(year, month, day).toLocaleDateString(Qt.locale(), Locale.LongFormat)
+
+                    // The cell's own year, month and day: the grid's date for a click is a
+                    // midnight in UTC, which the local calendar reads as the day before west of
+                    // Greenwich.
+                    TapHandler {
+                        onTapped: page.screen.pickDay(dayCell.year, dayCell.month + 1, dayCell.day)
+                    }
 
                     Rectangle {
                         anchors.centerIn: parent
@@ -275,7 +286,6 @@ Page {
                              : dayCell.inMonth ? page.Material.foreground : appearance.tertiaryText
                     }
                 }
-                onClicked: (date) => page.screen.pickDay(date.getFullYear(), date.getMonth() + 1, date.getDate())
             }
         }
     }

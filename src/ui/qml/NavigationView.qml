@@ -37,6 +37,7 @@ Page {
                 objectName: "backButton"
                 focusPolicy: Qt.NoFocus
                 visible: (nav.screen?.depth ?? 0) > 1
+                enabled: !(nav.screen?.covered ?? true)
                 icon.name: "go-previous"
                 icon.color: appearance.accent
                 Accessible.name: qsTr("Back")
@@ -96,7 +97,7 @@ Page {
     // belongs to the amount keypad and to text fields.
     Shortcut {
         sequences: ["Alt+Left"]
-        enabled: nav.visible && (nav.screen?.depth ?? 0) > 1
+        enabled: nav.visible && (nav.screen?.depth ?? 0) > 1 && !(nav.screen?.covered ?? true)
         onActivated: nav.screen.popViewController()
     }
 

@@ -15,7 +15,15 @@ Rectangle {
     objectName: "progressOverlay"
     color: Qt.rgba(0, 0, 0, 0.25)
     opacity: 0
-    Component.onCompleted: opacity = 1
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: qsTr("In progress")
+    // Every key stops here: nothing under the overlay sees the keyboard.
+    Keys.onPressed: (event) => { event.accepted = true }
+    Keys.onShortcutOverride: (event) => { event.accepted = true }
+    Component.onCompleted: {
+        opacity = 1
+        forceActiveFocus()
+    }
     Behavior on opacity { NumberAnimation { duration: 200 } }
 
     MouseArea {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // The entry screen: its table, a line on the shake's shortcut under it, and the amount keypad,
-// which slides up over the whole window (tab bar included) while the screen shows it. The
+// which slides up over the whole window (tab bar included, presentations excepted) while the
+// screen shows it; a covered screen's keypad takes no clicks. The
 // physical keyboard reaches the keypad through the front end; Ctrl+S (or Ctrl+Enter) saves
 // once the keypad is down. The bar's menu holds the shake as an action.
 Item {
@@ -47,14 +48,29 @@ Item {
 
     Shortcut {
         sequences: [StandardKey.Save, "Ctrl+Return", "Ctrl+Enter"]
-        enabled: record.visible && !(record.screen?.keyboardOnScreen ?? true)
+        enabled: record.visible && !(record.screen?.keyboardOnScreen ?? true) && !(record.screen?.covered ?? true)
         onActivated: record.screen.save()
     }
 
+    // Over the whole window, tab bar included, but under whatever is presented over this screen
+    // (the save's or an import's overlay): the layer of the outermost view, or of the
+    // presentation this screen is part of. Found once the screen is in the window.
+    function keypadLayer() {
+        let layer = null
+        for (let item = record.parent; item; item = item.parent) {
+            if (item.keypadLayer === undefined)
+                continue
+            layer = item.keypadLayer
+            if (item.presentedView)
+                break
+        }
+        return layer
+    }
+
     AmountKeypad {
-        parent: record.Window.contentItem
-        z: 100
+        parent: record.Window.window ? record.keypadLayer() : null
         screen: record.screen
         shown: record.keypadShown
+        enabled: !(record.screen?.covered ?? true)
     }
 }

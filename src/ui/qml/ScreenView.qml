@@ -3,7 +3,10 @@ import Purso.Glue
 
 // Draws one screen by its kind and, over it, the screen it presents (recursively). A focus
 // scope: the stack gives the focus to the view it shows, and the screen inside keeps the item it
-// gave the keyboard (the rows, a text field).
+// gave the keyboard (the rows, a text field). A presentation takes the keyboard when it comes
+// and gives it back to the screen under it when it goes. Between the screen and its
+// presentations lies `keypadLayer`, where the entry screen puts its keypad: over the tab bar,
+// under anything presented.
 FocusScope {
     id: view
 
@@ -15,6 +18,8 @@ FocusScope {
     readonly property var menu: content.item?.menu ?? null
 
     ScreenRetainer { screen: view.screen }
+
+    readonly property Item keypadLayer: keypadArea
 
     Loader {
         id: content
@@ -38,6 +43,12 @@ FocusScope {
         }
     }
 
+    Item {
+        id: keypadArea
+        anchors.fill: parent
+        z: 0.5
+    }
+
     Loader {
         id: presented
         anchors.fill: parent
@@ -49,6 +60,19 @@ FocusScope {
             item.screen = Qt.binding(() => view.screen?.presented ?? null)
             item.comeIn()
         }
+    }
+
+    // The keyboard comes back to this screen once nothing is presented over it.
+    Connections {
+        target: view.screen
+        function onPresentedChanged() {
+            if (!view.screen.presented)
+                Qt.callLater(view.takeKeyboardBack)
+        }
+    }
+    function takeKeyboardBack() {
+        if (view.visible && view.screen && !view.screen.presented && !view.screen.covered)
+            content.forceActiveFocus()
     }
 
     // Covering screens slide up; alerts and overlays fade in on their own.

@@ -26,7 +26,7 @@ Page {
 
     Shortcut {
         sequences: [StandardKey.Find]
-        enabled: table.visible && (table.screen?.hasSearchBar ?? false)
+        enabled: table.visible && (table.screen?.hasSearchBar ?? false) && !(table.screen?.covered ?? true)
         onActivated: list.headerItem?.focusSearch()
     }
 
