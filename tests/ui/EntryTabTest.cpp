@@ -70,7 +70,9 @@ protected:
     // The stored entries of a category, newest first.
     std::vector<Record> recordsOf(const std::string& categoryName) {
         std::vector<Record> found;
-        for (const auto& record : *app->allDependencies().storage().allRecords().value())
+        // The answer is held: a range over a temporary's member would outlive it.
+        const auto records = app->allDependencies().storage().allRecords();
+        for (const auto& record : *records.value())
             if (record.data.category.data.name == categoryName) found.push_back(record);
         return found;
     }
