@@ -13,7 +13,7 @@ using fuzzing::require;
 
 namespace {
 
-constexpr double kAmountLimit = 9223372036854775808.0;  // 2^63
+constexpr double kCentsLimit = 9223372036854775808.0;  // 2^63
 
 // What the state promises after every key.
 void check(const AmountState& state) {
@@ -35,7 +35,7 @@ void check(const AmountState& state) {
 
     const double amount = state.amount();
     require(std::isfinite(amount), "the amount is finite");
-    require(std::fabs(amount) < kAmountLimit, "the amount is below 2^63");
+    require(std::fabs(std::round(amount * 100)) < kCentsLimit, "the amount is below 2^63 cents");
     char cents[400];
     std::snprintf(cents, sizeof cents, "%.2f", amount);
     require(std::strtod(cents, nullptr) == amount, "the amount has at most two fraction digits");

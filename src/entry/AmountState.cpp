@@ -11,10 +11,12 @@ namespace purso {
 
 namespace {
 
-constexpr double kAmountLimit = 9223372036854775808.0;  // 2^63
+// Whole cents in 64 bits: what the reports sum and what the exchange file reads back, so every
+// amount typed can be exported, restored and edited again.
+constexpr double kCentsLimit = 9223372036854775808.0;  // 2^63
 
 bool isInAmountRange(double value) {
-    return std::isfinite(value) && std::fabs(value) < kAmountLimit;
+    return std::isfinite(value) && std::fabs(std::round(value * 100)) < kCentsLimit;
 }
 
 template <typename Digits>
@@ -57,7 +59,7 @@ std::optional<AmountState::Operation> AmountState::operationFromRawValue(std::st
 
 std::expected<AmountState, AmountState::_Error> AmountState::fromAmount(double amount) {
     if (!std::isfinite(amount)) return std::unexpected(_Error::notFinite);
-    if (std::fabs(amount) >= kAmountLimit) return std::unexpected(_Error::tooLarge);
+    if (!isInAmountRange(amount)) return std::unexpected(_Error::tooLarge);
 
     AmountState state(amount > 0 ? Sign::positive : Sign::negative);
     if (amount == 0) return state;

@@ -18,8 +18,8 @@ namespace purso {
 //
 // Operations apply strictly from left to right (1 + 2 × 3 is 9); dividing by 0 makes the running
 // result 0. The amount is rounded to two fraction digits and carries `sign`, not the sign of the
-// calculation. Amounts stay finite and below 2^63 in magnitude, the range in which a saved amount
-// can be edited again: a digit that would take the calculation outside is ignored. Every prefix of
+// calculation. Amounts stay finite and below 2^63 cents in magnitude, the range in which a saved
+// amount can be summed, exported, restored and edited again: a digit that would take the calculation outside is ignored. Every prefix of
 // a typed stack is therefore inside too, so deleting keys never leaves the range.
 class AmountState {
 public:
@@ -57,7 +57,7 @@ public:
 
     enum class _Error {
         notFinite,  // an infinity or not a number
-        tooLarge    // a magnitude of 2^63 or more
+        tooLarge    // a magnitude of 2^63 cents or more
     };
 
     static constexpr int maxFractionDigitsCount = 2;

@@ -78,10 +78,10 @@ TEST(AmountState, KeypadSequences) {
         {"5+<", Sign::positive, "5", 5, std::nullopt},
         {"5,<<", Sign::positive, "", 0, std::nullopt},
         {"0,1+0,2", Sign::positive, "0,1+0,2", 0.3, "0.1 + 0.2"},
-        // A digit that would take the calculation to 2^63 or beyond is refused.
-        {"99999999999999999999", Sign::positive, "999999999999999999", 1e18, std::nullopt},
-        {"9999999999*9999999999", Sign::positive, "9999999999*99999999", 9999999999.0 * 99999999,
-         "9999999999 \u00D7 99999999"},
+        // A digit that would take the calculation to 2^63 cents or beyond is refused.
+        {"99999999999999999999", Sign::positive, "9999999999999999", 1e16, std::nullopt},
+        {"9999999999*9999999999", Sign::positive, "9999999999*999999", 9999999999.0 * 999999,
+         "9999999999 \u00D7 999999"},
     };
     for (const auto& c : cases) {
         AmountState state(c.sign);
@@ -101,7 +101,6 @@ TEST(AmountState, CreationFromAnAmount) {
         const char* stack;
         double readBack;
     };
-    const double largest = std::nextafter(9223372036854775808.0, 0.0);
     const Case cases[] = {
         {12.345, Sign::positive, "12,34", 12.34},  // cut, not rounded
         {-7, Sign::negative, "7", -7},
@@ -109,9 +108,9 @@ TEST(AmountState, CreationFromAnAmount) {
         {-0.0, Sign::negative, "", 0},
         {0.1, Sign::positive, "0,1", 0.1},
         {-1234.5, Sign::negative, "1234,5", -1234.5},
-        {1e18, Sign::positive, "1000000000000000000", 1e18},
+        {1e16, Sign::positive, "10000000000000000", 1e16},
         {1e-300, Sign::positive, "0,00", 0},
-        {-largest, Sign::negative, "9223372036854774784", -largest},
+        {-9.2e16, Sign::negative, "92000000000000000", -9.2e16},
     };
     for (const auto& c : cases) {
         const auto state = AmountState::fromAmount(c.amount);
@@ -126,6 +125,7 @@ TEST(AmountState, CreationFromAnAmount) {
         {NAN, Error::notFinite},
         {INFINITY, Error::notFinite},
         {-INFINITY, Error::notFinite},
+        {9.3e16, Error::tooLarge},  // 2^63 cents and more cannot be summed or exchanged
         {9223372036854775808.0, Error::tooLarge},
         {-9223372036854775808.0, Error::tooLarge},
         {1e300, Error::tooLarge},

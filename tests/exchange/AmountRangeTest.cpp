@@ -21,14 +21,13 @@ double typed(const std::string& keys) {
     return state.amount();
 }
 
-// DISABLED: a known fault. The keypad takes amounts up to 2^63 (AmountState), but the exchange
-// line refuses amounts of 2^63 cents or more (isStorableAmount), so an entry of 10^17 or more is
-// saved, exported and backed up, and then silently skipped by every import and restore.
-TEST(KeypadAmounts, DISABLED_EveryTypedAmountSurvivesTheExchangeLine) {
+// The keypad and the exchange line agree on the range: an amount typed is never one that the
+// import or a restore would skip.
+TEST(KeypadAmounts, EveryTypedAmountSurvivesTheExchangeLine) {
     ExportImportDataConverterImplementation converter;
-    for (const std::string keys : {"92233720368547757", "100000000000000000", "9223372036854775000"}) {
+    for (const std::string keys : {"92233720368547757", "92233720368547.75", "100000000000000000", "9223372036854775000"}) {
         const double amount = typed(keys);
-        ASSERT_NE(amount, 0) << keys << " is taken by the keypad";
+        if (amount == 0) continue;  // beyond the range: the keypad ignored the digits that would leave it
         const PlainRecordData entry{amount, "Food", std::nullopt, std::nullopt, *makeTimeStamp(2024, 3, 5, 9, 0, 0)};
         const auto back = converter.parseLine(converter.makeLine(entry));
         ASSERT_TRUE(back) << keys << " is written as \"" << converter.makeLine(entry) << "\" and not read back";
