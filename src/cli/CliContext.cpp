@@ -1,5 +1,8 @@
 #include "cli/CliContext.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "platform/CloudDocumentContainer.h"
 #include "platform/DataFolder.h"
@@ -25,6 +28,15 @@ CliContext::CliContext() : queue_(std::make_shared<DrainedMainQueue>()) {
             std::shared_ptr<const ICloudSettingsStorage>(std::shared_ptr<void>(), &dependencies_->settingsStorage()),
             &dependencies_->storage(), exportService_},
         background, *queue_);
+}
+
+void CliContext::ensureDefaultCloudFolder() {
+    if (const char* named = std::getenv("PURSO_CLOUD_DIR"); named && *named) return;
+    const auto folder = cloudFolderPath();
+    if (!folder) return;
+    std::error_code error;
+    if (std::filesystem::create_directories(*folder, error))
+        std::filesystem::permissions(*folder, std::filesystem::perms::owner_all, error);
 }
 
 // The services above hold references into the container, so they go first.

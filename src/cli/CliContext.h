@@ -31,9 +31,12 @@ public:
     const PeriodStringFormatter& periods() const { return *presentation_.periodFormatter; }
 
     std::shared_ptr<ExportServiceImplementation> exportService() { return exportService_; }
-    ICloudService& iCloudService() { return *iCloudService_; }
+    ICloudServiceImplementation& iCloudService() { return *iCloudService_; }
     const BackupFilenameService& backupFilenames() const { return *backupFilenames_; }
     AutobackupServiceImplementation& autobackup() { return *autobackup_; }
+    // A fresh install has no cloud folder yet: the default one (in the data folder) is made
+    // before the backup store first looks at it. A folder the user named is never made.
+    void ensureDefaultCloudFolder();
 
 private:
     std::shared_ptr<DrainedMainQueue> queue_;

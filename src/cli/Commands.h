@@ -46,11 +46,12 @@ struct ReportArguments {
 int reportCommand(Session& session, const ReportArguments& arguments);
 
 int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output);
-int importCommand(Session& session, const std::string& file, const std::string& policy);
+// `strict`: any line that is not an entry refuses the whole file.
+int importCommand(Session& session, const std::string& file, const std::string& policy, bool strict);
 
 int backupListCommand(Session& session);
 int backupNowCommand(Session& session);
-int backupRestoreCommand(Session& session, const std::string& name, const std::string& policy);
+int backupRestoreCommand(Session& session, const std::string& name, const std::string& policy, bool strict);
 int backupAutoCommand(Session& session);
 
 }  // namespace purso::cli

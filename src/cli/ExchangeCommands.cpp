@@ -1,20 +1,24 @@
 // export, import and backup: the exchange services the export and backup screens use.
 #include <fmt/core.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <set>
-#include <sstream>
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Selection.h"
+#include "exchange/ExchangeLineSource.h"
+#include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ExportPipeline.h"
+#include "exchange/ImportServiceImplementation.h"
+#include "exchange/PrivateFile.h"
 
 namespace purso::cli {
 
@@ -43,29 +47,80 @@ std::expected<ExportPipeline::Exported, int> runExport(Session& session, const R
     return std::unexpected(kFailure);
 }
 
-// Through the main controller, as the import dialogue does: one change of the store that either
-// completes or leaves the journal as it was.
-int runImport(Session& session, std::string data, ImportPolicy policy, const std::string& source) {
+constexpr std::string_view kUnchanged = "; the journal is unchanged";
+
+std::string importProblemMessage(const ImportProblem& problem, const std::string& source,
+                                 const CoreDataStorageImplementation& storage) {
+    if (std::holds_alternative<StorageError>(problem.failure))
+        return fmt::format("importing {} failed: {}{}", source, storeFailure(storage), kUnchanged);
+    switch (std::get<ImportServiceError>(problem.failure)) {
+        case ImportServiceError::dataDecodingFailed:
+            return problem.line ? fmt::format("{}: line {} is not valid UTF-8 text{}", source, problem.line, kUnchanged)
+                                : fmt::format("{} is not valid UTF-8 text{}", source, kUnchanged);
+        case ImportServiceError::removeAllRecordsFailed:
+            return fmt::format("the journal's entries could not be removed: {}{}", storeFailure(storage), kUnchanged);
+        case ImportServiceError::gettingAllRecordsFailed:
+            return fmt::format("the journal could not be read: {}{}", storeFailure(storage), kUnchanged);
+        case ImportServiceError::readFailed:
+            return fmt::format("{} could not be read: {}{}", source, problem.error.message(), kUnchanged);
+        case ImportServiceError::lineTooLong:
+            return fmt::format("{}: line {} is longer than {} bytes, so this is no exchange file{}", source,
+                               problem.line, kMaxExchangeLineLength, kUnchanged);
+        case ImportServiceError::invalidLine:
+            return fmt::format("{}: line {} is not an entry (--strict refuses the file){}", source, problem.line,
+                               kUnchanged);
+        case ImportServiceError::noValidEntries:
+            return fmt::format("{} holds no entry, and replacing the journal with it would only empty it{}", source,
+                               kUnchanged);
+        case ImportServiceError::recordNotStored:
+            return problem.line ? fmt::format("{}: the entry of line {} could not be stored: {}{}", source,
+                                              problem.line, storeFailure(storage), kUnchanged)
+                                : fmt::format("{}: an entry could not be stored: {}{}", source, storeFailure(storage),
+                                              kUnchanged);
+        case ImportServiceError::outOfMemory:
+            return fmt::format("{} holds more than fits in the memory available{}", source, kUnchanged);
+    }
+    return fmt::format("importing {} failed{}", source, kUnchanged);
+}
+
+// The store's own import, reading the lines as they come: one change of the store that either
+// completes or leaves the journal as it was. Lines that are not entries are counted and named on
+// the standard error.
+int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, bool strict,
+              const std::string& source) {
     auto& context = session.context();
+    auto& storage = context.dependencies().storage();
+    ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), storage,
+                                         context.dependencies().backgroundQueue(), context.queue());
     ProgressBar bar("importing");
-    std::optional<bool> succeeded;
-    context.controller().importFileData(
-        std::move(data), policy, [&](double fraction) { bar.update(fraction); },
-        [&](bool ok) { succeeded = ok; });
-    context.queue().runUntil([&] { return succeeded.has_value(); });
+    const auto outcome =
+        importer.importLines(lines, policy, ImportOptions{.strict = strict}, [&](double fraction) { bar.update(fraction); });
     bar.finish();
-    if (!*succeeded)
-        return fail(kFailure, fmt::format("importing {} failed (not valid UTF-8 text, or the journal could not be "
-                                          "saved); the journal is unchanged",
-                                          source));
+    if (!outcome) return fail(kFailure, importProblemMessage(outcome.error(), source, storage));
+    if (outcome->skipped > 0)
+        fmt::print(stderr, "purso-cli: {}: skipped {} {} that {} not entries (line{} {}{})\n", source,
+                   outcome->skipped, outcome->skipped == 1 ? "line" : "lines", outcome->skipped == 1 ? "is" : "are",
+                   outcome->firstSkippedLines.size() == 1 ? "" : "s", fmt::join(outcome->firstSkippedLines, ", "),
+                   outcome->skipped > outcome->firstSkippedLines.size() ? ", ..." : "");
     std::int64_t count = 0;
     if (const auto months = context.controller().months())
         for (const auto& month : *months) count += month.recordCount;
     if (session.json)
-        printJson({{"source", source}, {"policy", policyName(policy)}, {"recordCount", count}});
+        printJson({{"source", source},
+                   {"policy", policyName(policy)},
+                   {"recordCount", count},
+                   {"imported", outcome->imported},
+                   {"skipped", outcome->skipped}});
     else
-        fmt::print("imported {} ({}); the journal holds {} entries\n", source, policyName(policy), count);
+        fmt::print("imported {} entries from {} ({}), skipped {} lines; the journal holds {} entries\n",
+                   outcome->imported, source, policyName(policy), outcome->skipped, count);
     return 0;
+}
+
+std::string openFailureMessage(const OpenFailure& failure, const std::string& file) {
+    if (failure.notRegular) return fmt::format("'{}' is not a regular file", file);
+    if (failure.error == std::errc::no_such_file_or_directory) return fmt::format("no such file: '{}'", file);
+    return fmt::format("cannot read '{}': {}", file, failure.error.message());
 }
 
 std::string_view cloudError(ICloudServiceError error) {
@@ -82,17 +137,19 @@ std::string_view cloudError(ICloudServiceError error) {
     return "the cloud folder failed";
 }
 
-// Whole file through a temporary beside it, so a failed write leaves an older file intact.
-bool writeFile(const std::filesystem::path& path, const std::string& data) {
-    const auto temporary = path.string() + ".purso-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(data.data(), static_cast<std::streamsize>(data.size())) || !out.flush()) return false;
-    }
+// Whole file through a private temporary beside it, so a failed write leaves an older file intact
+// and nothing else behind. Temporaries that a killed export left for this name go first.
+std::expected<void, std::string> writeExport(const std::filesystem::path& path, const std::string& data) {
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    const auto status = std::filesystem::status(path, error);
+    // Renaming over a device or a FIFO would replace it: those are written through stdout.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::unexpected(fmt::format("'{}' is not a regular file (write to stdout instead)", path.string()));
+    const std::string prefix = "." + path.filename().string() + ".purso-tmp-";
+    removeStaleTemporaries(path.parent_path().empty() ? "." : path.parent_path(), prefix);
+    if (auto written = writePrivateFile(path, data, prefix); !written)
+        return std::unexpected(fmt::format("cannot write '{}': {}", path.string(), written.error().message()));
+    return {};
 }
 
 }  // namespace
@@ -105,10 +162,11 @@ int exportCommand(Session& session, const SelectionArguments& arguments, const s
     auto exported = runExport(session, selection->predicate, "no entries to export");
     if (!exported) return exported.error();
     if (!output) {
-        std::fwrite(exported->data.data(), 1, exported->data.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : fail(kFailure, "the standard output could not be written");
+        if (!writeStandardOutput(exported->data))
+            return fail(kFailure, fmt::format("the standard output could not be written: {}", std::strerror(errno)));
+        return 0;
     }
-    if (!writeFile(*output, exported->data)) return fail(kFailure, fmt::format("cannot write '{}'", *output));
+    if (auto written = writeExport(*output, exported->data); !written) return fail(kFailure, written.error());
     if (session.json)
         printJson({{"file", *output}, {"recordCount", exported->records->size()}, {"selection", selectionJson(*selection)}});
     else
@@ -116,29 +174,22 @@ int exportCommand(Session& session, const SelectionArguments& arguments, const s
     return 0;
 }
 
-int importCommand(Session& session, const std::string& file, const std::string& policyText) {
+int importCommand(Session& session, const std::string& file, const std::string& policyText, bool strict) {
     const auto policy = parsePolicy(policyText);
     if (!policy) return fail(kUsageError, policy.error());
-    std::string data;
     if (file == "-") {
-        data.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error))
-            return fail(kFailure, fmt::format("no such file: '{}'", file));
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream content;
-        if (!in || !(content << in.rdbuf())) {
-            // An empty file reads as a failed stream insert; it is an empty exchange file.
-            if (!in) return fail(kFailure, fmt::format("cannot read '{}'", file));
-        }
-        data = std::move(content).str();
+        FileLineSource lines(STDIN_FILENO, std::nullopt);
+        return runImport(session, lines, *policy, strict, "stdin");
     }
-    return runImport(session, std::move(data), *policy, file == "-" ? "stdin" : file);
+    auto opened = openRegularFile(file);
+    if (!opened) return fail(kFailure, openFailureMessage(opened.error(), file));
+    FileLineSource lines(opened->fd.get(), opened->size);
+    return runImport(session, lines, *policy, strict, file);
 }
 
 int backupListCommand(Session& session) {
     auto& context = session.context();
+    context.ensureDefaultCloudFolder();
     std::optional<ICloudService::Result<std::vector<std::string>>> listing;
     context.iCloudService().listBackupFiles([&](auto result) { listing = std::move(result); });
     context.queue().runUntil([&] { return listing.has_value(); });
@@ -167,6 +218,7 @@ int backupListCommand(Session& session) {
 
 int backupNowCommand(Session& session) {
     auto& context = session.context();
+    context.ensureDefaultCloudFolder();
     auto exported = runExport(session, RecordFetchPredicate{}, "no entries to back up");
     if (!exported) return exported.error();
     const auto count = static_cast<std::int64_t>(exported->records->size());
@@ -182,48 +234,77 @@ int backupNowCommand(Session& session) {
     return 0;
 }
 
-int backupRestoreCommand(Session& session, const std::string& name, const std::string& policyText) {
+int backupRestoreCommand(Session& session, const std::string& name, const std::string& policyText, bool strict) {
     const auto policy = parsePolicy(policyText);
     if (!policy) return fail(kUsageError, policy.error());
     auto& context = session.context();
-    std::optional<ICloudService::Result<std::string>> read;
-    context.iCloudService().readBackupFile(name, [&](auto result) { read = std::move(result); });
-    context.queue().runUntil([&] { return read.has_value(); });
-    if (!*read) {
-        if (read->error() == ICloudServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
-        return fail(kFailure, fmt::format("{}: {}", name, cloudError(read->error())));
+    context.ensureDefaultCloudFolder();
+    std::optional<ICloudService::Result<std::filesystem::path>> located;
+    context.iCloudService().locateBackupFile(name, [&](auto result) { located = std::move(result); });
+    context.queue().runUntil([&] { return located.has_value(); });
+    if (!*located) {
+        if (located->error() == ICloudServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
+        return fail(kFailure, fmt::format("{}: {}", name, cloudError(located->error())));
     }
-    return runImport(session, std::move(**read), *policy, name);
+    auto opened = openRegularFile(**located);
+    if (!opened) return fail(kFailure, openFailureMessage(opened.error(), name));
+    FileLineSource lines(opened->fd.get(), opened->size);
+    return runImport(session, lines, *policy, strict, name);
 }
 
 int backupAutoCommand(Session& session) {
     auto& context = session.context();
-    if (!context.dependencies().settingsStorage().isICloudSyncEnabled()) {
+    const auto off = [&] {
         if (session.json)
-            printJson({{"enabled", false}, {"written", nullptr}});
+            printJson({{"enabled", false}, {"written", nullptr}, {"removed", nlohmann::json::array()}});
         else
             fmt::print("automatic backups are off (turn on cloud backups in the window's settings)\n");
         return 0;
-    }
-    // The service tells nobody what it wrote; the folder's names before and after do.
-    const auto names = [&] {
-        std::set<std::string> found;
-        context.iCloudService().listBackupFiles([&](auto result) {
-            if (result) found.insert(result->begin(), result->end());
-        });
-        return found;
     };
-    const auto before = names();
-    auto& autobackup = context.autobackup();
-    autobackup.performAutobackupIfNeeded();
-    context.queue().runUntil([&] { return !autobackup.isInProgress(); });
-    std::optional<std::string> written;
-    for (const auto& name : names())
-        if (!before.contains(name)) written = name;
-    if (session.json)
-        printJson({{"enabled", true}, {"written", written ? nlohmann::json(*written) : nlohmann::json(nullptr)}});
-    else
-        fmt::print("{}\n", written ? *written : std::string("no automatic backup was due"));
+    if (!context.dependencies().settingsStorage().isICloudSyncEnabled()) return off();
+    context.ensureDefaultCloudFolder();
+    std::optional<AutobackupOutcome> outcome;
+    context.autobackup().performAutobackup([&](AutobackupOutcome o) { outcome = std::move(o); });
+    context.queue().runUntil([&] { return outcome.has_value(); });
+
+    nlohmann::json removed = nlohmann::json::array();
+    for (const auto& [name, gone] : outcome->pruned) {
+        if (gone)
+            removed.push_back(name);
+        else
+            fmt::print(stderr, "purso-cli: the old automatic backup '{}' could not be removed\n", name);
+    }
+    using Kind = AutobackupOutcome::Kind;
+    using Step = AutobackupOutcome::Step;
+    switch (outcome->kind) {
+        case Kind::disabled: return off();
+        case Kind::busy: return fail(kFailure, "another automatic backup is under way");
+        case Kind::failed: {
+            std::string why;
+            switch (outcome->failedStep) {
+                case Step::listing: why = "the cloud folder could not be listed"; break;
+                case Step::fetch: why = "the journal could not be read: " + storeFailure(context.dependencies().storage()); break;
+                case Step::export_: why = "a stored name or note is not valid text"; break;
+                case Step::save: why = "the backup could not be written"; break;
+            }
+            if (outcome->cloudError) why += fmt::format(" ({})", cloudError(*outcome->cloudError));
+            return fail(kFailure, "the automatic backup failed: " + why);
+        }
+        case Kind::notDue:
+        case Kind::emptyJournal:
+        case Kind::written: break;
+    }
+    const bool written = outcome->kind == Kind::written;
+    if (session.json) {
+        printJson({{"enabled", true},
+                   {"written", written ? nlohmann::json(outcome->written) : nlohmann::json(nullptr)},
+                   {"removed", removed}});
+    } else {
+        for (const auto& name : removed) fmt::print("removed {}\n", name.get<std::string>());
+        fmt::print("{}\n", written ? outcome->written
+                                    : outcome->kind == Kind::emptyJournal ? "the journal is empty: nothing to back up"
+                                                                          : "no automatic backup was due");
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "exchange/ExportImportDataConverterImplementation.h"
 #include "model/DateFunctions.h"
 #include "model/PlainRecordData.h"
 #include "settings/LocalizedText.h"
@@ -51,6 +52,8 @@ int addCommand(Session& session, const AddArguments& arguments) {
         if (!parsed) return fail(kUsageError, parsed.error());
         date = *parsed;
     }
+    // Sums are kept in whole cents: an amount beyond them could be stored but never summed.
+    if (!isStorableAmount(*amount)) return fail(kUsageError, fmt::format("bad amount '{}': too large", arguments.amount));
     PlainRecordData entry;
     entry.amount = *amount;
     entry.category = trimmed(arguments.category);
@@ -66,15 +69,18 @@ int addCommand(Session& session, const AddArguments& arguments) {
     // The import's path: names found exactly or created, and all of it one change that either
     // reaches the file whole or not at all.
     auto& storage = context.dependencies().storage();
-    if (!storage.openImportContext()) return fail(kFailure, "the entry could not be stored");
+    if (auto opened = storage.openImportContext(); !opened)
+        return fail(kFailure, "the entry could not be stored: " + storeFailure(storage));
     if (!storage.importRecord(entry)) {
+        const auto why = storeFailure(storage);
         storage.abandonImportContext();
-        return fail(kFailure, "the entry could not be stored");
+        return fail(kFailure, "the entry could not be stored: " + why);
     }
     storage.commitImportContext();
-    if (!storage.save()) {
+    if (auto saved = storage.save(); !saved) {
+        const auto why = storeFailure(storage);
         storage.abandonImportContext();
-        return fail(kFailure, "the entry could not be saved");
+        return fail(kFailure, "the entry could not be saved: " + why);
     }
 
     if (session.json) {

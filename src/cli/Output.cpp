@@ -8,12 +8,26 @@
 
 #include "app/RecordCellViewModel.h"
 #include "model/DateFunctions.h"
+#include "storage/CoreDataStorageImplementation.h"
+#include "storage/StoreFailure.h"
 
 namespace purso::cli {
 
 int fail(int exitCode, std::string_view message) {
-    fmt::print(stderr, "purso-cli: {}\n", message);
+    // Never throws: a standard error that cannot be written must not turn a failure into a crash.
+    const std::string line = fmt::format("purso-cli: {}\n", message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return exitCode;
+}
+
+bool writeStandardOutput(std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0 &&
+           !std::ferror(stdout);
+}
+
+std::string storeFailure(const CoreDataStorageImplementation& storage) {
+    const auto reason = storage.lastFailureReason();
+    return std::string(storeFailureMessage(reason == StoreFailureReason::none ? StoreFailureReason::other : reason));
 }
 
 std::string isoDateTime(TimeStamp date) {

@@ -7,6 +7,7 @@
 
 #include "entry/ActualFormatAmountStringFormatter.h"
 #include "model/Record.h"
+#include "storage/CoreDataStorageImplementation.h"
 
 namespace purso::cli {
 
@@ -16,6 +17,12 @@ inline constexpr int kFailure = 1;
 
 // Prints "purso-cli: <message>" on the standard error and gives `exitCode` back.
 int fail(int exitCode, std::string_view message);
+
+// Writes the bytes to the standard output; false (errno set) when they could not all be written.
+bool writeStandardOutput(std::string_view bytes);
+
+// The true cause of the store's last failure, for "<what>: <cause>" messages.
+std::string storeFailure(const CoreDataStorageImplementation& storage);
 
 // Wall-clock time stamps as ISO 8601 text without a zone: "2025-05-03T14:30:00", "2025-05-03".
 std::string isoDateTime(TimeStamp date);

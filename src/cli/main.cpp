@@ -4,7 +4,12 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <new>
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
@@ -28,6 +33,33 @@ void addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
     command.add_option("--category", selection.categories, "only this category (repeat for more)");
 }
 
+// Every failure a command did not report itself ends here, as one message and exit code 1.
+int runCommand(const std::function<int()>& run) {
+    try {
+        return run ? run() : 0;
+    } catch (const purso::FatalStartupError& error) {
+        return fail(kFailure, error.what());
+    } catch (const std::bad_alloc&) {
+        return fail(kFailure, "out of memory");
+    } catch (const std::exception& error) {
+        return fail(kFailure, error.what());
+    } catch (...) {
+        return fail(kFailure, "an unexpected error");
+    }
+}
+
+// Output that never reached its file (a full disk, a closed pipe, /dev/full) is a failure, also
+// when the command itself succeeded; only the first failure is reported.
+int finishStandardOutput(int exitCode) {
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int flushError = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    const int closeError = errno;
+    if (exitCode != 0 || (flushed && closed)) return exitCode;
+    return fail(kFailure, fmt::format("the standard output could not be written: {}",
+                                      std::strerror(flushed ? closeError : flushError)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +69,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Purso, the money journal, from the command line"};
     app.set_version_flag("--version", purso::applicationVersion());
     app.require_subcommand(1);
+    // Global options are taken after a subcommand too ("report categories --json"); subcommands
+    // made below inherit this.
+    app.fallthrough();
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "the data folder (default: $PURSO_DATA_DIR, else ~/.local/share/purso)");
     app.add_flag("--json", session.json, "print JSON for scripts (see docs/cli-json.md)");
@@ -90,10 +125,12 @@ int main(int argc, char** argv) {
     exportCmd->callback([&] { run = [&] { return exportCommand(session, exportSelection, exportOutput); }; });
 
     std::string importFile, importPolicy;
+    bool importStrict = false;
     auto* importCmd = app.add_subcommand("import", "read an exchange file (\"-\" for stdin)");
     importCmd->add_option("FILE", importFile, "the file, or - for stdin")->required();
     importCmd->add_option("--policy", importPolicy, "add, replace or join")->required();
-    importCmd->callback([&] { run = [&] { return importCommand(session, importFile, importPolicy); }; });
+    importCmd->add_flag("--strict", importStrict, "refuse the whole file if any line is not an entry");
+    importCmd->callback([&] { run = [&] { return importCommand(session, importFile, importPolicy, importStrict); }; });
 
     auto* backupCmd = app.add_subcommand("backup", "backups in the cloud folder ($PURSO_CLOUD_DIR)");
     backupCmd->require_subcommand(1);
@@ -104,10 +141,13 @@ int main(int argc, char** argv) {
         run = [&] { return backupNowCommand(session); };
     });
     std::string backupName, backupPolicy;
+    bool restoreStrict = false;
     auto* restoreCmd = backupCmd->add_subcommand("restore", "import a backup");
     restoreCmd->add_option("NAME", backupName, "the backup's name as listed")->required();
     restoreCmd->add_option("--policy", backupPolicy, "add, replace or join")->required();
-    restoreCmd->callback([&] { run = [&] { return backupRestoreCommand(session, backupName, backupPolicy); }; });
+    restoreCmd->add_flag("--strict", restoreStrict, "refuse the whole backup if any line is not an entry");
+    restoreCmd->callback(
+        [&] { run = [&] { return backupRestoreCommand(session, backupName, backupPolicy, restoreStrict); }; });
     backupCmd->add_subcommand("auto", "run the automatic backup if it is due")->callback([&] {
         run = [&] { return backupAutoCommand(session); };
     });
@@ -119,9 +159,5 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kUsageError;
     }
     if (!dataDir.empty()) ::setenv("PURSO_DATA_DIR", dataDir.c_str(), 1);
-    try {
-        return run ? run() : 0;
-    } catch (const purso::FatalStartupError& error) {
-        return fail(kFailure, error.what());
-    }
+    return finishStandardOutput(runCommand(run));
 }

@@ -24,16 +24,37 @@ double AutobackupServiceImplementation::interval(ICloudAutoBackupFrequency frequ
     return 86400;
 }
 
-void AutobackupServiceImplementation::performAutobackupIfNeeded() {
-    if (inProgress_.exchange(true)) return;
-    if (!services_.iCloudSettingsStorage->isICloudSyncEnabled()) return finish();
+void AutobackupServiceImplementation::performAutobackupIfNeeded() { performAutobackup(nullptr); }
+
+void AutobackupServiceImplementation::performAutobackup(std::function<void(AutobackupOutcome)> completion) {
+    using Kind = AutobackupOutcome::Kind;
+    if (inProgress_.exchange(true)) {
+        if (completion) main_.async([completion] { completion({.kind = Kind::busy}); });
+        return;
+    }
+    completion_ = std::move(completion);
+    pruned_.clear();
+    if (!services_.iCloudSettingsStorage->isICloudSyncEnabled()) return finish({.kind = Kind::disabled});
     background_.async([this] { run(); });
+}
+
+void AutobackupServiceImplementation::finish(AutobackupOutcome outcome) {
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    outcome.pruned = std::move(pruned_);
+    pruned_.clear();
+    inProgress_.store(false);
+    if (completion) main_.async([completion, outcome = std::move(outcome)] { completion(outcome); });
 }
 
 void AutobackupServiceImplementation::run() {
     std::optional<ICloudService::Result<std::vector<std::string>>> listing;
     services_.iCloudService->listBackupFiles([&](auto result) { listing = std::move(result); });
-    if (!listing || !*listing) return finish();
+    using Kind = AutobackupOutcome::Kind;
+    using Step = AutobackupOutcome::Step;
+    if (!listing) return finish({.kind = Kind::failed, .failedStep = Step::listing});
+    if (!*listing)
+        return finish({.kind = Kind::failed, .failedStep = Step::listing, .cloudError = listing->error()});
 
     // This device's name as its own backup names read back (trimmed, as the reader trims).
     const auto& names = *services_.backupFilenameService;
@@ -54,12 +75,17 @@ void AutobackupServiceImplementation::run() {
         bool removed = false;
         services_.iCloudService->deleteBackupFile(backups[i].second,
                                                   [&](auto result) { removed = result.has_value(); });
-        std::printf("%s\n%s\n", backups[i].second.c_str(), removed ? "true" : "false");
+        // A caller that reports the run gets the deletions with its outcome.
+        if (completion_)
+            pruned_.emplace_back(backups[i].second, removed);
+        else
+            std::printf("%s\n%s\n", backups[i].second.c_str(), removed ? "true" : "false");
     }
-    std::fflush(stdout);
+    if (!completion_) std::fflush(stdout);
 
     const double sinceNewest = services_.dateService->currentDate() - newest;
-    if (!(interval(services_.iCloudSettingsStorage->autobackupFrequency()) < sinceNewest)) return finish();
+    if (!(interval(services_.iCloudSettingsStorage->autobackupFrequency()) < sinceNewest))
+        return finish({.kind = Kind::notDue});
     backUpAllRecords();
 }
 
@@ -70,16 +96,22 @@ void AutobackupServiceImplementation::backUpAllRecords() {
 
 void AutobackupServiceImplementation::fetchAndSave() {
     services_.recordFetchService->fetchRecords({}, [this](StorageResult<RecordArray> records) {
-        if (!records || !*records || (*records)->empty()) return finish();
+        using Kind = AutobackupOutcome::Kind;
+        using Step = AutobackupOutcome::Step;
+        if (!records) return finish({.kind = Kind::failed, .failedStep = Step::fetch});
+        if (!*records || (*records)->empty()) return finish({.kind = Kind::emptyJournal});
         const auto count = static_cast<std::int64_t>((*records)->size());
         // Newest first, as the store gives them.
         services_.exportService->exportRecords(
             *records, ExportOrder::asGiven, {},
             [this, count](std::expected<std::string, ExportServiceError> data) {
-                if (!data) return finish();
+                if (!data) return finish({.kind = Kind::failed, .failedStep = Step::export_});
                 const auto filename = services_.backupFilenameService->makeBackupFilename(count, true);
-                services_.iCloudService->saveBackupFile(std::move(*data), filename,
-                                                        [this](auto) { finish(); });
+                services_.iCloudService->saveBackupFile(
+                    std::move(*data), filename, [this, filename](ICloudService::Result<void> saved) {
+                        if (saved) return finish({.kind = Kind::written, .written = filename});
+                        finish({.kind = Kind::failed, .failedStep = Step::save, .cloudError = saved.error()});
+                    });
             });
     });
 }

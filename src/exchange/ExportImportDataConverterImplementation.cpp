@@ -1,6 +1,7 @@
 #include "exchange/ExportImportDataConverterImplementation.h"
 
 #include <array>
+#include <cmath>
 
 #include "exchange/AmountStringExportFormatter.h"
 #include "exchange/ExchangeDateFormatter.h"
@@ -31,6 +32,12 @@ std::string reverseSubstituted(std::string_view field) {
             c = C::doubleQuote;
     }
     return text;
+}
+
+bool isStorableAmount(double amount) {
+    // Sums are kept in whole cents, in 64 bits.
+    constexpr double kCentsLimit = 9223372036854775808.0;  // 2^63
+    return std::isfinite(amount) && std::fabs(std::round(amount * 100)) < kCentsLimit;
 }
 
 std::string ExportImportDataConverterImplementation::makeTitleLine() {
@@ -81,7 +88,7 @@ std::optional<PlainRecordData> ExportImportDataConverterImplementation::parseLin
     if (count < fields.size()) return std::nullopt;
 
     const auto amount = AmountStringExportFormatter::amount(fields[0]);
-    if (!amount) return std::nullopt;
+    if (!amount || !isStorableAmount(*amount)) return std::nullopt;
     // A file with CR LF line ends leaves a carriage return after the date; surrounding white
     // space is no part of the date.
     std::string_view dateText = fields[4];

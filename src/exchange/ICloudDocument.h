@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace purso {
@@ -18,16 +19,21 @@ class ICloudDocument {
 public:
     enum class State { closed, normal, savingError };
 
+    // The names of the temporary files of saves (in the folder of the file saved).
+    static constexpr std::string_view kTemporaryPrefix = ".purso-save-";
+
     explicit ICloudDocument(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
 
     const std::filesystem::path& fileURL() const { return fileURL_; }
     State documentState() const { return state_; }
 
-    // Reads the file into `contents` (empty when the file is). Closed -> normal on success.
+    // Reads the file into `contents` (empty when the file is). Closed -> normal on success. Only a
+    // regular file is read; anything else fails at once.
     bool open();
     // Writes `contents` as the file's whole content. The file appears complete or not at all
     // (a temporary file beside it, flushed to disk, then renamed), so a synchronisation client
     // never uploads half a backup and a failed save leaves an older file of that name intact.
+    // The file is readable by its owner only.
     bool saveForCreating();
     void close() { state_ = State::closed; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/ICloudDocument.h"
+#include "exchange/PrivateFile.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/CloudDocumentContainer.h"
 #include "platform/MainQueue.h"
@@ -64,6 +65,8 @@ std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
     auto canonical = fs::canonical(folder, error);
     if (error) return std::nullopt;
     documentsFolder_ = std::move(canonical);
+    // What a save killed before its rename left behind would otherwise stay in the synced folder.
+    removeStaleTemporaries(*documentsFolder_, ICloudDocument::kTemporaryPrefix);
     return documentsFolder_;
 }
 
@@ -111,9 +114,7 @@ void ICloudServiceImplementation::deliver(const ReadCompletion& completion, Resu
     main_.async([completion, shared] { completion(std::move(*shared)); });
 }
 
-void ICloudServiceImplementation::readRegularFile(const std::string& filename,
-                                                  const ReadCompletion& completion) {
-    const auto file = resolve(filename, true);
+void ICloudServiceImplementation::readDocument(const Result<fs::path>& file, const ReadCompletion& completion) {
     if (!file) return deliver(completion, std::unexpected(file.error()));
     ICloudDocument document(*file);
     switch (document.documentState()) {
@@ -127,42 +128,55 @@ void ICloudServiceImplementation::readRegularFile(const std::string& filename,
 
 void ICloudServiceImplementation::readBackupFile(std::string filename,
                                                  std::function<void(Result<std::string>)> completion) {
-    background_.async([this, filename = std::move(filename), completion = std::move(completion)] {
-        if (!isPlaceholder(filename)) return readRegularFile(filename, completion);
+    locate(std::move(filename), [this, completion = std::move(completion)](Result<fs::path> file) {
+        readDocument(file, completion);
+    });
+}
+
+void ICloudServiceImplementation::locateBackupFile(std::string filename,
+                                                   std::function<void(Result<fs::path>)> completion) {
+    locate(std::move(filename), [this, completion = std::move(completion)](Result<fs::path> file) {
+        auto shared = std::make_shared<Result<fs::path>>(std::move(file));
+        main_.async([completion, shared] { completion(std::move(*shared)); });
+    });
+}
+
+void ICloudServiceImplementation::locate(std::string filename, Located located) {
+    background_.async([this, filename = std::move(filename), located = std::move(located)] {
+        if (!isPlaceholder(filename)) return located(resolve(filename, true));
         const auto placeholder = resolve(filename, true);
-        if (!placeholder) return deliver(completion, std::unexpected(placeholder.error()));
-        if (!container_->startDownloading(*placeholder))
-            return deliver(completion, std::unexpected(_Error::unknown));
+        if (!placeholder) return located(std::unexpected(placeholder.error()));
+        if (!container_->startDownloading(*placeholder)) return located(std::unexpected(_Error::unknown));
         // The wait between checks goes through the main queue's clock, not a sleeping thread.
         main_.asyncAfter(kDownloadPollInterval,
-                         [this, target = placeholderTarget(filename), path = *placeholder, completion] {
-                             pollDownload(target, path, 1, completion);
+                         [this, target = placeholderTarget(filename), path = *placeholder, located] {
+                             pollDownload(target, path, 1, located);
                          });
     });
 }
 
 void ICloudServiceImplementation::pollDownload(const std::string& target, const fs::path& placeholder,
-                                               int attempt, const ReadCompletion& completion) {
+                                               int attempt, const Located& located) {
     const auto folder = documentsFolder();
-    if (!folder) return completion(std::unexpected(_Error::noDocumentsURL));
+    if (!folder) return background_.async([located] { located(std::unexpected(_Error::noDocumentsURL)); });
     const auto status = container_->downloadStatus(*folder / fs::path(target));
-    if (!status) return completion(std::unexpected(_Error::unknown));
+    if (!status) return background_.async([located] { located(std::unexpected(_Error::unknown)); });
     std::error_code error;
     const bool done = *status != CloudDocumentContainer::DownloadStatus::notDownloaded ||
                       !fs::exists(fs::symlink_status(placeholder, error)) || attempt >= kDownloadPolls;
     if (!done) {
-        main_.asyncAfter(kDownloadPollInterval, [this, target, placeholder, attempt, completion] {
-            pollDownload(target, placeholder, attempt + 1, completion);
+        main_.asyncAfter(kDownloadPollInterval, [this, target, placeholder, attempt, located] {
+            pollDownload(target, placeholder, attempt + 1, located);
         });
         return;
     }
     // Whether or not the download was seen to finish, the file is looked for by its name.
-    background_.async([this, target, completion] {
+    background_.async([this, target, located] {
         const auto names = list();
-        if (!names) return deliver(completion, std::unexpected(names.error()));
+        if (!names) return located(std::unexpected(names.error()));
         if (std::find(names->begin(), names->end(), target) == names->end())
-            return deliver(completion, std::unexpected(_Error::noFile));
-        readRegularFile(target, completion);
+            return located(std::unexpected(_Error::noFile));
+        located(resolve(target, true));
     });
 }
 

@@ -36,6 +36,10 @@ public:
                         std::function<void(Result<void>)> completion) override;
     void deleteBackupFile(std::string filename, std::function<void(Result<void>)> completion) override;
 
+    // The file a backup's name stands for (after downloading a placeholder), for reading it in
+    // parts rather than whole; the completion runs on the main queue.
+    void locateBackupFile(std::string filename, std::function<void(Result<std::filesystem::path>)> completion);
+
     // The name of the file a placeholder stands for: in its last part, ".icloud" and the full
     // stops at either end go (".a.csv.icloud" -> "a.csv", "sub/.a.csv.icloud" -> "sub/a.csv").
     static std::string placeholderTarget(std::string_view placeholder);
@@ -47,10 +51,14 @@ private:
     std::optional<std::filesystem::path> documentsFolder();
     // The file's address for read, save and delete.
     Result<std::filesystem::path> resolve(std::string_view filename, bool mustExist);
+    // Told, on the background queue, where the named file is.
+    using Located = std::function<void(Result<std::filesystem::path>)>;
+
     Result<std::vector<std::string>> list();
-    void readRegularFile(const std::string& filename, const ReadCompletion& completion);
+    void locate(std::string filename, Located located);
+    void readDocument(const Result<std::filesystem::path>& file, const ReadCompletion& completion);
     void pollDownload(const std::string& target, const std::filesystem::path& placeholder, int attempt,
-                      const ReadCompletion& completion);
+                      const Located& located);
     void deliver(const ReadCompletion& completion, Result<std::string> result);
 
     std::shared_ptr<CloudDocumentContainer> container_;

@@ -14,6 +14,12 @@ enum class ImportServiceError {
     dataDecodingFailed,       // the bytes are not valid UTF-8
     removeAllRecordsFailed,   // replace: the stored entries could not be removed
     gettingAllRecordsFailed,  // join: the stored entries could not be read
+    readFailed,               // the file could not be read to its end
+    lineTooLong,              // a line longer than any entry's (not an exchange file, or endless)
+    invalidLine,              // a strict import met a line that is not an entry
+    noValidEntries,           // replace: the file holds no entry, so the journal would only be emptied
+    recordNotStored,          // an entry could not be stored: the import as a whole is not done
+    outOfMemory,              // the file's entries do not fit in the memory the process may use
 };
 
 // Why an import failed: its own error, or the store's when the final save failed.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <unordered_set>
 
 #include "exchange/ExportImportConstants.h"
@@ -39,78 +40,163 @@ void ImportServiceImplementation::importFileData(std::string data, ImportPolicy 
     });
 }
 
+namespace {
+
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+// The entries of a source in file order, counting the lines that are not entries. The first line
+// is the title line when it is not an entry; blank lines are nothing.
+class EntryReader {
+public:
+    EntryReader(ExchangeLineSource& source, ExportImportDataConverter& converter, const ImportOptions& options,
+                ImportReport& report)
+        : source_(source), converter_(converter), options_(options), report_(report) {}
+
+    std::expected<std::optional<PlainRecordData>, ImportProblem> next() {
+        for (;;) {
+            const auto line = source_.next();
+            if (!line)
+                return std::unexpected(ImportProblem{
+                    line.error().lineTooLong ? ImportServiceError::lineTooLong : ImportServiceError::readFailed,
+                    number_ + 1, line.error().error});
+            if (!*line) return std::nullopt;
+            ++number_;
+            const std::string_view text = **line;
+            if (!isValidUtf8(text))
+                return std::unexpected(ImportProblem{ImportServiceError::dataDecodingFailed, number_});
+            if (auto entry = converter_.parseLine(text)) return entry;
+            if (number_ == 1 || isBlank(text)) continue;
+            ++report_.skipped;
+            if (report_.firstSkippedLines.size() < ImportReport::kKeptSkippedLines)
+                report_.firstSkippedLines.push_back(number_);
+            if (options_.strict) return std::unexpected(ImportProblem{ImportServiceError::invalidLine, number_});
+        }
+    }
+
+    std::size_t line() const { return number_; }
+
+private:
+    ExchangeLineSource& source_;
+    ExportImportDataConverter& converter_;
+    const ImportOptions& options_;
+    ImportReport& report_;
+    std::size_t number_ = 0;
+};
+
+}  // namespace
+
 std::expected<void, ImportFailure> ImportServiceImplementation::importData(std::string_view data,
                                                                            ImportPolicy policy,
                                                                            const Progress& progress) {
-    try {
-        auto result = run(data, policy, progress);
-        // Whatever failed after the bulk change began (the removal of replace) must not stay.
-        if (!result) storage_.abandonImportContext();
-        return result;
-    } catch (const std::exception&) {
-        // Out of memory for a huge file, or the store refusing to begin its bulk change.
-        storage_.abandonImportContext();
-        return std::unexpected(StorageError::contextNotSaved);
-    }
-}
-
-std::expected<void, ImportFailure> ImportServiceImplementation::run(std::string_view data,
-                                                                    ImportPolicy policy,
-                                                                    const Progress& progress) {
-    if (!isValidUtf8(data)) return std::unexpected(_Error::dataDecodingFailed);
-
-    // The removal comes before any line is read: a file without a valid line empties the journal.
-    if (policy == ImportPolicy::replace && !storage_.removeAllRecords())
-        return std::unexpected(_Error::removeAllRecordsFailed);
-
-    std::size_t n = 0;
-    std::vector<PlainRecordData> entries;
-    if (policy == ImportPolicy::join) {
-        // The difference needs every read entry at hand.
-        forEachEntry(data, [&](PlainRecordData&& entry) { entries.push_back(std::move(entry)); });
-        const auto stored = storage_.allRecords();
-        if (!stored) return std::unexpected(_Error::gettingAllRecordsFailed);
-        static const std::vector<Record> none;
-        entries = notStored(std::move(entries), *stored ? **stored : none);
-        n = entries.size();
-    } else {
-        // Progress needs the count first. Reading the lines twice costs less than holding a
-        // million read entries (their memory, not their reading, is what takes the time).
-        forEachEntry(data, [&](PlainRecordData&&) { ++n; });
-    }
-
-    if (auto opened = storage_.openImportContext(); !opened) return std::unexpected(opened.error());
-    const std::size_t step = progressStep(n);
-    std::size_t i = 0;
-    auto insert = [&](const PlainRecordData& entry) {
-        if (progress && i % step == 0) progress(static_cast<double>(i) / static_cast<double>(n));
-        ++i;
-        if (!storage_.importRecord(entry)) {
-            const std::string line = "Error occured while importing record: " + description(entry) + "\n";
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        }
-    };
-    if (policy == ImportPolicy::join) {
-        for (const auto& entry : entries) insert(entry);
-    } else {
-        forEachEntry(data, [&](PlainRecordData&& entry) { insert(entry); });
-    }
-    std::fflush(stdout);
-    storage_.commitImportContext();
-    if (auto saved = storage_.save(); !saved) return std::unexpected(saved.error());
+    auto outcome = importText(data, policy, {}, progress);
+    if (!outcome) return std::unexpected(outcome.error().failure);
     return {};
 }
 
-template <class F>
-void ImportServiceImplementation::forEachEntry(std::string_view data, F&& f) const {
-    for (std::size_t start = 0;;) {
-        const auto end = data.find(ExportImportConstants::lineSeparator, start);
-        const auto line =
-            data.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (auto entry = converter_->parseLine(line)) f(std::move(*entry));
-        if (end == std::string_view::npos) return;
-        start = end + 1;
+ImportOutcome ImportServiceImplementation::importText(std::string_view data, ImportPolicy policy,
+                                                      const ImportOptions& options, const Progress& progress) {
+    // Bytes that are not text change nothing, whatever the policy.
+    if (!isValidUtf8(data)) return std::unexpected(ImportProblem{_Error::dataDecodingFailed});
+    std::optional<std::size_t> count;
+    if (policy != ImportPolicy::join) {
+        // Progress by entry needs the count first. Reading the lines twice costs less than
+        // holding a million read entries (their memory, not their reading, is what takes the time).
+        count = 0;
+        TextLineSource counting(data);
+        for (auto line = counting.next(); line && *line; line = counting.next())
+            if (converter_->parseLine(**line)) ++*count;
     }
+    TextLineSource source(data);
+    return guarded(source, policy, options, progress, count);
+}
+
+ImportOutcome ImportServiceImplementation::importLines(ExchangeLineSource& source, ImportPolicy policy,
+                                                       const ImportOptions& options, const Progress& progress) {
+    return guarded(source, policy, options, progress, std::nullopt);
+}
+
+ImportOutcome ImportServiceImplementation::guarded(ExchangeLineSource& source, ImportPolicy policy,
+                                                   const ImportOptions& options, const Progress& progress,
+                                                   std::optional<std::size_t> entryCount) {
+    try {
+        auto result = run(source, policy, options, progress, entryCount);
+        // Whatever failed after the bulk change began (the removal of replace) must not stay.
+        if (!result) storage_.abandonImportContext();
+        return result;
+    } catch (const std::bad_alloc&) {
+        storage_.abandonImportContext();
+        return std::unexpected(ImportProblem{_Error::outOfMemory});
+    } catch (const std::exception&) {
+        storage_.abandonImportContext();
+        return std::unexpected(ImportProblem{StorageError::contextNotSaved});
+    }
+}
+
+ImportOutcome ImportServiceImplementation::run(ExchangeLineSource& source, ImportPolicy policy,
+                                               const ImportOptions& options, const Progress& progress,
+                                               std::optional<std::size_t> entryCount) {
+    ImportReport report;
+    EntryReader reader(source, *converter_, options, report);
+
+    // The removal is part of the import's one change: a later failure brings the entries back.
+    if (policy == ImportPolicy::replace && !storage_.removeAllRecords())
+        return std::unexpected(ImportProblem{_Error::removeAllRecordsFailed});
+
+    std::size_t valid = 0;
+    if (policy == ImportPolicy::join) {
+        // The difference needs every read entry at hand.
+        std::vector<PlainRecordData> entries;
+        for (;;) {
+            auto entry = reader.next();
+            if (!entry) return std::unexpected(entry.error());
+            if (!*entry) break;
+            entries.push_back(std::move(**entry));
+        }
+        valid = entries.size();
+        const auto stored = storage_.allRecords();
+        if (!stored) return std::unexpected(ImportProblem{_Error::gettingAllRecordsFailed});
+        static const std::vector<Record> none;
+        entries = notStored(std::move(entries), *stored ? **stored : none);
+        if (auto opened = storage_.openImportContext(); !opened)
+            return std::unexpected(ImportProblem{opened.error()});
+        const std::size_t n = entries.size();
+        const std::size_t step = progressStep(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (progress && i % step == 0) progress(static_cast<double>(i) / static_cast<double>(n));
+            if (!storage_.importRecord(entries[i])) return std::unexpected(ImportProblem{_Error::recordNotStored});
+        }
+        report.imported = n;
+    } else {
+        if (auto opened = storage_.openImportContext(); !opened)
+            return std::unexpected(ImportProblem{opened.error()});
+        const std::size_t step = entryCount ? progressStep(*entryCount) : 1;
+        int lastPercent = -1;
+        for (std::size_t i = 0;; ++i) {
+            auto entry = reader.next();
+            if (!entry) return std::unexpected(entry.error());
+            if (!*entry) break;
+            if (progress) {
+                if (entryCount && *entryCount > 0) {
+                    if (i % step == 0) progress(static_cast<double>(i) / static_cast<double>(*entryCount));
+                } else if (const auto fraction = source.fraction()) {
+                    const int percent = static_cast<int>(*fraction * 100);
+                    if (percent != lastPercent && percent < 100) progress(percent / 100.0);
+                    lastPercent = percent;
+                }
+            }
+            if (!storage_.importRecord(**entry))
+                return std::unexpected(ImportProblem{_Error::recordNotStored, reader.line()});
+            ++valid;
+        }
+        report.imported = valid;
+    }
+    // A file without a single entry never empties the journal.
+    if (policy == ImportPolicy::replace && valid == 0)
+        return std::unexpected(ImportProblem{_Error::noValidEntries});
+
+    storage_.commitImportContext();
+    if (auto saved = storage_.save(); !saved) return std::unexpected(ImportProblem{saved.error()});
+    return report;
 }
 
 std::vector<PlainRecordData> ImportServiceImplementation::notStored(std::vector<PlainRecordData> read,

@@ -1,7 +1,9 @@
 #include "cli/CliRunner.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,11 +35,13 @@ CliRunner::CliRunner() {
     std::filesystem::create_directories(folder_.path() / "home");
 }
 
-CliResult CliRunner::run(const std::vector<std::string>& arguments, const std::string& input) const {
-    const auto in = folder_.path() / "stdin";
-    const auto out = folder_.path() / "stdout";
+CliResult CliRunner::run(const std::vector<std::string>& arguments, const std::string& input,
+                         const RunOptions& options) const {
+    const auto in = options.standardInput.value_or(folder_.path() / "stdin");
+    const auto out = options.standardOutput.value_or(folder_.path() / "stdout");
     const auto err = folder_.path() / "stderr";
-    writeAll(in, input);
+    if (!options.standardInput) writeAll(in, input);
+    if (!options.standardOutput) writeAll(out, {});
 
     std::vector<std::string> args{PURSO_CLI_PATH};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -54,6 +58,12 @@ CliResult CliRunner::run(const std::vector<std::string>& arguments, const std::s
         "LANG=C.UTF-8",
         "TZ=UTC",
     };
+    // A variable given again replaces the default; an empty value removes it.
+    for (const auto& extra : options.environment) {
+        const auto name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        if (extra.size() > name.size()) env.push_back(extra);
+    }
     // Sanitizer settings of the test run reach the tool too.
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_")) env.emplace_back(*e);
@@ -61,20 +71,30 @@ CliResult CliRunner::run(const std::vector<std::string>& arguments, const std::s
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
     CliResult result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        const int fds[3] = {::open(in.c_str(), O_RDONLY | O_CLOEXEC),
+                            ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                            ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+        for (int i = 0; i < 3; ++i)
+            if (fds[i] < 0 || ::dup2(fds[i], i) < 0) ::_exit(127);
+        if (options.fileSizeLimit) {
+            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.umask) ::umask(static_cast<mode_t>(*options.umask));
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid > 0) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        ::waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = readAll(out);
+    if (!options.standardOutput) result.out = readAll(out);
     result.err = readAll(err);
     return result;
 }

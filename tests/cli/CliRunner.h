@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,17 +21,30 @@ struct CliResult {
     nlohmann::json json() const { return nlohmann::json::parse(out); }
 };
 
+// How a run differs from the plain one: more environment, the standard output sent elsewhere
+// (/dev/full), a limit on the size of files the tool may write (writes past it fail with EFBIG),
+// a umask.
+struct RunOptions {
+    std::vector<std::string> environment{};
+    std::optional<std::filesystem::path> standardInput{};  // instead of `input`
+    std::optional<std::filesystem::path> standardOutput{};
+    std::optional<std::uint64_t> fileSizeLimit{};
+    std::optional<unsigned> umask{};
+};
+
 // The built purso-cli on a data folder and a cloud folder of its own, in English, in UTC, with
 // HOME inside the temporary folder so nothing of the real user is read or written.
 class CliRunner {
 public:
     CliRunner();
 
-    CliResult run(const std::vector<std::string>& arguments, const std::string& input = {}) const;
+    CliResult run(const std::vector<std::string>& arguments, const std::string& input = {},
+                  const RunOptions& options = {}) const;
     // Runs and expects success, failing the test with the command's stderr otherwise.
     CliResult ok(const std::vector<std::string>& arguments) const;
 
     const std::filesystem::path& root() const { return folder_.path(); }
+    std::filesystem::path store() const { return folder_.path() / "data" / "newPurso.sqlite"; }
     std::filesystem::path cloudDocuments() const { return folder_.path() / "cloud" / "Documents"; }
 
 private:

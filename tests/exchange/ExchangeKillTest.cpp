@@ -195,10 +195,9 @@ TEST_F(BackupKill, FolderHoldsOnlyCompleteBackupsAndOurTemporaries) {
     EXPECT_TRUE(sawTemporary) << "some kills fall while the temporary file is written";
 }
 
-// DISABLED until the backup service's start-up removal of stale temporary files is committed
-// (it passes against that change): a save killed before its rename leaves ".purso-save-*" behind,
-// and only that removal takes it away at the next start.
-TEST_F(BackupKill, DISABLED_NextStartLeavesOnlyCompleteBackups) {
+// A save killed before its rename leaves ".purso-save-*" behind, and only the backup store's
+// removal of stale temporaries takes it away at the next start.
+TEST_F(BackupKill, NextStartLeavesOnlyCompleteBackups) {
     const fs::path whole = copyOf(base, "whole");
     const auto run = runChild(0, save(whole, data));
     ASSERT_TRUE(run.succeeded) << "status " << run.rawStatus;

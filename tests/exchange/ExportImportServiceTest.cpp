@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <new>
+#include <system_error>
 
 #include "exchange/ExchangeFixture.h"
 
@@ -123,12 +124,11 @@ TEST_F(ExportImport, JoinAddsAgainAnEntryWhoseSecondsHaveAFraction) {
     EXPECT_EQ(journal().size(), 2u);
 }
 
-TEST_F(ExportImport, ReplaceWithAFileWithoutEntriesEmptiesTheJournal) {
-    for (const std::string& file : {fileOf({}), std::string("not an exchange file\nat all")}) {
-        add(-1, category("Food"), at(2024, 3, 1));
-        ASSERT_TRUE(importFile(file, ImportPolicy::replace));
-        EXPECT_TRUE(journal().empty());
-        EXPECT_TRUE(findCategory("Food"));  // categories stay
+TEST_F(ExportImport, ReplaceWithAFileWithoutEntriesIsRefusedAndChangesNothing) {
+    add(-1, category("Food"), at(2024, 3, 1));
+    for (const std::string& file : {fileOf({}), std::string("not an exchange file\nat all"), std::string()}) {
+        EXPECT_EQ(importFile(file, ImportPolicy::replace), std::unexpected(ImportFailure(Error::noValidEntries)));
+        EXPECT_EQ(journal().size(), 1u);
     }
 }
 
@@ -162,16 +162,71 @@ TEST_F(ExportImport, ProgressIsReportedAtEveryHundredthOfTheEntries) {
     }
 }
 
-TEST_F(ExportImport, AnEntryTheStoreRefusesIsReportedAndSkipped) {
-    ::testing::internal::CaptureStdout();
-    const auto result =
-        importFile(fileOf({line(-1, 1), "inf,Food,(null),x,2024-03-02 10:00:00"}), ImportPolicy::add);
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(journal().size(), 1u);
-    EXPECT_EQ(output,
-              "Error occured while importing record: PlainRecordData(amount: inf, category: \"Food\", "
-              "subcategory: nil, note: \"x\", date: 731066400)\n");
+TEST_F(ExportImport, LinesThatAreNotEntriesAreCountedAndAStrictImportRefusesThem) {
+    const std::string file = fileOf({line(-1, 1), "inf,Food,(null),x,2024-03-02 10:00:00", "", "-1e17,Food,(null),(null),2024-03-03 10:00:00",
+                                     "12,Food", line(-2, 2)});
+    ImportServiceImplementation importer(converter, *store, queue, main);
+    const auto lenient = importer.importText(file, ImportPolicy::add, {}, {});
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->imported, 2u);
+    EXPECT_EQ(lenient->skipped, 3u);  // the title line and the blank line are no skipped entries
+    EXPECT_EQ(lenient->firstSkippedLines, (std::vector<std::size_t>{3, 5, 6}));
+
+    const auto strict = importer.importText(file, ImportPolicy::add, {.strict = true}, {});
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().failure, ImportFailure(Error::invalidLine));
+    EXPECT_EQ(strict.error().line, 3u);
+    EXPECT_EQ(journal().size(), 2u);
+}
+
+// Lines read from a descriptor as they come: a pipe, with a short line limit.
+TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const std::string text = fileOf({line(-1, 1), line(-2, 2)}) + "\n" + std::string(200, 'x');
+    ASSERT_EQ(::write(pipe[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(pipe[1]);
+    FileLineSource lines(pipe[0], std::nullopt, 100);
+    ImportServiceImplementation importer(converter, *store, queue, main);
+    const auto outcome = importer.importLines(lines, ImportPolicy::add, {}, {});
+    ::close(pipe[0]);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().failure, ImportFailure(Error::lineTooLong));
+    EXPECT_EQ(outcome.error().line, 4u);
+    EXPECT_TRUE(journal().empty());
+
+    FileLineSource unreadable(-1, std::nullopt);
+    const auto failed = importer.importLines(unreadable, ImportPolicy::add, {}, {});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().failure, ImportFailure(Error::readFailed));
+    EXPECT_EQ(failed.error().error, std::errc::bad_file_descriptor);
+}
+
+// Refuses one entry, the way a store that runs out of memory or disk does.
+class RefusingStorage final : public ImportableStorage {
+public:
+    explicit RefusingStorage(ImportableStorage& store) : store_(store) {}
+    StorageDone removeAllRecords() override { return store_.removeAllRecords(); }
+    StorageResult<RecordArray> allRecords() override { return store_.allRecords(); }
+    bool importRecord(const PlainRecordData& data) override { return ++imported_ != 2 && store_.importRecord(data); }
+    StorageDone openImportContext() override { return store_.openImportContext(); }
+    void commitImportContext() override { store_.commitImportContext(); }
+    void abandonImportContext() override { store_.abandonImportContext(); }
+    StorageDone save() override { return store_.save(); }
+
+private:
+    ImportableStorage& store_;
+    int imported_ = 0;
+};
+
+TEST_F(ExportImport, AnEntryTheStoreRefusesFailsTheWholeImport) {
+    add(-1, category("Food"), at(2024, 3, 1));
+    for (const auto policy : {ImportPolicy::add, ImportPolicy::replace, ImportPolicy::join}) {
+        RefusingStorage refusing(*store);
+        EXPECT_EQ(importInto(refusing, fileOf({line(-5, 5), line(-6, 6), line(-7, 7)}), policy),
+                  std::unexpected(ImportFailure(Error::recordNotStored)));
+        EXPECT_EQ(journal().size(), 1u);
+    }
 }
 
 // Forwards to the real store, and fails in the middle of the inserts the way the caller says.

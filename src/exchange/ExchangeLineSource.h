@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace purso {
+
+// Lines of an exchange file, read one at a time so that a file need not fit in memory. A line is
+// what lies between line feeds; the text after the last line feed is a line too (possibly empty).
+class ExchangeLineSource {
+public:
+    struct ReadFailure {
+        bool lineTooLong = false;  // else the read itself failed (`error`)
+        std::error_code error;
+    };
+
+    virtual ~ExchangeLineSource() = default;
+    // The next line without its line feed; nothing after the last. The view holds until the next
+    // call.
+    virtual std::expected<std::optional<std::string_view>, ReadFailure> next() = 0;
+    // How far the reading has come, from 0 to 1; nothing when the size is not known in advance.
+    virtual std::optional<double> fraction() const = 0;
+};
+
+// Longest line an import reads (a line of an exchange file is well under 1 KiB; a long note can
+// be more). A longer line fails the import rather than filling the memory.
+inline constexpr std::size_t kMaxExchangeLineLength = std::size_t{1} << 20;
+
+// Lines of a text already in memory.
+class TextLineSource final : public ExchangeLineSource {
+public:
+    explicit TextLineSource(std::string_view text) : text_(text) {}
+    std::expected<std::optional<std::string_view>, ReadFailure> next() override;
+    std::optional<double> fraction() const override;
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+    bool done_ = false;
+};
+
+// An open file descriptor (a regular file or a pipe), read in blocks; lines longer than
+// `maxLineLength` fail. Does not own the descriptor.
+class FileLineSource final : public ExchangeLineSource {
+public:
+    FileLineSource(int fd, std::optional<std::uint64_t> size, std::size_t maxLineLength = kMaxExchangeLineLength)
+        : fd_(fd), size_(size), maxLineLength_(maxLineLength) {}
+    std::expected<std::optional<std::string_view>, ReadFailure> next() override;
+    std::optional<double> fraction() const override;
+
+private:
+    int fd_;
+    std::optional<std::uint64_t> size_;
+    std::size_t maxLineLength_;
+    std::string buffer_;
+    std::size_t start_ = 0;       // the next line's first byte in buffer_
+    std::uint64_t consumed_ = 0;  // bytes handed out as lines, line feeds included
+    bool endOfFile_ = false;
+    bool done_ = false;
+};
+
+// A file descriptor closed when it goes.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    ~FileDescriptor();
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+struct OpenedFile {
+    FileDescriptor fd;
+    std::uint64_t size = 0;
+};
+
+struct OpenFailure {
+    bool notRegular = false;  // a folder, FIFO, device or socket: never read
+    std::error_code error;
+};
+
+// Opens a regular file for reading without ever blocking on it: the open does not wait for a
+// FIFO's writer, and anything that fstat does not call a regular file is refused.
+std::expected<OpenedFile, OpenFailure> openRegularFile(const std::filesystem::path& path);
+
+}  // namespace purso
