@@ -19,6 +19,7 @@
 #include "exchange/ExportPipeline.h"
 #include "exchange/ImportServiceImplementation.h"
 #include "exchange/PrivateFile.h"
+#include "platform/PrivateFiles.h"
 
 namespace purso::cli {
 
@@ -145,10 +146,11 @@ std::expected<void, std::string> writeExport(const std::filesystem::path& path, 
     // Renaming over a device or a FIFO would replace it: those are written through stdout.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return std::unexpected(fmt::format("'{}' is not a regular file (write to stdout instead)", path.string()));
+    // The temporaries writeFileAtomically names for this file.
     const std::string prefix = "." + path.filename().string() + ".purso-tmp-";
     removeStaleTemporaries(path.parent_path().empty() ? "." : path.parent_path(), prefix);
-    if (auto written = writePrivateFile(path, data, prefix); !written)
-        return std::unexpected(fmt::format("cannot write '{}': {}", path.string(), written.error().message()));
+    if (auto written = writeFileAtomically(path, data); !written)
+        return std::unexpected(fmt::format("cannot write '{}': {}", path.string(), written.error().code.message()));
     return {};
 }
 
