@@ -45,7 +45,11 @@ AllDependencies::AllDependencies(Ports ports) : ports_(std::move(ports)) {
     periodFormatter_ = std::make_shared<PeriodStringFormatterImplementation>();
 }
 
-AllDependencies::~AllDependencies() = default;
+AllDependencies::~AllDependencies() {
+    // Work on the background queue (an import writing through the store's bulk connection) uses
+    // the services below: it ends before they go, never beside their destruction.
+    if (ports_.backgroundQueue) ports_.backgroundQueue->waitForQueuedWork();
+}
 
 const DateIntervalService& AllDependencies::dateIntervalService() {
     if (!dateIntervalService_) dateIntervalService_ = std::make_unique<DateIntervalServiceImplementation>(*dateService_);

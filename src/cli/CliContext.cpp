@@ -7,6 +7,7 @@
 #include "platform/CloudDocumentContainer.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
+#include "platform/PrivateFiles.h"
 
 namespace purso::cli {
 
@@ -34,9 +35,8 @@ void CliContext::ensureDefaultCloudFolder() {
     if (const char* named = std::getenv("PURSO_CLOUD_DIR"); named && *named) return;
     const auto folder = cloudFolderPath();
     if (!folder) return;
-    std::error_code error;
-    if (std::filesystem::create_directories(*folder, error))
-        std::filesystem::permissions(*folder, std::filesystem::perms::owner_all, error);
+    // A failure shows in the backup command's own message.
+    (void)ensurePrivateFolder(*folder);
 }
 
 // The services above hold references into the container, so they go first.

@@ -153,12 +153,14 @@ ImportOutcome ImportServiceImplementation::run(ExchangeLineSource& source, Impor
             entries.push_back(std::move(**entry));
         }
         valid = entries.size();
+        // The bulk change first: it holds the journal's write lock, so the entries compared are
+        // the ones the new entries join, with nobody else writing in between.
+        if (auto opened = storage_.openImportContext(); !opened)
+            return std::unexpected(ImportProblem{opened.error()});
         const auto stored = storage_.allRecords();
         if (!stored) return std::unexpected(ImportProblem{_Error::gettingAllRecordsFailed});
         static const std::vector<Record> none;
         entries = notStored(std::move(entries), *stored ? **stored : none);
-        if (auto opened = storage_.openImportContext(); !opened)
-            return std::unexpected(ImportProblem{opened.error()});
         const std::size_t n = entries.size();
         const std::size_t step = progressStep(n);
         for (std::size_t i = 0; i < n; ++i) {

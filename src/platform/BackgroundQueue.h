@@ -10,6 +10,9 @@ class BackgroundQueue {
 public:
     virtual ~BackgroundQueue() = default;
     virtual void async(std::function<void()> work) = 0;
+    // Waits until the work already queued has run (an import still writing, a fetch still
+    // reading), so the services it uses can go after it. Nothing may be queued afterwards.
+    virtual void waitForQueuedWork() {}
 };
 
 // A small pool of threads. Destroying it waits for the work already queued.
@@ -18,6 +21,7 @@ public:
     explicit ThreadPoolQueue(unsigned threads = 2);
     ~ThreadPoolQueue() override;
     void async(std::function<void()> work) override;
+    void waitForQueuedWork() override;
 
 private:
     struct Pool;

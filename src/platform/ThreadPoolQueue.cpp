@@ -16,4 +16,6 @@ ThreadPoolQueue::~ThreadPoolQueue() { pool_->pool.join(); }
 
 void ThreadPoolQueue::async(std::function<void()> work) { asio::post(pool_->pool, std::move(work)); }
 
+void ThreadPoolQueue::waitForQueuedWork() { pool_->pool.join(); }
+
 }  // namespace purso
