@@ -99,8 +99,9 @@ int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, 
     bar.finish();
     if (!outcome) return fail(kFailure, importProblemMessage(outcome.error(), source, storage));
     if (outcome->skipped > 0)
-        fmt::print(stderr, "purso-cli: {}: skipped {} {} that {} not entries (line{} {}{})\n", source,
-                   outcome->skipped, outcome->skipped == 1 ? "line" : "lines", outcome->skipped == 1 ? "is" : "are",
+        fmt::print(stderr, "purso-cli: {}: skipped {} (line{} {}{})\n", source,
+                   outcome->skipped == 1 ? std::string("1 line that is not an entry")
+                                         : fmt::format("{} lines that are not entries", outcome->skipped),
                    outcome->firstSkippedLines.size() == 1 ? "" : "s", fmt::join(outcome->firstSkippedLines, ", "),
                    outcome->skipped > outcome->firstSkippedLines.size() ? ", ..." : "");
     std::int64_t count = 0;

@@ -19,6 +19,7 @@
 #include "support/KillSwitch.h"
 #include "support/ManualMainQueue.h"
 #include "support/ManualQueue.h"
+#include "support/StoreInFolder.h"
 #include "support/TableDump.h"
 #include "support/TempFolder.h"
 
@@ -28,20 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 using killswitch::runChild;
 
-constexpr const char* kStoreName = "newPurso.sqlite";
-
-std::unique_ptr<CoreDataStorageImplementation> openStore(const fs::path& folder, ManualQueue& queue) {
-    auto opened = CoreDataStorageImplementation::open(folder / kStoreName, queue);
-    return opened ? std::move(*opened) : nullptr;
-}
-
 // The journal as the next start finds it: opened (recovering an interrupted change), closed, dumped.
 std::string journalAfterRestart(const fs::path& folder) {
     {
         ManualQueue queue;
-        if (!openStore(folder, queue)) return "the store does not open";
+        if (!openStoreIn(folder, queue)) return "the store does not open";
     }
-    return dumpTables(folder / kStoreName);
+    return dumpTables(folder / kStoreFileName);
 }
 
 // Every file of a folder with its bytes.
@@ -82,7 +76,7 @@ TEST_F(ExchangeKill, ReplacingImportIsWholeOrAbsent) {
     fs::create_directories(base);
     {
         ManualQueue queue;
-        auto store = openStore(base, queue);
+        auto store = openStoreIn(base, queue);
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->createCategory("Salary"));
         const Category salary = store->categories()->front();
@@ -94,7 +88,7 @@ TEST_F(ExchangeKill, ReplacingImportIsWholeOrAbsent) {
         return [folder, &file](long armWith) {
             ManualQueue queue;
             ManualMainQueue main;
-            auto store = openStore(folder, queue);
+            auto store = openStoreIn(folder, queue);
             if (!store) return false;
             ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), *store,
                                                  queue, main);

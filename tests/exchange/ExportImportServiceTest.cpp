@@ -202,13 +202,15 @@ TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
     EXPECT_EQ(failed.error().error, std::errc::bad_file_descriptor);
 }
 
-// Refuses one entry, the way a store that runs out of memory or disk does.
-class RefusingStorage final : public ImportableStorage {
+// Forwards to the real store; before each entry it asks `beforeImport` (with the entry's number,
+// from 1) whether to go on, so a test can refuse an entry or fail in the middle of the inserts.
+class InterposedStorage final : public ImportableStorage {
 public:
-    explicit RefusingStorage(ImportableStorage& store) : store_(store) {}
+    InterposedStorage(ImportableStorage& store, std::function<bool(int)> beforeImport)
+        : store_(store), beforeImport_(std::move(beforeImport)) {}
     StorageDone removeAllRecords() override { return store_.removeAllRecords(); }
     StorageResult<RecordArray> allRecords() override { return store_.allRecords(); }
-    bool importRecord(const PlainRecordData& data) override { return ++imported_ != 2 && store_.importRecord(data); }
+    bool importRecord(const PlainRecordData& data) override { return beforeImport_(++imported_) && store_.importRecord(data); }
     StorageDone openImportContext() override { return store_.openImportContext(); }
     void commitImportContext() override { store_.commitImportContext(); }
     void abandonImportContext() override { store_.abandonImportContext(); }
@@ -216,40 +218,21 @@ public:
 
 private:
     ImportableStorage& store_;
+    std::function<bool(int)> beforeImport_;
     int imported_ = 0;
 };
 
 TEST_F(ExportImport, AnEntryTheStoreRefusesFailsTheWholeImport) {
     add(-1, category("Food"), at(2024, 3, 1));
     for (const auto policy : {ImportPolicy::add, ImportPolicy::replace, ImportPolicy::join}) {
-        RefusingStorage refusing(*store);
+        // Refuses the second entry, the way a store that runs out of memory or disk does.
+        InterposedStorage refusing(*store, [](int entry) { return entry != 2; });
         EXPECT_EQ(importInto(refusing, fileOf({line(-5, 5), line(-6, 6), line(-7, 7)}), policy),
                   std::unexpected(ImportFailure(Error::recordNotStored)));
         EXPECT_EQ(journal().size(), 1u);
     }
 }
 
-// Forwards to the real store, and fails in the middle of the inserts the way the caller says.
-class InterruptedStorage final : public ImportableStorage {
-public:
-    InterruptedStorage(ImportableStorage& store, std::function<void()> interruption)
-        : store_(store), interruption_(std::move(interruption)) {}
-    StorageDone removeAllRecords() override { return store_.removeAllRecords(); }
-    StorageResult<RecordArray> allRecords() override { return store_.allRecords(); }
-    bool importRecord(const PlainRecordData& data) override {
-        if (++imported_ == 3) interruption_();
-        return store_.importRecord(data);
-    }
-    StorageDone openImportContext() override { return store_.openImportContext(); }
-    void commitImportContext() override { store_.commitImportContext(); }
-    void abandonImportContext() override { store_.abandonImportContext(); }
-    StorageDone save() override { return store_.save(); }
-
-private:
-    ImportableStorage& store_;
-    std::function<void()> interruption_;
-    int imported_ = 0;
-};
 
 class ImportInterruption : public ExportImport {
 protected:
@@ -272,7 +255,10 @@ protected:
 TEST_F(ImportInterruption, AFailedImportLeavesTheJournalAsItWas) {
     for (const auto policy : {ImportPolicy::replace, ImportPolicy::add}) {
         SCOPED_TRACE(static_cast<int>(policy));
-        InterruptedStorage failing(*store, [] { throw std::bad_alloc(); });
+        InterposedStorage failing(*store, [](int entry) {
+            if (entry == 3) throw std::bad_alloc();
+            return true;
+        });
         EXPECT_FALSE(importInto(failing, file(), policy));
         EXPECT_EQ(sorted(journal()), before);
         // The store is back to ordinary changes: the next one is saved on its own, and the
@@ -293,7 +279,10 @@ TEST_F(ImportInterruption, AProcessEndingInTheMiddleOfAnImportLeavesTheJournalAs
     if (child == 0) {
         // The child opens the file on its own and dies after the removal and a few inserts.
         reopen();
-        InterruptedStorage dying(*store, [] { ::_exit(0); });
+        InterposedStorage dying(*store, [](int entry) {
+            if (entry == 3) ::_exit(0);
+            return true;
+        });
         ImportServiceImplementation importer(converter, dying, queue, main);
         (void)importer.importData(file(), ImportPolicy::replace, {});
         ::_exit(1);

@@ -10,6 +10,7 @@
 #include "storage/CoreDataStorageImplementation.h"
 #include "support/KillSwitch.h"
 #include "support/ManualQueue.h"
+#include "support/StoreInFolder.h"
 #include "support/TableDump.h"
 #include "support/TempFolder.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using killswitch::runChild;
-
-constexpr const char* kStoreName = "newPurso.sqlite";
-
-std::unique_ptr<CoreDataStorageImplementation> openStore(const fs::path& folder, ManualQueue& queue) {
-    auto opened = CoreDataStorageImplementation::open(folder / kStoreName, queue);
-    return opened ? std::move(*opened) : nullptr;
-}
 
 Category named(CoreDataStorageImplementation& store, const std::string& name) {
     for (const auto& c : store.categories().value_or(std::vector<Category>{}))
@@ -44,7 +38,7 @@ protected:
     void SetUp() override {
         fs::create_directories(base());
         ManualQueue queue;
-        auto store = openStore(base(), queue);
+        auto store = openStoreIn(base(), queue);
         ASSERT_TRUE(store);
         for (const char* name : {"Food", "Salary", "Travel"}) ASSERT_TRUE(store->createCategory(name));
         const Category food = named(*store, "Food"), salary = named(*store, "Salary");
@@ -71,10 +65,10 @@ protected:
     static std::string journalAfterRestart(const fs::path& folder) {
         {
             ManualQueue queue;
-            auto store = openStore(folder, queue);
+            auto store = openStoreIn(folder, queue);
             if (!store) return "the store does not open";
         }
-        return dumpTables(folder / kStoreName);
+        return dumpTables(folder / kStoreFileName);
     }
 
     // Runs the change whole once, then killed at a few dozen of its file steps; each time the
@@ -83,7 +77,7 @@ protected:
         auto operation = [&](const fs::path& folder) {
             return [folder, &change](long armWith) {
                 ManualQueue queue;
-                auto store = openStore(folder, queue);
+                auto store = openStoreIn(folder, queue);
                 if (!store) return false;
                 killswitch::arm(armWith);
                 const bool done = change(*store);
