@@ -95,8 +95,11 @@ TEST_F(StoreSafetyTest, ABulkChangeOnAnotherThreadLeavesTheMainConnectionReading
     EXPECT_EQ(ok(store->months()).size(), 1u);
     EXPECT_FALSE(store->addRecord({-9, food, std::nullopt, std::nullopt, at(2024, 3, 1)}));
     EXPECT_EQ(store->lastFailureReason(), StoreFailureReason::busy);
-    // The bulk change belongs to its thread.
+#ifdef NDEBUG
+    // The bulk change belongs to its thread (a debug build stops here instead, as below).
     EXPECT_FALSE(store->importRecord(line(-9, "Food", at(2024, 3, 1))));
+    EXPECT_EQ(store->lastFailureReason(), StoreFailureReason::wrongThread);
+#endif
     mayFinish.set_value();
     importer.join();
 
