@@ -256,7 +256,9 @@ CoreDataStorageImplementation::BulkChange* CoreDataStorageImplementation::ownBul
 template <class Body>
 StorageDone CoreDataStorageImplementation::change(StorageError onException, Body&& body) {
     if (!mainUsable(true)) return std::unexpected(_Error::contextNotSaved);
-    bool committing = false;
+    // A savepoint that cannot begin, or a commit that fails, is a failed save; a step of the
+    // change itself that fails is the change's own failure.
+    bool inBody = false;
     try {
         Change change(main_->db());
         {
@@ -266,17 +268,16 @@ StorageDone CoreDataStorageImplementation::change(StorageError onException, Body
                 StoreConnection& c;
                 ~ResetStatements() { c.resetStatements(); }
             } resetStatements{*main_};
+            inBody = true;
             if (StorageDone done = body(); !done) return done;
+            inBody = false;
         }
         shared_->clearCache();
-        committing = true;
         change.commit();
         return {};
     } catch (const std::exception& error) {
         noteFailure(error);
-        // A savepoint that could not begin, or a commit that failed, is a failed save.
-        const bool began = !committing && sqlite3_get_autocommit(main_->db().getHandle()) == 0;
-        return std::unexpected(began ? onException : _Error::contextNotSaved);
+        return std::unexpected(inBody ? onException : _Error::contextNotSaved);
     }
 }
 
