@@ -18,7 +18,6 @@
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ExportPipeline.h"
 #include "exchange/ImportServiceImplementation.h"
-#include "exchange/PrivateFile.h"
 #include "platform/PrivateFiles.h"
 
 namespace purso::cli {
@@ -119,10 +118,11 @@ int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, 
     return 0;
 }
 
-std::string openFailureMessage(const OpenFailure& failure, const std::string& file) {
-    if (failure.notRegular) return fmt::format("'{}' is not a regular file", file);
-    if (failure.error == std::errc::no_such_file_or_directory) return fmt::format("no such file: '{}'", file);
-    return fmt::format("cannot read '{}': {}", file, failure.error.message());
+std::string openFailureMessage(const RegularFileError& failure, const std::string& file) {
+    using Kind = RegularFileError::Kind;
+    if (failure.kind == Kind::notRegular) return fmt::format("'{}' is not a regular file", file);
+    if (failure.kind == Kind::absent) return fmt::format("no such file: '{}'", file);
+    return fmt::format("cannot read '{}': {}", file, std::generic_category().message(failure.systemError));
 }
 
 std::string_view cloudError(ICloudServiceError error) {
@@ -147,9 +147,7 @@ std::expected<void, std::string> writeExport(const std::filesystem::path& path, 
     // Renaming over a device or a FIFO would replace it: those are written through stdout.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return std::unexpected(fmt::format("'{}' is not a regular file (write to stdout instead)", path.string()));
-    // The temporaries writeFileAtomically names for this file.
-    const std::string prefix = "." + path.filename().string() + ".purso-tmp-";
-    removeStaleTemporaries(path.parent_path().empty() ? "." : path.parent_path(), prefix);
+    removeStaleTemporaries(path.parent_path().empty() ? "." : path.parent_path(), temporaryPrefix(path));
     if (auto written = writeFileAtomically(path, data); !written)
         return std::unexpected(fmt::format("cannot write '{}': {}", path.string(), written.error().code.message()));
     return {};
@@ -186,7 +184,7 @@ int importCommand(Session& session, const std::string& file, const std::string& 
     }
     auto opened = openRegularFile(file);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), file));
-    FileLineSource lines(opened->fd.get(), opened->size);
+    FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));
     return runImport(session, lines, *policy, strict, file);
 }
 
@@ -251,7 +249,7 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
     }
     auto opened = openRegularFile(**located);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), name));
-    FileLineSource lines(opened->fd.get(), opened->size);
+    FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));
     return runImport(session, lines, *policy, strict, name);
 }
 

@@ -77,27 +77,4 @@ std::optional<double> FileLineSource::fraction() const {
     return std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(*size_));
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-std::expected<OpenedFile, OpenFailure> openRegularFile(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) return std::unexpected(OpenFailure{false, {errno, std::generic_category()}});
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return std::unexpected(OpenFailure{false, {errno, std::generic_category()}});
-    if (!S_ISREG(info.st_mode)) return std::unexpected(OpenFailure{true, {}});
-    // A regular file never blocks; the flag only had to keep the open itself from waiting.
-    if (const int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    return OpenedFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
-}
-
 }  // namespace purso

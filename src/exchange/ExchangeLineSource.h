@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <utility>
+
+#include "platform/RegularFile.h"
 
 namespace purso {
 
@@ -65,33 +65,5 @@ private:
     bool endOfFile_ = false;
     bool done_ = false;
 };
-
-// A file descriptor closed when it goes.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor();
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-struct OpenedFile {
-    FileDescriptor fd;
-    std::uint64_t size = 0;
-};
-
-struct OpenFailure {
-    bool notRegular = false;  // a folder, FIFO, device or socket: never read
-    std::error_code error;
-};
-
-// Opens a regular file for reading without ever blocking on it: the open does not wait for a
-// FIFO's writer, and anything that fstat does not call a regular file is refused.
-std::expected<OpenedFile, OpenFailure> openRegularFile(const std::filesystem::path& path);
 
 }  // namespace purso

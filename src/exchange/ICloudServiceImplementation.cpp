@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "exchange/ICloudDocument.h"
-#include "exchange/PrivateFile.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/CloudDocumentContainer.h"
 #include "platform/MainQueue.h"
+#include "platform/PrivateFiles.h"
 
 namespace purso {
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
+
 namespace purso {
 
 namespace fs = std::filesystem;
@@ -30,23 +32,6 @@ PrivateFileError failure(int error, std::string_view step, const fs::path& path)
                                       std::generic_category().message(error)));
 }
 
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    // close() reports late write errors of some file systems, so the writer checks it.
-    bool close() { return ::close(release()) == 0; }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -72,10 +57,6 @@ bool stampPrecisely(int fd) {
 bool isFolder(const fs::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::string temporaryPrefix(const fs::path& file) {
-    return "." + file.filename().string() + std::string(kTemporaryMarker);
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -117,11 +98,19 @@ std::expected<void, PrivateFileError> ensurePrivateFolder(const fs::path& folder
     return {};
 }
 
-std::expected<void, PrivateFileError> writeFileAtomically(const fs::path& file, std::string_view bytes) {
+std::string temporaryPrefix(const fs::path& file) {
+    return "." + file.filename().string() + std::string(kTemporaryMarker);
+}
+
+std::expected<void, PrivateFileError> writeFileAtomically(const fs::path& file, std::string_view bytes,
+                                                          std::string_view prefix) {
     const fs::path folder = folderOf(file);
-    std::string temporary = (folder / (temporaryPrefix(file) + "XXXXXX")).string();
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    std::string temporary =
+        (folder / ((prefix.empty() ? temporaryPrefix(file) : std::string(prefix)) + "XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) return std::unexpected(failure(errno, "write in", folder));
+    // Locked until it is renamed or removed: removeStaleTemporaries leaves it alone meanwhile.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
 
     int writeError = 0;
     const char* step = "write";
@@ -141,7 +130,7 @@ std::expected<void, PrivateFileError> writeFileAtomically(const fs::path& file, 
         ::unlink(temporary.c_str());
         return std::unexpected(failure(renameError, "replace", file));
     }
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() < 0 || ::fsync(folderFd.get()) != 0)
         return std::unexpected(failure(errno, "sync", folder));
     return {};
@@ -161,7 +150,7 @@ void removeLeftoverTemporaries(const fs::path& file) {
 
 std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lockFile) {
     // O_NONBLOCK only guards the open against a pipe under the name; flock still waits.
-    Descriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
+    FileDescriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
     if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure(errno, "look at", lockFile));
@@ -185,6 +174,27 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+void removeStaleTemporaries(const fs::path& folder, std::string_view prefix, std::chrono::seconds minimumAge) {
+    std::error_code error;
+    fs::directory_iterator items(folder, error);
+    if (error) return;
+    const auto now = std::chrono::system_clock::now();
+    for (const fs::directory_iterator end; items != end; items.increment(error)) {
+        if (error) return;
+        const std::string name = items->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        FileDescriptor fd(::open(items->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.get() < 0) continue;
+        struct stat info {};
+        const bool regular = ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+        const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+        // A live writer holds its lock; taking it here keeps a new writer of the same name out
+        // until the file is gone.
+        if (regular && now - changed >= minimumAge && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(items->path().c_str());
+    }
 }
 
 }  // namespace purso

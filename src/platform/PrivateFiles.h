@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -24,17 +25,34 @@ struct PrivateFileError {
 std::expected<void, PrivateFileError> ensurePrivateFolder(const std::filesystem::path& folder);
 
 // Replaces the file with the bytes so that a crash or power loss leaves either the old file or
-// the complete new one: a temporary file "<folder>/.<name>.purso-tmp-XXXXXX" with mode 0600,
-// fsync, rename over the file, fsync of the folder. The folder must exist. The temporary file is
+// the complete new one: a temporary file "<folder>/<prefix>XXXXXX" with mode 0600, locked while
+// it is written, fsync, rename over the file, fsync of the folder. The prefix is
+// temporaryPrefix(file) unless the caller names one. The folder must exist. The temporary file is
 // removed on every failure before the rename; after a failed folder sync the new file is in
 // place but may not survive a power loss. The new file is 0600 even when the old one was not,
 // and its modification time is the exact time of the write (see FileStamp).
 std::expected<void, PrivateFileError> writeFileAtomically(const std::filesystem::path& file,
-                                                          std::string_view bytes);
+                                                          std::string_view bytes, std::string_view prefix = {});
+
+// The start of the names of writeFileAtomically's temporary files for this file:
+// ".<name>.purso-tmp-".
+std::string temporaryPrefix(const std::filesystem::path& file);
 
 // Removes temporary files that writeFileAtomically left for this file when a process died
 // mid-write. Call it only while nobody else can be writing the file (under its FileLock).
 void removeLeftoverTemporaries(const std::filesystem::path& file);
+
+// How long a temporary file of ours must have been left unchanged before a later run may take it
+// for the remains of a run that was killed. Far longer than any write takes, so that a write of
+// another device that a synchronisation client is copying in is never taken for one.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{3600};
+
+// Removes the files of `folder` (not below it) whose names start with `prefix`, that no process
+// holds locked and that have not changed for `minimumAge`: temporary files of a run that ended
+// before it could rename or remove them, in a folder others may write too (a synced folder).
+// Links and anything but regular files are left alone.
+void removeStaleTemporaries(const std::filesystem::path& folder, std::string_view prefix,
+                            std::chrono::seconds minimumAge = kStaleTemporaryAge);
 
 // An exclusive advisory lock (flock) on a lock file, held until the object goes away; the lock
 // file is made 0600 when missing and never removed, so every process locks the same inode. A

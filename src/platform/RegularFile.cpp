@@ -32,29 +32,34 @@ RegularFileError systemFailure(int error) {
 
 }  // namespace
 
+std::expected<OpenedFile, RegularFileError> openRegularFile(const std::filesystem::path& file) {
+    using Kind = RegularFileError::Kind;
+    // O_NONBLOCK: opening a pipe without a writer would otherwise wait for one.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(systemFailure(errno));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return std::unexpected(RegularFileError{Kind::unreadable, errno});
+    if (!S_ISREG(status.st_mode)) return std::unexpected(RegularFileError{Kind::notRegular});
+    // A regular file never blocks; the flag only had to keep the open itself from waiting.
+    if (const int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return OpenedFile{std::move(fd), stampOf(status)};
+}
+
 std::expected<RegularFileContents, RegularFileError> readRegularFile(const std::filesystem::path& file,
                                                                      std::size_t maxBytes) {
     using Kind = RegularFileError::Kind;
-    // O_NONBLOCK: opening a pipe without a writer would otherwise wait for one.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(systemFailure(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return std::unexpected(RegularFileError{Kind::unreadable, errno});
-    if (!S_ISREG(status.st_mode)) return std::unexpected(RegularFileError{Kind::notRegular});
-    if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+    auto opened = openRegularFile(file);
+    if (!opened) return std::unexpected(opened.error());
+    const int fd = opened->fd.get();
+    if (opened->stamp.size < 0 || static_cast<std::uintmax_t>(opened->stamp.size) > maxBytes)
         return std::unexpected(RegularFileError{Kind::tooLarge});
 
     RegularFileContents contents;
-    contents.stamp = stampOf(status);
+    contents.stamp = opened->stamp;
     try {
         // The file may grow while it is read: one byte more than allowed is enough to know.
         const std::size_t capacity = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
-        contents.bytes.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, capacity));
+        contents.bytes.resize(std::min(static_cast<std::size_t>(opened->stamp.size) + 1, capacity));
         std::size_t filled = 0;
         for (;;) {
             if (filled == contents.bytes.size()) {

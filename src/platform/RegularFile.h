@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FileDescriptor.h"
+
 namespace purso {
 
 // What identifies one version of a file's contents cheaply: a replaced file has another inode, a
@@ -39,6 +41,16 @@ struct RegularFileContents {
     std::string bytes;
     FileStamp stamp;  // of the file as it was opened, before its bytes were read
 };
+
+struct OpenedFile {
+    FileDescriptor fd;
+    FileStamp stamp;  // size included
+};
+
+// Opens a regular file for reading, following links, without ever blocking on it: the open does
+// not wait for a FIFO's writer, and anything fstat does not call a regular file is refused
+// (notRegular) before a byte is read. The descriptor blocks as usual afterwards.
+std::expected<OpenedFile, RegularFileError> openRegularFile(const std::filesystem::path& file);
 
 // Reads a regular file whole, following links, when it holds at most maxBytes bytes. The file is
 // opened without blocking and checked before any byte is read, so a pipe or a device under the

@@ -10,6 +10,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 #include "model/DateFunctions.h"
 #include "platform/BackgroundQueue.h"
@@ -197,7 +202,6 @@ std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> CoreD
     auto main = std::make_unique<StoreConnection>(std::move(opened->database), "main");
     auto store = std::unique_ptr<CoreDataStorageImplementation>(
         new CoreDataStorageImplementation(std::move(main), std::move(shared), queue));
-    store->options_ = options;
     // The first look at the change counter: later looks tell other writers' commits.
     store->main_->changedElsewhere();
     return store;

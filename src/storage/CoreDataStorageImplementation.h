@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 
 #include "storage/StorageServices.h"
 #include "storage/StoreFailure.h"
@@ -25,7 +20,6 @@ namespace purso {
 
 class BackgroundQueue;
 class RawStatement;
-class RecordMapper;
 class StoreConnection;
 
 // How the store waits for another connection's write lock before it gives up with `busy`.
@@ -175,7 +169,6 @@ private:
     std::unique_ptr<StoreConnection> main_;
     std::shared_ptr<Shared> shared_;
     BackgroundQueue& queue_;
-    StoreOptions options_;
     // The bulk change, made and used only by the thread that began it; `bulkRunning` in Shared
     // tells the others that one runs.
     std::unique_ptr<BulkChange> bulk_;
