@@ -1,0 +1,190 @@
+#pragma once
+
+// The parts of the store that its role files share: the state background fetches share with it,
+// the bulk change, the savepoint of one change, and the templates every role calls (change,
+// resolve). Included only by the store's own .cpp files.
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "storage/CoreDataStorageImplementation.h"
+#include "storage/RecordMapper.h"
+#include "storage/StoreConnection.h"
+
+namespace purso {
+
+// What background fetches share with the store: they hold it weakly, so a fetch that finishes
+// after the store has gone delivers nothing and caches nothing.
+struct CoreDataStorageImplementation::Shared {
+    std::filesystem::path file;
+    std::string storeIdentifier;
+    StoreSpaces spaces;
+    std::chrono::milliseconds busyTimeout{5000};
+    mutable std::mutex mutex;
+    std::unordered_map<std::string, RecordArray> cache;
+    // Bumped by every save; a fetch that started before a save must not cache its stale answer.
+    std::uint64_t generation = 0;
+    std::atomic<StoreFailureReason> lastFailure{StoreFailureReason::none};
+    // A bulk change is open on some thread: ordinary changes are refused until it ends.
+    std::atomic<bool> bulkRunning{false};
+
+    void clearCache() {
+        std::lock_guard lock(mutex);
+        cache.clear();
+        ++generation;
+    }
+};
+
+// The bulk change of an import: its own connection, owned by the thread that began it, and the
+// lookups of buckets and names, so a million imported entries do not each query them again.
+struct CoreDataStorageImplementation::BulkChange {
+    explicit BulkChange(std::unique_ptr<StoreConnection> c) : connection(std::move(c)) {}
+    std::unique_ptr<StoreConnection> connection;
+    bool committed = false;
+    std::map<std::pair<int, int>, std::int64_t> months;
+    std::map<std::tuple<int, int, int>, std::int64_t> days;
+    std::unordered_map<std::string, std::int64_t> categories;
+    std::map<std::pair<std::int64_t, std::string>, std::int64_t> subcategories;
+    // The buckets imported entries were filed in: the only counts the final save must redo,
+    // unless the removal of everything ran (then every bucket is new anyway).
+    std::set<std::int64_t> touchedDays;
+    std::set<std::int64_t> touchedMonths;
+
+    void clearLookups() {
+        months.clear();
+        days.clear();
+        categories.clear();
+        subcategories.clear();
+    }
+};
+
+// One change as a savepoint: released when the change is saved, rolled back otherwise. The
+// outermost savepoint is the transaction itself, so releasing it commits. Constructing it may
+// throw (the connection refuses to begin); the store's change() catches that.
+class CoreDataStorageImplementation::Change {
+public:
+    explicit Change(SQLite::Database& db) : db_(db) {
+        outermost_ = sqlite3_get_autocommit(db_.getHandle()) != 0;
+        db_.exec("SAVEPOINT change");
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    ~Change() {
+        if (!done_) rollback();
+    }
+
+    // Throws when the commit fails, after rolling back.
+    void commit() {
+        try {
+            db_.exec("RELEASE change");
+            done_ = true;
+        } catch (const std::exception&) {
+            rollback();
+            throw;
+        }
+    }
+
+    void rollback() noexcept {
+        done_ = true;
+        try {
+            if (outermost_) {
+                if (sqlite3_get_autocommit(db_.getHandle()) == 0) db_.exec("ROLLBACK");
+            } else {
+                db_.exec("ROLLBACK TO change");
+                db_.exec("RELEASE change");
+            }
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    SQLite::Database& db_;
+    bool outermost_ = false;
+    bool done_ = false;
+};
+
+template <class Kind>
+constexpr const char* entityName();
+template <> constexpr const char* entityName<Record>() { return "Record"; }
+template <> constexpr const char* entityName<Category>() { return "Category"; }
+template <> constexpr const char* entityName<Subcategory>() { return "Subcategory"; }
+template <> constexpr const char* entityName<Day>() { return "Day"; }
+template <> constexpr const char* entityName<Month>() { return "Month"; }
+
+inline const std::string kRecordQuery = std::string("SELECT ") + RecordMapper::kColumns + " FROM Record";
+
+inline void bindOptionalText(SQLite::Statement& s, int index, const std::optional<std::string>& text) {
+    if (text) s.bind(index, *text);
+    else s.bind(index);
+}
+
+// The first row's id, leaving the statement reset: a stepped statement left open would hold
+// a read snapshot and hide other connections' commits.
+inline std::optional<std::int64_t> firstId(SQLite::Statement& query) {
+    std::optional<std::int64_t> id;
+    if (query.executeStep()) id = query.getColumn(0).getInt64();
+    query.reset();
+    return id;
+}
+
+
+template <class Body>
+StorageDone CoreDataStorageImplementation::change(StorageError onException, Body&& body) {
+    if (!mainUsable(true)) return std::unexpected(_Error::contextNotSaved);
+    // A savepoint that cannot begin, or a commit that fails, is a failed save; a step of the
+    // change itself that fails is the change's own failure.
+    bool inBody = false;
+    try {
+        Change change(main_->db());
+        {
+            // Runs before the rollback: a statement stopped half-way (busy, disk full) would keep
+            // it from running ("SQL statements in progress").
+            struct ResetStatements {
+                StoreConnection& c;
+                ~ResetStatements() { c.resetStatements(); }
+            } resetStatements{*main_};
+            inBody = true;
+            if (StorageDone done = body(); !done) return done;
+            inBody = false;
+        }
+        shared_->clearCache();
+        change.commit();
+        return {};
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(inBody ? onException : _Error::contextNotSaved);
+    }
+}
+
+template <class Kind>
+std::optional<std::int64_t> CoreDataStorageImplementation::resolve(const Identifier<Kind>& id) {
+    const auto* space = id.space();
+    const auto& spaces = shared_->spaces;
+    const IdentifierSpace* expected = nullptr;
+    if constexpr (std::is_same_v<Kind, Record>) expected = spaces.record;
+    if constexpr (std::is_same_v<Kind, Category>) expected = spaces.category;
+    if constexpr (std::is_same_v<Kind, Subcategory>) expected = spaces.subcategory;
+    if constexpr (std::is_same_v<Kind, Day>) expected = spaces.day;
+    if constexpr (std::is_same_v<Kind, Month>) expected = spaces.month;
+    if (space && space == expected) {
+        // Made by this store: no text to parse, only the row's existence to check.
+        if (id.row() <= 0 || !main_->owned()) return std::nullopt;
+        try {
+            SQLite::Statement exists(main_->db(), std::string("SELECT 1 FROM ") + entityName<Kind>() + " WHERE id = ?");
+            exists.bind(1, id.row());
+            return exists.executeStep() ? std::optional(id.row()) : std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return resolve(id.rawValue(), entityName<Kind>());
+}
+
+}  // namespace purso

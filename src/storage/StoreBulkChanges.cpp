@@ -1,0 +1,267 @@
+// The store's bulk changes: the import's one transaction (open, entries, final save, abandon),
+// the removal of every entry, and batch changes of category.
+
+#include "storage/CoreDataStorageInternals.h"
+
+#include <cmath>
+
+#include "model/DateFunctions.h"
+#include "storage/RawStatement.h"
+#include "storage/StoreSchema.h"
+#include "storage/TextMatching.h"
+
+namespace purso {
+
+StorageDone CoreDataStorageImplementation::openImportContext() {
+    if (bulk_ && shared_->bulkRunning) {
+        if (!ownBulk()) return std::unexpected(_Error::contextNotSaved);
+        return {};
+    }
+    bool expected = false;
+    if (!shared_->bulkRunning.compare_exchange_strong(expected, true)) {
+        // Another thread's bulk change runs; this store makes one at a time.
+        noteFailure(StoreFailureReason::busy);
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    try {
+        auto connection = std::make_unique<StoreConnection>(openWriteConnection(shared_->file, shared_->busyTimeout),
+                                                            "bulk change");
+        // The write lock now, not at the first insert: a busy journal fails here, before any work.
+        connection->db().exec("BEGIN IMMEDIATE");
+        try {
+            // Counting every inserted or deleted entry one at a time costs more than counting
+            // once at the end; the triggers come back with the final save, or with the rollback.
+            connection->db().exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
+        } catch (const std::exception&) {
+            connection->db().exec("ROLLBACK");
+            throw;
+        }
+        bulk_ = std::make_unique<BulkChange>(std::move(connection));
+        return {};
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        bulk_.reset();
+        shared_->bulkRunning = false;
+        return std::unexpected(_Error::contextNotSaved);
+    }
+}
+
+void CoreDataStorageImplementation::commitImportContext() {
+    // The bulk change stays one transaction; the save that follows commits it.
+}
+
+void CoreDataStorageImplementation::endBulk() {
+    if (!bulk_ || !bulk_->connection->owned()) return;
+    bulk_->connection->resetStatements();
+    if (!bulk_->committed) {
+        try {
+            auto& db = bulk_->connection->db();
+            if (sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
+        } catch (const std::exception&) {
+            // Closing the connection rolls back whatever is still open.
+        }
+    }
+    bulk_.reset();
+    shared_->bulkRunning = false;
+}
+
+void CoreDataStorageImplementation::abandonImportContext() {
+    if (!bulk_) return;
+    endBulk();
+    shared_->clearCache();
+}
+
+StorageDone CoreDataStorageImplementation::save() {
+    shared_->clearCache();
+    if (!bulk_) return {};
+    auto* bulk = ownBulk();
+    if (!bulk) return std::unexpected(_Error::contextNotSaved);
+    auto& db = bulk->connection->db();
+    try {
+        // Only the buckets imports filed entries in can have changed counts; after a removal of
+        // everything those are all the buckets there are.
+        SQLite::Statement day(db, "UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = ?1) WHERE id = ?1");
+        for (auto id : bulk->touchedDays) {
+            day.reset();
+            day.bind(1, id);
+            day.exec();
+        }
+        SQLite::Statement month(db,
+                                "UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = ?1) WHERE id = ?1");
+        for (auto id : bulk->touchedMonths) {
+            month.reset();
+            month.bind(1, id);
+            month.exec();
+        }
+        deleteEmptyBuckets(*bulk->connection);
+        db.exec(kCountTriggers);
+        db.exec("COMMIT");
+        bulk->committed = true;
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        endBulk();
+        shared_->clearCache();
+        return std::unexpected(_Error::contextNotSaved);
+    }
+    endBulk();
+    shared_->clearCache();
+    return {};
+}
+
+StorageDone CoreDataStorageImplementation::removeAllRecords() {
+    // The removal waits for the import's final save, so a failed import leaves every entry.
+    if (!openImportContext()) return std::unexpected(_Error::fetchFailed);
+    auto* bulk = ownBulk();
+    if (!bulk) return std::unexpected(_Error::fetchFailed);
+    try {
+        auto& db = bulk->connection->db();
+        db.exec("DELETE FROM Record");
+        db.exec("DELETE FROM Day");
+        db.exec("DELETE FROM Month");
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        abandonImportContext();
+        return std::unexpected(_Error::fetchFailed);
+    }
+    bulk->clearLookups();
+    bulk->touchedDays.clear();
+    bulk->touchedMonths.clear();
+    shared_->clearCache();
+    return {};
+}
+
+StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
+    try {
+        // Inside the bulk change: its own state, removals included; never cached.
+        if (auto* bulk = ownBulk())
+            return std::make_shared<const std::vector<Record>>(
+                queryRecords(*bulk->connection, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
+        if (shared_->bulkRunning) {
+            noteFailure(StoreFailureReason::wrongThread);
+            return std::unexpected(_Error::fetchFailed);
+        }
+        // Outside it, on whatever thread asks: a read connection of its own, the last committed state.
+        StoreConnection reader(openReadConnection(shared_->file), "read");
+        return std::make_shared<const std::vector<Record>>(
+            queryRecords(reader, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
+    // Only inside a bulk change, on its thread: the import path of a single entry begins one too.
+    auto* bulk = ownBulk();
+    if (!bulk) return false;
+    auto& c = *bulk->connection;
+    // No savepoint per entry: a million of them cost more than the import itself. A failed
+    // entry can only leave an empty bucket or a category without entries behind; the final save
+    // removes empty buckets.
+    try {
+        const Day::Data when = dayComponents(data.date);
+        const auto month = monthBucket(c, bulk, when.year, when.month);
+        const auto day = month ? dayBucket(c, bulk, when.year, when.month, when.day) : std::nullopt;
+        const auto category = day ? categoryNamed(c, bulk, data.category) : std::nullopt;
+        if (!category) {
+            bulk->clearLookups();
+            return false;
+        }
+        std::optional<std::int64_t> subcategory;
+        if (data.subcategory) {
+            subcategory = subcategoryNamed(c, bulk, *category, *data.subcategory);
+            if (!subcategory) {
+                bulk->clearLookups();
+                return false;
+            }
+        }
+        auto& insert = c.statement(
+            "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, data.amount);
+        insert.bind(2, data.date);
+        bindOptionalText(insert, 3, data.note);
+        bindOptionalText(insert, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);
+        insert.bind(5, *category);
+        if (subcategory) insert.bind(6, *subcategory);
+        else insert.bind(6);
+        insert.bind(7, *day);
+        insert.bind(8, *month);
+        if (insert.exec() != 1) return false;
+    } catch (const std::exception& error) {
+        // A write that failed (disk full, I/O) may have undone part of the transaction: the
+        // lookups may name rows that are gone.
+        noteFailure(error);
+        c.resetStatements();
+        bulk->clearLookups();
+        return false;
+    }
+    return true;
+}
+
+// ---- batch changes ----
+
+StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(const BatchFetchPredicate& predicate) {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+    const auto category = resolve(predicate.categoryId);
+    const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
+    std::optional<std::string> needle;
+    if (predicate.noteContains && !trimmed(*predicate.noteContains).empty())
+        needle = foldedForSearch(*predicate.noteContains);
+
+    std::vector<std::string> parts;
+    if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
+    if (category) parts.push_back("toCategory = ?");
+    if (subcategory) parts.push_back("toSubcategory = ?");
+    if (needle) parts.push_back("instr(noteFolded, ?) > 0");
+    std::string sql = kRecordQuery;
+    for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];
+    try {
+        return queryRecords(*main_, sql, [&](RawStatement& s) {
+            int index = 1;
+            if (predicate.interval) {
+                s.bind(index++, predicate.interval->start);
+                s.bind(index++, predicate.interval->end);
+            }
+            if (category) s.bind(index++, *category);
+            if (subcategory) s.bind(index++, *subcategory);
+            if (needle) s.bind(index++, *needle);
+        });
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
+    const Identifier<Category>& category, const std::optional<Identifier<Subcategory>>& subcategory,
+    const std::vector<Record>& records) {
+    const auto categoryRow = resolve(category);
+    if (!categoryRow) return std::nullopt;
+    std::optional<std::int64_t> subcategoryRow;
+    if (subcategory) {
+        subcategoryRow = resolve(*subcategory);
+        if (!subcategoryRow) return std::nullopt;
+    }
+    std::vector<std::int64_t> rows;
+    rows.reserve(records.size());
+    for (const auto& record : records)
+        if (auto row = resolve(record.id)) rows.push_back(*row);
+    if (rows.size() < records.size()) return std::nullopt;
+
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement update(main_->db(), "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
+        for (auto row : rows) {
+            update.reset();
+            update.bind(1, *categoryRow);
+            if (subcategoryRow) update.bind(2, *subcategoryRow);
+            else update.bind(2);
+            update.bind(3, row);
+            update.exec();
+        }
+        return {};
+    });
+}
+
+}  // namespace purso

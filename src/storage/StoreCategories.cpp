@@ -1,0 +1,272 @@
+// The store's categories and subcategories: lists, names, counts, and the lookups by name that
+// entries and imports file under.
+
+#include "storage/CoreDataStorageInternals.h"
+
+#include "storage/TextMatching.h"
+
+namespace purso {
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategories(
+    std::optional<std::string_view> text) {
+    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+    try {
+        std::string needle;
+        const bool filtered = text && !trimmed(*text).empty();
+        if (filtered) needle = foldedForSearch(*text);
+        std::vector<Category> result;
+        SQLite::Statement query(main_->db(), "SELECT id, name FROM Category");
+        while (query.executeStep()) {
+            auto category = RecordMapper::makeCategory(query, shared_->spaces);
+            if (!category) continue;
+            if (filtered && !containsFolded(foldedForSearch(category->data.name), needle)) continue;
+            result.push_back(std::move(*category));
+        }
+        sortByLocalizedName<Category>(result, [](const Category& c) -> const std::string& { return c.data.name; });
+        return result;
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::categories() { return listCategories(std::nullopt); }
+
+StorageResult<std::vector<Category>> CoreDataStorageImplementation::categoriesMatching(std::string_view text) {
+    return listCategories(text);
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubcategories(
+    const Identifier<Category>& category, std::optional<std::string_view> text) {
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    try {
+        std::string needle;
+        const bool filtered = text && !trimmed(*text).empty();
+        if (filtered) needle = foldedForSearch(*text);
+        std::vector<Subcategory> result;
+        SQLite::Statement query(main_->db(), "SELECT id, name FROM Subcategory WHERE heldBy = ?");
+        query.bind(1, *row);
+        while (query.executeStep()) {
+            auto subcategory = RecordMapper::makeSubcategory(query, shared_->spaces);
+            if (!subcategory) continue;
+            if (filtered && !containsFolded(foldedForSearch(subcategory->data.name), needle)) continue;
+            result.push_back(std::move(*subcategory));
+        }
+        sortByLocalizedName<Subcategory>(result,
+                                         [](const Subcategory& s) -> const std::string& { return s.data.name; });
+        return result;
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(_Error::fetchFailed);
+    }
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategories(
+    const Identifier<Category>& category) {
+    return listSubcategories(category, std::nullopt);
+}
+
+StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategoriesMatching(
+    const Identifier<Category>& category, std::string_view text) {
+    return listSubcategories(category, text);
+}
+
+bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
+    if (!mainUsable(false)) return true;
+    try {
+        SQLite::Statement query(main_->db(), "SELECT name FROM Category WHERE name IS NOT NULL");
+        while (query.executeStep())
+            if (sameName(query.getColumn(0).getString(), name)) return true;
+        return false;
+    } catch (const std::exception&) {
+        return true;  // names that cannot be read cannot be shown to be free
+    }
+}
+
+std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int64_t category,
+                                                                       std::string_view name) {
+    if (!mainUsable(false)) return std::nullopt;
+    try {
+        SQLite::Statement query(main_->db(), "SELECT name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        query.bind(1, category);
+        while (query.executeStep())
+            if (sameName(query.getColumn(0).getString(), name)) return true;
+        return false;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+StorageDone CoreDataStorageImplementation::createCategory(std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+        SQLite::Statement insert(main_->db(), "INSERT INTO Category(name) VALUES(?)");
+        insert.bind(1, composedName(name));
+        insert.exec();
+        return {};
+    });
+}
+
+StorageDone CoreDataStorageImplementation::writeName(const char* sql, std::int64_t row, std::string_view name) {
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement update(main_->db(), sql);
+        update.bind(1, composedName(name));
+        update.bind(2, row);
+        update.exec();
+        return {};
+    });
+}
+
+StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
+                                                          std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    return writeName("UPDATE Category SET name = ? WHERE id = ?", *row, name);
+}
+
+StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Category>& category) {
+    const auto row = resolve(category);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        auto& db = main_->db();
+        SQLite::Statement records(db, "DELETE FROM Record WHERE toCategory = ?");
+        records.bind(1, *row);
+        records.exec();
+        // Entries filed elsewhere keep living without the subcategory that goes.
+        SQLite::Statement detach(db,
+                                 "UPDATE Record SET toSubcategory = NULL WHERE toSubcategory IN "
+                                 "(SELECT id FROM Subcategory WHERE heldBy = ?)");
+        detach.bind(1, *row);
+        detach.exec();
+        SQLite::Statement subcategories(db, "DELETE FROM Subcategory WHERE heldBy = ?");
+        subcategories.bind(1, *row);
+        subcategories.exec();
+        SQLite::Statement self(db, "DELETE FROM Category WHERE id = ?");
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
+}
+
+std::optional<int> CoreDataStorageImplementation::countOf(const char* sql, std::optional<std::int64_t> row) {
+    if (!row || !mainUsable(false)) return std::nullopt;
+    try {
+        SQLite::Statement count(main_->db(), sql);
+        count.bind(1, *row);
+        if (!count.executeStep()) return std::nullopt;
+        return count.getColumn(0).getInt();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> CoreDataStorageImplementation::subcategoriesCount(const Identifier<Category>& category) {
+    return countOf("SELECT count(*) FROM Subcategory WHERE heldBy = ?", resolve(category));
+}
+
+std::optional<int> CoreDataStorageImplementation::categoryRecordsCount(const Identifier<Category>& category) {
+    return countOf("SELECT count(*) FROM Record WHERE toCategory = ?", resolve(category));
+}
+
+std::optional<int> CoreDataStorageImplementation::subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) {
+    return countOf("SELECT count(*) FROM Record WHERE toSubcategory = ?", resolve(subcategory));
+}
+
+StorageDone CoreDataStorageImplementation::createSubcategory(std::string_view name,
+                                                             const Identifier<Category>& category) {
+    const auto row = resolve(category);
+    // A category that cannot be found cannot be shown to have the name free.
+    const auto taken = row ? subcategoryNameTaken(*row, name) : std::nullopt;
+    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+        SQLite::Statement insert(main_->db(), "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        insert.bind(1, composedName(name));
+        insert.bind(2, *row);
+        insert.exec();
+        return {};
+    });
+}
+
+StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Subcategory>& subcategory,
+                                                             std::string_view name) {
+    const auto row = resolve(subcategory);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    std::optional<std::int64_t> category;
+    try {
+        SQLite::Statement heldBy(main_->db(), "SELECT heldBy FROM Subcategory WHERE id = ?");
+        heldBy.bind(1, *row);
+        if (heldBy.executeStep() && !heldBy.isColumnNull(0)) category = heldBy.getColumn(0).getInt64();
+    } catch (const std::exception&) {
+    }
+    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    const auto categoryRow = resolve(Identifier<Category>(shared_->spaces.category, *category));
+    const auto taken = categoryRow ? subcategoryNameTaken(*categoryRow, name) : std::nullopt;
+    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    return writeName("UPDATE Subcategory SET name = ? WHERE id = ?", *row, name);
+}
+
+StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
+    // The entries go with it, not to the bare category.
+    return deleteWithEntries(resolve(subcategory), "DELETE FROM Record WHERE toSubcategory = ?",
+                             "DELETE FROM Subcategory WHERE id = ?");
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(StoreConnection& c, BulkChange* bulk,
+                                                                        std::string_view name) {
+    // Names are kept composed (NFC), so "Café" typed on one system and imported from another is
+    // one category.
+    const std::string key = composedName(name);
+    if (bulk) {
+        if (auto it = bulk->categories.find(key); it != bulk->categories.end()) return it->second;
+    }
+    auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
+    find.bind(1, key);
+    std::optional<std::int64_t> id = firstId(find);
+    if (!id) {
+        // A name stored decomposed by an older version.
+        SQLite::Statement all(c.db(), "SELECT id, name FROM Category WHERE name IS NOT NULL");
+        while (!id && all.executeStep())
+            if (composedName(all.getColumn(1).getString()) == key) id = all.getColumn(0).getInt64();
+    }
+    if (!id) {
+        auto& insert = c.statement("INSERT INTO Category(name) VALUES(?)");
+        insert.bind(1, key);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) bulk->categories[key] = *id;
+    return id;
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::subcategoryNamed(StoreConnection& c, BulkChange* bulk,
+                                                                           std::int64_t category,
+                                                                           std::string_view name) {
+    std::pair<std::int64_t, std::string> key{category, composedName(name)};
+    if (bulk) {
+        if (auto it = bulk->subcategories.find(key); it != bulk->subcategories.end()) return it->second;
+    }
+    auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
+    find.bind(1, category);
+    find.bind(2, key.second);
+    std::optional<std::int64_t> id = firstId(find);
+    if (!id) {
+        SQLite::Statement all(c.db(), "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        all.bind(1, category);
+        while (!id && all.executeStep())
+            if (composedName(all.getColumn(1).getString()) == key.second) id = all.getColumn(0).getInt64();
+    }
+    if (!id) {
+        auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        insert.bind(1, key.second);
+        insert.bind(2, category);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) bulk->subcategories[std::move(key)] = *id;
+    return id;
+}
+
+}  // namespace purso

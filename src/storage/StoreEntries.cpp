@@ -1,0 +1,158 @@
+// The store's entries and the day and month buckets they are filed in.
+
+#include "storage/CoreDataStorageInternals.h"
+
+#include <cmath>
+
+#include "model/DateFunctions.h"
+#include "storage/TextMatching.h"
+
+namespace purso {
+
+std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(StoreConnection& c, BulkChange* bulk, int year,
+                                                                      int month) {
+    if (bulk) {
+        if (auto it = bulk->months.find({year, month}); it != bulk->months.end()) return it->second;
+    }
+    auto& find = c.statement("SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1");
+    find.bind(1, year);
+    find.bind(2, month);
+    std::int64_t id = 0;
+    if (auto found = firstId(find)) {
+        id = *found;
+    } else {
+        auto& insert = c.statement("INSERT INTO Month(year, month) VALUES(?, ?)");
+        insert.bind(1, year);
+        insert.bind(2, month);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) {
+        bulk->months[{year, month}] = id;
+        bulk->touchedMonths.insert(id);
+    }
+    return id;
+}
+
+std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(StoreConnection& c, BulkChange* bulk, int year,
+                                                                    int month, int day) {
+    if (bulk) {
+        if (auto it = bulk->days.find({year, month, day}); it != bulk->days.end()) return it->second;
+    }
+    auto& find = c.statement("SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1");
+    find.bind(1, year);
+    find.bind(2, month);
+    find.bind(3, day);
+    std::int64_t id = 0;
+    if (auto found = firstId(find)) {
+        id = *found;
+    } else {
+        auto& insert = c.statement("INSERT INTO Day(year, month, day) VALUES(?, ?, ?)");
+        insert.bind(1, year);
+        insert.bind(2, month);
+        insert.bind(3, day);
+        if (insert.exec() != 1) return std::nullopt;
+        id = c.db().getLastInsertRowid();
+    }
+    if (bulk) {
+        bulk->days[{year, month, day}] = id;
+        bulk->touchedDays.insert(id);
+    }
+    return id;
+}
+
+void CoreDataStorageImplementation::deleteEmptyBuckets(StoreConnection& c) {
+    // Asks the entries rather than the counts, which a bulk change only brings up to date at
+    // its end. A few thousand index probes at most.
+    c.db().exec("DELETE FROM Day WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toDay = Day.id)");
+    c.db().exec("DELETE FROM Month WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toMonth = Month.id)");
+}
+
+StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>* record, const Record::Data& data) {
+    const Day::Data when = dayComponents(data.date);
+    const auto month = monthBucket(*main_, nullptr, when.year, when.month);
+    if (!month) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    const auto day = dayBucket(*main_, nullptr, when.year, when.month, when.day);
+    if (!day) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    const auto category = resolve(data.category.id);
+    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    std::optional<std::int64_t> subcategory;
+    if (data.subcategory) {
+        subcategory = resolve(data.subcategory->id);
+        if (!subcategory) return std::unexpected(_Error::gettingObjectByIdFailed);
+    }
+    std::optional<std::int64_t> existing;
+    if (record) {
+        existing = resolve(*record);
+        if (!existing) return std::unexpected(_Error::gettingObjectByIdFailed);
+    }
+
+    auto& write = existing ? main_->statement(
+                                 "UPDATE Record SET sum = ?, date = ?, note = ?, noteFolded = ?, toCategory = ?, "
+                                 "toSubcategory = ?, toDay = ?, toMonth = ? WHERE id = ?")
+                           : main_->statement(
+                                 "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, "
+                                 "toMonth) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    write.bind(1, data.amount);
+    write.bind(2, data.date);
+    bindOptionalText(write, 3, data.note);
+    bindOptionalText(write, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);
+    write.bind(5, *category);
+    if (subcategory) write.bind(6, *subcategory);
+    else write.bind(6);
+    write.bind(7, *day);
+    write.bind(8, *month);
+    if (existing) write.bind(9, *existing);
+    if (write.exec() != 1)
+        return std::unexpected(existing ? _Error::gettingObjectByIdFailed : _Error::insertNewObjectFailed);
+    if (existing) deleteEmptyBuckets(*main_);
+    return {};
+}
+
+StorageDone CoreDataStorageImplementation::addRecord(const Record::Data& data) {
+    // A non-finite amount or date could not be read back; refuse it rather than store a ghost.
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
+    return change(_Error::insertNewObjectFailed, [&] { return writeRecord(nullptr, data); });
+}
+
+StorageDone CoreDataStorageImplementation::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
+    return change(_Error::contextNotSaved, [&] { return writeRecord(&record, data); });
+}
+
+StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>& record) {
+    const auto row = resolve(record);
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        auto& remove = main_->statement("DELETE FROM Record WHERE id = ?");
+        remove.bind(1, *row);
+        remove.exec();
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
+}
+
+StorageDone CoreDataStorageImplementation::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
+                                                        const char* deleteSelf) {
+    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+        SQLite::Statement records(main_->db(), deleteEntries);
+        records.bind(1, *row);
+        records.exec();
+        SQLite::Statement self(main_->db(), deleteSelf);
+        self.bind(1, *row);
+        self.exec();
+        deleteEmptyBuckets(*main_);
+        return {};
+    });
+}
+
+StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
+    return deleteWithEntries(resolve(day), "DELETE FROM Record WHERE toDay = ?", "DELETE FROM Day WHERE id = ?");
+}
+
+StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& month) {
+    return deleteWithEntries(resolve(month), "DELETE FROM Record WHERE toMonth = ?", "DELETE FROM Month WHERE id = ?");
+}
+
+}  // namespace purso
