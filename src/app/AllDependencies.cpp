@@ -1,6 +1,6 @@
 #include "app/AllDependencies.h"
 
-#include "app/ImportServiceDelegate.h"
+#include "app/dialogues/ImportServiceDelegate.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ImportServiceImplementation.h"

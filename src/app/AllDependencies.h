@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/ImportDelegate.h"
-#include "app/OnboardingChecker.h"
-#include "app/PresentationServices.h"
+#include "app/dialogues/ImportDelegate.h"
+#include "app/onboarding/OnboardingChecker.h"
+#include "app/shared/PresentationServices.h"
 #include "model/DateIntervalService.h"
 #include "model/DateService.h"
 #include "model/DayCounterService.h"

@@ -1,8 +1,8 @@
 #include "app/AppCoordinator.h"
 
 #include "app/MainFlowCoordinator.h"
-#include "app/OnboardingFlowCoordinator.h"
-#include "app/Window.h"
+#include "app/onboarding/OnboardingFlowCoordinator.h"
+#include "kit/Window.h"
 
 namespace purso {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/BaseCoordinator.h"
-#include "app/OnboardingChecker.h"
-#include "app/OnboardingFlow.h"
-#include "app/PresentationServices.h"
+#include "app/onboarding/OnboardingChecker.h"
+#include "app/onboarding/OnboardingFlow.h"
+#include "app/shared/PresentationServices.h"
+#include "kit/BaseCoordinator.h"
 
 namespace purso {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/AppCoordinator.h"
-#include "app/CanImportRecords.h"
 #include "app/MainController.h"
-#include "app/TabBarController.h"
-#include "app/Window.h"
+#include "app/dialogues/CanImportRecords.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
 
 namespace purso {
 

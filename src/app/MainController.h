@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/EditCategoriesFlow.h"
-#include "app/ImportDelegate.h"
-#include "app/JournalFlow.h"
-#include "app/LockableFlow.h"
-#include "app/RecordFlow.h"
+#include "app/categories/EditCategoriesFlow.h"
+#include "app/dialogues/ImportDelegate.h"
+#include "app/journal/JournalFlow.h"
+#include "entry/RecordFlow.h"
+#include "kit/LockableFlow.h"
 #include "model/Period.h"
 #include "storage/RecordFetchPredicate.h"
 

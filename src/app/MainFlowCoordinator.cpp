@@ -1,10 +1,10 @@
 #include "app/MainFlowCoordinator.h"
 
-#include "app/JournalFlowCoordinator.h"
 #include "app/MainController.h"
 #include "app/PlaceholderFlowCoordinator.h"
-#include "app/RecordFlowCoordinator.h"
-#include "app/Window.h"
+#include "app/journal/JournalFlowCoordinator.h"
+#include "entry/RecordFlowCoordinator.h"
+#include "kit/Window.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/BaseCoordinator.h"
-#include "app/LockableFlow.h"
-#include "app/LockableNavigationController.h"
-#include "app/PresentationServices.h"
-#include "app/RecordEditFlowFactory.h"
 #include "app/RootTabBarController.h"
+#include "app/shared/PresentationServices.h"
+#include "entry/RecordEditFlowFactory.h"
+#include "kit/BaseCoordinator.h"
+#include "kit/LockableFlow.h"
+#include "kit/LockableNavigationController.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "app/PlaceholderFlowCoordinator.h"
 
-#include "app/TableViewController.h"
+#include "kit/TableViewController.h"
 
 namespace purso {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseCoordinator.h"
-#include "app/NavigationController.h"
+#include "kit/BaseCoordinator.h"
+#include "kit/NavigationController.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "app/RootTabBarController.h"
 
-#include "app/ImportDialogue.h"
+#include "app/dialogues/ImportDialogue.h"
 
 namespace purso {
 

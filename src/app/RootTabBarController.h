@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CanImportRecords.h"
-#include "app/TabBarController.h"
+#include "app/dialogues/CanImportRecords.h"
+#include "kit/TabBarController.h"
 
 namespace purso {
 

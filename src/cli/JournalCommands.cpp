@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/JournalPeriodCellViewModel.h"
+#include "app/journal/JournalPeriodCellViewModel.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/RecordCellViewModel.h"
+#include "app/shared/RecordCellViewModel.h"
 #include "model/DateFunctions.h"
 #include "storage/CoreDataStorageImplementation.h"
 #include "storage/StoreFailure.h"

@@ -2,7 +2,7 @@
 
 #include <QVariantList>
 
-#include "app/AlertController.h"
+#include "kit/alerts/AlertController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

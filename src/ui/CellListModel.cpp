@@ -4,7 +4,7 @@
 
 #include <QVariantMap>
 
-#include "app/TableDataSource.h"
+#include "kit/TableDataSource.h"
 #include "ui/SymbolIcons.h"
 #include "ui/WindowAppearance.h"
 

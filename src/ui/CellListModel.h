@@ -6,9 +6,9 @@
 
 #include <QAbstractListModel>
 
-#include "app/Cell.h"
-#include "app/IndexPath.h"
-#include "app/ScreenChange.h"
+#include "kit/Cell.h"
+#include "kit/IndexPath.h"
+#include "kit/ScreenChange.h"
 
 namespace purso {
 class TableDataSource;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DatePickerViewController.h"
+#include "entry/DatePickerViewController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

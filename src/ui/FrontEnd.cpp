@@ -14,9 +14,9 @@
 #include <QtQml>
 
 #include "app/AppDelegate.h"
-#include "app/HardwareInputRouting.h"
-#include "app/RecordViewController.h"
-#include "app/Window.h"
+#include "entry/RecordViewController.h"
+#include "kit/HardwareInputRouting.h"
+#include "kit/Window.h"
 #include "settings/LocalizedText.h"
 #include "ui/ScreenObject.h"
 #include "ui/ScreenRetainer.h"

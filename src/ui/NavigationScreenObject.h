@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/NavigationController.h"
+#include "kit/NavigationController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

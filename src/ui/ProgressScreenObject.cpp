@@ -1,6 +1,6 @@
 #include "ui/ProgressScreenObject.h"
 
-#include "app/ProgressRing.h"
+#include "kit/alerts/ProgressRing.h"
 
 namespace purso::ui {
 

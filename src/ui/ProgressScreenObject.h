@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "app/CircularProgressViewController.h"
+#include "kit/alerts/CircularProgressViewController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QVariantList>
 
-#include "app/RecordViewController.h"
+#include "entry/RecordViewController.h"
 #include "ui/TableScreenObject.h"
 
 namespace purso::ui {

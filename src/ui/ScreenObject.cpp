@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "app/NavigationController.h"
+#include "kit/NavigationController.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SymbolIcons.h"
 

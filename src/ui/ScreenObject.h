@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/ScreenChange.h"
-#include "app/ViewController.h"
+#include "kit/ScreenChange.h"
+#include "kit/ViewController.h"
 
 namespace purso::ui {
 

@@ -5,8 +5,8 @@
 
 #include <QMetaObject>
 
-#include "app/NavigationController.h"
-#include "app/TabBarController.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
 #include "ui/AlertScreenObject.h"
 #include "ui/DatePickerScreenObject.h"
 #include "ui/NavigationScreenObject.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Cell.h"
+#include "kit/Cell.h"
 
 namespace purso::ui {
 

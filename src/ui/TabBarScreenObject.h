@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/TabBarController.h"
+#include "kit/TabBarController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TableViewController.h"
+#include "kit/TableViewController.h"
 #include "ui/CellListModel.h"
 #include "ui/ScreenObject.h"
 

@@ -1,7 +1,7 @@
 #include "ui/TextInputScreenObject.h"
 
-#include "app/NameViewController.h"
-#include "app/NoteViewController.h"
+#include "app/shared/NameViewController.h"
+#include "app/shared/NoteViewController.h"
 
 namespace purso::ui {
 

@@ -3,17 +3,17 @@
 
 #include <fstream>
 
-#include "app/AlertController.h"
 #include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
-#include "app/JournalViewController.h"
-#include "app/LockableNavigationController.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
-#include "app/OnboardingFlowCoordinator.h"
-#include "app/OnboardingViewController.h"
 #include "app/RootTabBarController.h"
-#include "app/Window.h"
+#include "app/journal/JournalViewController.h"
+#include "app/onboarding/OnboardingFlowCoordinator.h"
+#include "app/onboarding/OnboardingViewController.h"
+#include "kit/LockableNavigationController.h"
+#include "kit/Window.h"
+#include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"

@@ -3,14 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "EntryFixture.h"
-#include "app/AlertController.h"
-#include "app/CategoryPickingFlowCoordinator.h"
-#include "app/DatePickerViewController.h"
-#include "app/EditCategoriesFlowCoordinator.h"
-#include "app/NameViewController.h"
-#include "app/NoteViewController.h"
-#include "app/SubcategoryPickingFlowCoordinator.h"
+#include "app/categories/CategoryPickingFlowCoordinator.h"
+#include "app/categories/EditCategoriesFlowCoordinator.h"
+#include "app/categories/SubcategoryPickingFlowCoordinator.h"
+#include "app/shared/NameViewController.h"
+#include "app/shared/NoteViewController.h"
+#include "entry/DatePickerViewController.h"
+#include "entry/EntryFixture.h"
+#include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"
 
 namespace purso::testing {

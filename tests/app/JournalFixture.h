@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "KitFixture.h"
-#include "app/JournalFlow.h"
-#include "app/Window.h"
+#include "app/journal/JournalFlow.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
+#include "kit/KitFixture.h"
+#include "kit/Window.h"
 #include "model/PeriodStringFormatter.h"
 #include "settings/LocalizedText.h"
 #include "storage/StoreFixture.h"

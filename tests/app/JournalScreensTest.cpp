@@ -4,12 +4,12 @@
 #include <unicode/locid.h>
 
 #include "JournalFixture.h"
-#include "app/AlertController.h"
-#include "app/DayViewController.h"
-#include "app/JournalFlowCoordinator.h"
-#include "app/JournalViewController.h"
-#include "app/MonthViewController.h"
-#include "app/RecordListDataSource.h"
+#include "app/journal/DayViewController.h"
+#include "app/journal/JournalFlowCoordinator.h"
+#include "app/journal/JournalViewController.h"
+#include "app/journal/MonthViewController.h"
+#include "app/shared/RecordListDataSource.h"
+#include "kit/alerts/AlertController.h"
 
 namespace purso::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ImportDelegate.h"
+#include "app/dialogues/ImportDelegate.h"
 
 namespace purso::testing {
 

@@ -25,9 +25,9 @@
 
 #include "UiTestWarnings.h"
 #include "app/AppDelegate.h"
-#include "app/CircularProgressViewController.h"
-#include "app/OnboardingViewController.h"
-#include "app/Window.h"
+#include "app/onboarding/OnboardingViewController.h"
+#include "kit/Window.h"
+#include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
 #include "settings/LocalizedText.h"

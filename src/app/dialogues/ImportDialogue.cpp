@@ -1,0 +1,81 @@
+#include "app/dialogues/ImportDialogue.h"
+
+#include <memory>
+
+#include "app/dialogues/ImportDelegate.h"
+#include "app/dialogues/ImportPolicyChoice.h"
+#include "kit/CanReloadData.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+#include "kit/alerts/CircularProgressViewController.h"
+
+namespace purso {
+
+CanReloadData* screenToReloadAfterImport(ViewController& presenter) {
+    if (auto* itself = dynamic_cast<CanReloadData*>(&presenter)) return itself;
+    ViewController* stack = &presenter;
+    if (auto* tabs = dynamic_cast<TabBarController*>(&presenter)) stack = tabs->selectedViewController();
+    auto* navigation = dynamic_cast<NavigationController*>(stack);
+    if (!navigation || !navigation->topViewController()) return nullptr;
+    return dynamic_cast<CanReloadData*>(navigation->topViewController());
+}
+
+namespace {
+
+// The dialogue has ended: the next waiting file, if any, gets its dialogue.
+void endDialogue(const std::weak_ptr<ViewController>& weakPresenter, ImportDelegate* importer, MainQueue& mainQueue,
+                 const std::shared_ptr<ImportDialogueState>& state) {
+    state->running = false;
+    if (state->waiting.empty()) return;
+    auto presenter = weakPresenter.lock();
+    if (!presenter) {
+        state->waiting.clear();
+        return;
+    }
+    auto next = std::move(state->waiting.front());
+    state->waiting.pop_front();
+    runImportDialogue(*presenter, *importer, std::move(next), mainQueue, state);
+}
+
+}  // namespace
+
+void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate, std::string data,
+                       MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state) {
+    if (!state) state = std::make_shared<ImportDialogueState>();
+    if (state->running) {
+        state->waiting.push_back(std::move(data));
+        return;
+    }
+    state->running = true;
+    std::weak_ptr<ViewController> weakPresenter = presenter.weak_from_this();
+    ImportDelegate* importer = &importDelegate;
+    auto choice = makeImportPolicyChoice([weakPresenter, importer, data = std::move(data), &mainQueue,
+                                          state](ImportPolicyChoiceAlertResult result) mutable {
+        auto presenter = weakPresenter.lock();
+        if (result.isCancel() || !presenter) return endDialogue(weakPresenter, importer, mainQueue, state);
+        auto overlay = CircularProgressViewController::present(*presenter, mainQueue);
+        std::weak_ptr<CircularProgressViewController> weakOverlay = overlay;
+        auto finished = std::make_shared<bool>(false);
+        importer->importFileData(
+            std::move(data), *result.policy,
+            [weakOverlay, finished](double fraction) {
+                if (*finished) return;
+                if (auto overlay = weakOverlay.lock()) overlay->setProgress(fraction);
+            },
+            [weakPresenter, weakOverlay, finished, importer, &mainQueue, state](bool succeeded) {
+                if (*finished) return;
+                *finished = true;
+                if (succeeded)
+                    if (auto presenter = weakPresenter.lock())
+                        if (auto* screen = screenToReloadAfterImport(*presenter)) screen->reloadData();
+                auto overlay = weakOverlay.lock();
+                if (!overlay) return endDialogue(weakPresenter, importer, mainQueue, state);
+                overlay->finish(succeeded, [weakPresenter, importer, &mainQueue, state] {
+                    endDialogue(weakPresenter, importer, mainQueue, state);
+                });
+            });
+    });
+    presenter.present(choice, true);
+}
+
+}  // namespace purso

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/journal/JournalFlow.h"
+#include "app/journal/JournalPeriodListDataSource.h"
+#include "app/shared/RecordListDataSource.h"
+#include "kit/CanReloadData.h"
+#include "kit/TableViewController.h"
+
+namespace purso {
+
+// The journal tab's root: every month with its entry count, or, while the search field holds
+// text, every entry whose note or amount matches it, grouped by day. Read anew each time it
+// appears, when asked to reload and at every change of the search text.
+class JournalViewController final : public TableViewController, public CanReloadData {
+public:
+    // Months, or the entries found for a query (as typed, untrimmed).
+    struct State {
+        std::optional<std::string> query;
+        bool isMonths() const { return !query; }
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    JournalViewController(std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter,
+                          std::shared_ptr<const PeriodStringFormatter> periodFormatter);
+
+    JournalScreen::DataSource* dataSource = nullptr;         // not owned
+    JournalScreen::Delegate* delegate = nullptr;             // not owned
+    JournalFlow::ActionDelegate* actionDelegate = nullptr;   // not owned
+
+    const State& state() const { return state_; }
+    const TableDataSource* tableDataSource() const override;
+    void didSelectRow(IndexPath indexPath) override;
+    void commitDelete(IndexPath indexPath) override;
+    void reloadData() override;
+
+protected:
+    void viewWillAppear(bool animated) override;
+    void searchTextDidChange(const std::string& text) override;
+
+private:
+    JournalPeriodListDataSource<Month>& monthList();
+    RecordListDataSource& recordList();
+
+    std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter_;
+    std::shared_ptr<JournalPeriodListDataSource<Month>> monthList_;
+    std::shared_ptr<RecordListDataSource> recordList_;
+    State state_;
+};
+
+}  // namespace purso

@@ -1,0 +1,35 @@
+#include "kit/LockableNavigationController.h"
+
+namespace purso {
+
+ViewController* LockableNavigationController::unlockScreen() const {
+    auto screen = unlockScreen_.lock();
+    return screen && screen->presentingViewController() ? screen.get() : nullptr;
+}
+
+void LockableNavigationController::viewDidAppear(bool /*animated*/) {
+    auto pinCode = lockDataSource ? lockDataSource->pinCodeToUnlock() : std::nullopt;
+    if (pinCode && !presentedViewController()) {
+        if (!unlockScreenFactory) return;
+        auto screen = unlockScreenFactory(*pinCode);
+        if (!screen) return;
+        screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+        unlockScreen_ = screen;
+        present(std::move(screen), false);
+    } else if (!pinCode && unlockScreen()) {
+        dismiss(false);
+    }
+}
+
+void LockableNavigationController::unlockScreenDidUnlock() {
+    auto keepAlive = shared_from_this();
+    if (lockActionDelegate) lockActionDelegate->didUnlock();
+    if (unlockScreen()) dismiss(true);
+}
+
+void LockableNavigationController::unlockScreenWillAppear() {
+    if (lockDataSource && lockDataSource->pinCodeToUnlock()) return;
+    if (unlockScreen()) dismiss(false);
+}
+
+}  // namespace purso

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/BarButtonItem.h"
+#include "kit/ModalPresentationStyle.h"
+#include "kit/ScreenChange.h"
+#include "kit/ScreenKind.h"
+#include "kit/TabBarItem.h"
+
+namespace purso {
+
+class NavigationController;
+class TabBarController;
+
+// A screen as a model. It owns its state, answers its lifecycle and its users' actions, and tells
+// one observer when something it shows changed; the front end then re-reads it. Screens are
+// always made with std::make_shared: containers, presentations and late answers hold them so.
+//
+// Lifecycle: viewDidLoad once before the first appearance; viewWillAppear and viewDidAppear each
+// time it comes on screen, viewWillDisappear and viewDidDisappear each time it leaves. The
+// containers and the window drive these when screens are pushed, popped, selected, presented
+// and dismissed; animations are the front end's, so each transition completes at once.
+class ViewController : public std::enable_shared_from_this<ViewController> {
+public:
+    using Observer = std::function<void(const ScreenChange&)>;
+
+    ViewController() = default;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+    virtual ~ViewController();
+
+    virtual ScreenKind kind() const = 0;
+
+    // Navigation item: what the navigation bar and the tab bar show for this screen.
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    bool prefersLargeTitle() const { return prefersLargeTitle_; }
+    void setPrefersLargeTitle(bool value);
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool value) { hidesBottomBarWhenPushed_ = value; }
+    const TabBarItem& tabBarItem() const { return tabBarItem_; }
+    void setTabBarItem(TabBarItem item);
+    const std::optional<BarButtonItem>& rightBarButtonItem() const { return rightBarButtonItem_; }
+    void setRightBarButtonItem(std::optional<BarButtonItem> item);
+    // The user tapped the right bar button.
+    void tapRightBarButton();
+
+    // Containment: the navigation stack or tab bar that holds this screen.
+    ViewController* parent() const { return parent_; }
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+
+    // Presentation. A screen is presented by the root of its containment (over the whole
+    // window) unless its style is overCurrentContext, and over whatever that root already
+    // presents. `completion` runs once the model has changed.
+    ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
+    void present(std::shared_ptr<ViewController> screen, bool animated, std::function<void()> completion = {});
+    // Dismisses what this screen presents (with everything over it), or, when it presents
+    // nothing, this screen itself from its presenter.
+    void dismiss(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const { return presented_.get(); }
+    ViewController* presentingViewController() const { return presenting_; }
+
+    // Whether a presentation lies over this screen: one made by this screen, by a screen that
+    // contains it, or by any screen under it down to the window's root, other than the
+    // presentation this screen belongs to. A covered screen takes no input and starts no store
+    // work; the screen in front (see frontmostScreen) is never covered.
+    bool isCoveredByPresentation() const;
+
+    bool isViewLoaded() const { return loaded_; }
+    bool isVisible() const { return visible_; }
+
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*animated*/) {}
+    virtual void viewDidDisappear(bool /*animated*/) {}
+
+    // The contained screens that are on screen while this one is (a stack's top, the selected tab).
+    virtual std::vector<ViewController*> visibleChildren() const { return {}; }
+
+    void notify(const ScreenChange& change) const;
+    void notify(ScreenChange::Kind kind, bool animated = false) const;
+
+    // Takes this presented screen away on its own: whatever it presents stays on screen and
+    // moves onto this screen's presenter. Without anything over it, the same as dismiss.
+    void dismissOnlyItself(bool animated);
+
+    // For containers.
+    static void attach(ViewController& child, ViewController* parent) { child.parent_ = parent; }
+    static void appear(ViewController& screen, bool animated) { screen.appear(animated); }
+    static void disappear(ViewController& screen, bool animated) { screen.disappear(animated); }
+
+private:
+    friend class Window;
+
+    void appear(bool animated);
+    void disappear(bool animated);
+    void dismissPresented(bool animated);
+
+    std::string title_;
+    bool prefersLargeTitle_ = false;
+    bool hidesBottomBarWhenPushed_ = false;
+    TabBarItem tabBarItem_;
+    std::optional<BarButtonItem> rightBarButtonItem_;
+
+    ViewController* parent_ = nullptr;
+    ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::fullScreen;
+    ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
+    std::shared_ptr<ViewController> presented_;
+    ViewController* presenting_ = nullptr;
+    // A full-screen presentation hides this screen; it comes back on dismissal if it was shown.
+    bool covered_ = false;
+    bool restoreOnDismiss_ = false;
+
+    bool loaded_ = false;
+    bool visible_ = false;
+    Observer observer_;
+};
+
+}  // namespace purso
