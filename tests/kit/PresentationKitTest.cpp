@@ -12,7 +12,7 @@
 #include "kit/LockableNavigationController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
-#include "kit/TextTrimming.h"
+#include "model/TextTrimming.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"

@@ -12,7 +12,7 @@
 #include "kit/GenericDataSource.h"
 #include "kit/StackDeparture.h"
 #include "kit/TableViewController.h"
-#include "kit/TextTrimming.h"
+#include "model/TextTrimming.h"
 #include "model/CheckableItem.h"
 #include "platform/MainQueue.h"
 

@@ -1,6 +1,6 @@
 #include "app/journal/JournalViewController.h"
 
-#include "kit/TextTrimming.h"
+#include "model/TextTrimming.h"
 #include "kit/alerts/DeleteConfirmation.h"
 #include "settings/LocalizedText.h"
 

@@ -1,6 +1,6 @@
 #include "app/shared/NameViewController.h"
 
-#include "kit/TextTrimming.h"
+#include "model/TextTrimming.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {

@@ -1,6 +1,6 @@
 #include "app/shared/NoteViewController.h"
 
-#include "kit/TextTrimming.h"
+#include "model/TextTrimming.h"
 
 namespace purso {
 

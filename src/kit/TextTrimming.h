@@ -1,4 +1,0 @@
-#pragma once
-
-// The trimming lives with the domain values, so the exchange format shares it.
-#include "model/TextTrimming.h"
