@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/dialogues/ImportPolicy.h"
+#include "exchange/ImportPolicy.h"
 
 namespace purso {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/dialogues/ImportPolicy.h"
+#include "exchange/ImportPolicy.h"
 
 namespace purso {
 

@@ -1,4 +1,0 @@
-#pragma once
-
-// The screens speak the import service's own policy type.
-#include "exchange/ImportPolicy.h"
