@@ -3,7 +3,10 @@
 # bench_journal COUNT: the generated exchange file of COUNT entries (seed 42), made once.
 bench_journal() {
   local csv="$work/journal_$1.csv"
-  [ -f "$csv" ] || python3 ../shared/perf/gen_dataset.py --count "$1" --seed 42 --format csv -o "$csv"
+  if [ ! -s "$csv" ]; then
+    python3 "${PURSO_PERF_DIR:-../shared/perf}/gen_dataset.py" --count "$1" --seed 42 --format csv -o "$csv.tmp" >&2
+    mv "$csv.tmp" "$csv"
+  fi
   echo "$csv"
 }
 

@@ -165,6 +165,8 @@ private:
     void dropCacheIfChangedElsewhere();
     // Ends the bulk change: rolls it back (unless already committed) and closes its connection.
     void endBulk();
+    // Writes the bulk change's pending entries; false (and the bulk change failed) when it cannot.
+    bool writePending(BulkChange& bulk);
 
     std::unique_ptr<StoreConnection> main_;
     std::shared_ptr<Shared> shared_;

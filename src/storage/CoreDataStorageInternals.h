@@ -13,6 +13,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "storage/CoreDataStorageImplementation.h"
 #include "storage/RecordMapper.h"
@@ -56,6 +57,22 @@ struct CoreDataStorageImplementation::BulkChange {
     // unless the removal of everything ran (then every bucket is new anyway).
     std::set<std::int64_t> touchedDays;
     std::set<std::int64_t> touchedMonths;
+    // Imported entries not yet written: they go in batches, since one statement per entry costs
+    // more than the entry itself. Written before anything reads entries on this connection.
+    struct PendingEntry {
+        double amount = 0;
+        double date = 0;
+        std::optional<std::string> note;
+        std::optional<std::string> noteFolded;
+        std::int64_t category = 0;
+        std::optional<std::int64_t> subcategory;
+        std::int64_t day = 0;
+        std::int64_t month = 0;
+    };
+    std::vector<PendingEntry> pending;
+    // A batch failed to be written: the transaction may have lost part of it, so the final save
+    // refuses and everything is rolled back.
+    bool failed = false;
 
     void clearLookups() {
         months.clear();

@@ -12,6 +12,20 @@
 
 namespace purso {
 
+namespace {
+
+// Imported entries are written this many to a statement: per statement SQLite does work (the row
+// counter of AUTOINCREMENT, the statement's journal) that costs more than a row.
+constexpr std::size_t kEntriesPerBatch = 64;
+
+std::string batchInsert(std::size_t entries) {
+    std::string sql = "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) VALUES";
+    for (std::size_t i = 0; i < entries; ++i) sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : " (?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+}  // namespace
+
 StorageDone CoreDataStorageImplementation::openImportContext() {
     if (bulk_ && shared_->bulkRunning) {
         if (!ownBulk()) return std::unexpected(_Error::contextNotSaved);
@@ -77,6 +91,11 @@ StorageDone CoreDataStorageImplementation::save() {
     auto* bulk = ownBulk();
     if (!bulk) return std::unexpected(_Error::contextNotSaved);
     auto& db = bulk->connection->db();
+    if (!writePending(*bulk)) {
+        endBulk();
+        shared_->clearCache();
+        return std::unexpected(_Error::contextNotSaved);
+    }
     try {
         // Only the buckets imports filed entries in can have changed counts; after a removal of
         // everything those are all the buckets there are.
@@ -113,6 +132,10 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
     if (!openImportContext()) return std::unexpected(_Error::fetchFailed);
     auto* bulk = ownBulk();
     if (!bulk) return std::unexpected(_Error::fetchFailed);
+    if (!writePending(*bulk)) {
+        abandonImportContext();
+        return std::unexpected(_Error::fetchFailed);
+    }
     try {
         auto& db = bulk->connection->db();
         db.exec("DELETE FROM Record");
@@ -133,9 +156,11 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
 StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
     try {
         // Inside the bulk change: its own state, removals included; never cached.
-        if (auto* bulk = ownBulk())
+        if (auto* bulk = ownBulk()) {
+            if (!writePending(*bulk)) return std::unexpected(_Error::fetchFailed);
             return std::make_shared<const std::vector<Record>>(
                 queryRecords(*bulk->connection, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
+        }
         if (shared_->bulkRunning) {
             noteFailure(StoreFailureReason::wrongThread);
             return std::unexpected(_Error::fetchFailed);
@@ -176,28 +201,57 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
                 return false;
             }
         }
-        auto& insert = c.statement(
-            "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, data.amount);
-        insert.bind(2, data.date);
-        bindOptionalText(insert, 3, data.note);
-        bindOptionalText(insert, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);
-        insert.bind(5, *category);
-        if (subcategory) insert.bind(6, *subcategory);
-        else insert.bind(6);
-        insert.bind(7, *day);
-        insert.bind(8, *month);
-        if (insert.exec() != 1) return false;
+        bulk->pending.push_back({data.amount, data.date, data.note,
+                                 data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt, *category,
+                                 subcategory, *day, *month});
     } catch (const std::exception& error) {
         // A write that failed (disk full, I/O) may have undone part of the transaction: the
-        // lookups may name rows that are gone.
+        // lookups and the pending entries may name rows that are gone, so nothing of it is saved.
         noteFailure(error);
         c.resetStatements();
         bulk->clearLookups();
+        bulk->pending.clear();
+        bulk->failed = true;
         return false;
     }
-    return true;
+    return bulk->pending.size() < kEntriesPerBatch || writePending(*bulk);
+}
+
+bool CoreDataStorageImplementation::writePending(BulkChange& bulk) {
+    if (bulk.failed) return false;
+    auto& c = *bulk.connection;
+    try {
+        for (std::size_t first = 0; first < bulk.pending.size(); first += kEntriesPerBatch) {
+            const std::size_t count = std::min(kEntriesPerBatch, bulk.pending.size() - first);
+            static const std::string full = batchInsert(kEntriesPerBatch);
+            std::unique_ptr<SQLite::Statement> partial;
+            if (count < kEntriesPerBatch) partial = std::make_unique<SQLite::Statement>(c.db(), batchInsert(count));
+            auto& insert = partial ? *partial : c.statement(full.c_str());
+            int index = 1;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const auto& entry = bulk.pending[i];
+                insert.bind(index++, entry.amount);
+                insert.bind(index++, entry.date);
+                bindOptionalText(insert, index++, entry.note);
+                bindOptionalText(insert, index++, entry.noteFolded);
+                insert.bind(index++, entry.category);
+                if (entry.subcategory) insert.bind(index++, *entry.subcategory);
+                else insert.bind(index++);
+                insert.bind(index++, entry.day);
+                insert.bind(index++, entry.month);
+            }
+            if (insert.exec() != static_cast<int>(count)) throw std::runtime_error("entries not written");
+        }
+        bulk.pending.clear();
+        return true;
+    } catch (const std::exception& error) {
+        // Part of the transaction may be undone with the batch: nothing of it may be saved now.
+        noteFailure(error);
+        c.resetStatements();
+        bulk.pending.clear();
+        bulk.failed = true;
+        return false;
+    }
 }
 
 // ---- batch changes ----

@@ -136,7 +136,10 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
     if (parts.empty()) return std::vector<Record>{};
     std::string sql = kRecordQuery + " WHERE ";
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " OR " : "") + parts[i];
-    sql += " ORDER BY date DESC";
+    // One pass over the table and a sort of what matched: walking the date index instead would
+    // look up every entry of the journal by row. Equal dates come newest row first, as the index
+    // would give them.
+    sql += " ORDER BY +date DESC, id DESC";
     try {
         return queryRecords(*main_, sql, [&](RawStatement& s) {
             int index = 1;

@@ -134,6 +134,49 @@ TEST_F(ImportTest, ImportFindsOrMakesNamesAndBucketsAndCommitsAtTheFinalSave) {
     EXPECT_EQ(store->months().value()[1].recordCount, 2);
 }
 
+// Imported entries are written in batches: a count that is not a whole number of batches, seen
+// inside the bulk change before any write, and an entry the file refuses in the first batch or
+// in the last (written only by the final save) fails the whole import.
+TEST_F(ImportTest, EntriesWrittenInBatchesAreAllSavedOrNoneAre) {
+    const Category food = category("Food");
+    add(-1, food, at(2024, 1, 1), "kept");
+    constexpr int kCount = 150;
+    auto importAll = [&](int refused) {
+        if (!store->openImportContext()) return false;
+        for (int i = 1; i <= kCount; ++i) {
+            PlainRecordData data{i == refused ? -999.0 : -i - 1.0, "Food", std::nullopt,
+                                 i % 2 ? std::optional<std::string>("Caf\u00e9 " + std::to_string(i)) : std::nullopt,
+                                 at(2024, 2 + i % 3, 1 + i % 28)};
+            if (!store->importRecord(data)) return false;
+        }
+        store->commitImportContext();
+        return bool(store->save());
+    };
+    {
+        SQLite::Database file((folder / "newPurso.sqlite").string(), SQLite::OPEN_READWRITE);
+        file.exec("CREATE TRIGGER Refused BEFORE INSERT ON Record WHEN NEW.sum = -999 BEGIN "
+                  "SELECT RAISE(ABORT, 'refused'); END");
+    }
+    for (int refused : {10, 140}) {
+        EXPECT_FALSE(importAll(refused)) << refused;
+        store->abandonImportContext();
+        EXPECT_EQ(all().size(), 1u) << refused;
+        EXPECT_EQ(ok(store->months()).size(), 1u) << refused;
+    }
+
+    ASSERT_TRUE(store->openImportContext());
+    ASSERT_TRUE(store->importRecord({-2, "Food", std::nullopt, std::nullopt, at(2024, 1, 2)}));
+    EXPECT_EQ(store->allRecords().value()->size(), 2u);  // the pending entry, read in the change
+    store->abandonImportContext();
+    ASSERT_TRUE(importAll(0));
+    reopen();
+    EXPECT_EQ(all().size(), kCount + 1u);
+    int counted = 0;
+    for (const auto& month : ok(store->months())) counted += month.recordCount;
+    EXPECT_EQ(counted, kCount + 1);
+    EXPECT_EQ(ok(store->searchRecords("CAFE 14")).size(), 5u);  // 141, 143, 145, 147, 149
+}
+
 TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
     const Category food = category("Food");
     add(-1, food, at(2024, 1, 1));

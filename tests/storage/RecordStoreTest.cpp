@@ -193,6 +193,11 @@ TEST_F(RecordStoreTest, SearchFindsNotesAndSinglePrecisionAmounts) {
     EXPECT_EQ(amounts("\u043e\u0431\u0415\u0414"), (std::vector<double>{-7}));
     EXPECT_EQ(amounts("   "), std::vector<double>{});
     EXPECT_EQ(amounts("%' OR 1=1 --"), std::vector<double>{});
+    // Newest first; of equal dates, the later entry first.
+    add(-21, food, at(2024, 1, 7), "tie");
+    add(-22, food, at(2024, 1, 7), "tie");
+    add(-20, food, at(2023, 1, 7), "tie");
+    EXPECT_EQ(amounts("tie"), (std::vector<double>{-22, -21, -20}));
 }
 
 TEST_F(RecordStoreTest, BatchChangesMoveExactlyTheMatchedEntries) {
