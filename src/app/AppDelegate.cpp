@@ -54,7 +54,7 @@ bool AppDelegate::openFile(const std::filesystem::path& file) {
     if (!importService) return true;
     auto keepAlive = root->shared_from_this();
     screen->importDelegate = importService;
-    screen->importRecords(std::move(*bytes));
+    screen->importRecords(std::move(*bytes), file.filename().string());
     return true;
 }
 

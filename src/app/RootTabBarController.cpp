@@ -4,9 +4,9 @@
 
 namespace purso {
 
-void RootTabBarController::importRecords(std::string data) {
+void RootTabBarController::importRecords(std::string data, std::string fileName) {
     if (!importDelegate) return;
-    runImportDialogue(*this, *importDelegate, std::move(data), mainQueue_, importing_);
+    runImportDialogue(*this, *importDelegate, std::move(data), mainQueue_, importing_, std::move(fileName));
 }
 
 }  // namespace purso

@@ -13,7 +13,7 @@ class RootTabBarController final : public TabBarController, public CanImportReco
 public:
     explicit RootTabBarController(MainQueue& mainQueue) : mainQueue_(mainQueue) {}
 
-    void importRecords(std::string data) override;
+    void importRecords(std::string data, std::string fileName = {}) override;
 
 private:
     MainQueue& mainQueue_;

@@ -31,6 +31,7 @@ inline constexpr DynamicColor barRed{{242, 127, 127}, {221, 13, 13}};      // ex
 inline constexpr DynamicColor barGreen{{102, 178, 102}, {3, 147, 3}};      // income bars
 // The platform colours the screens use for actions and placeholders.
 inline constexpr DynamicColor systemBlue{{0, 122, 255}, {10, 132, 255}};
+inline constexpr DynamicColor secondaryLabel{{60, 60, 67, 0.6}, {235, 235, 245, 0.6}};
 inline constexpr DynamicColor tertiaryLabel{{60, 60, 67, 0.3}, {235, 235, 245, 0.3}};
 
 }  // namespace palette

@@ -198,6 +198,7 @@ TEST_F(AppStartTest, OpeningAFileImportsItOnTheRootScreenWhenItCan) {
     EXPECT_TRUE(app->openFile(file));
     auto* choice = dynamic_cast<AlertController*>(pages->presentedViewController());
     ASSERT_NE(choice, nullptr) << "the onboarding pages import too";
+    EXPECT_THAT(choice->message(), ::testing::StartsWith("“export.csv” holds 1 entry.")) << "named by the file";
     choice->tapAction(1);
     ASSERT_EQ(fakes.importService->requests.size(), 1u);
     EXPECT_EQ(fakes.importService->requests[0].data, "title line\n");

@@ -137,6 +137,25 @@ TEST_F(CategoryScreensTest, SearchNarrowsTheListAndTheSelectedItemIsChecked) {
     EXPECT_THAT(parent.purposes, ElementsAre(Purpose::recordCategory));
 }
 
+TEST_F(CategoryScreensTest, AnEmptyListSaysHowToAddAndASearchWithoutMatchOffersToCreateTheName) {
+    for (const auto& name : {"Café", "Food", "Transport"}) ASSERT_TRUE(store->deleteCategory(findCategory(name)->id));
+    auto filter = pickCategory(Purpose::batchChangePredicateCategory);
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre())) << "a list that cannot add offers nothing";
+    stack->popToRootViewController(false);
+
+    auto flow = pickCategory(Purpose::recordCategory);
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("No categories yet. Add the first one with the + button.")));
+    EXPECT_FALSE(table().tableDataSource()->cell({0, 0}).selectable);
+    table().didSelectRow({0, 0});
+    EXPECT_TRUE(parent.events.empty());
+
+    table().setSearchText("  Groceries ");
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("Create “Groceries”")));
+    tap("Create “Groceries”");
+    EXPECT_TRUE(findCategory("Groceries"));
+    EXPECT_THAT(parent.events, ElementsAre("picked Groceries"));
+}
+
 TEST_F(CategoryScreensTest, AnEnteredNameIsTrimmedAndAnExistingNamePicksTheExistingItem) {
     auto flow = pickCategory(Purpose::batchChangeNewCategory);
     table().tapRightBarButton();

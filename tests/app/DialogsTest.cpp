@@ -70,22 +70,39 @@ TEST_F(DialogsTest, EachButtonGivesItsAnswer) {
         ImportPolicyChoiceAlertResult::chosen(ImportPolicy::join), ImportPolicyChoiceAlertResult::cancel()};
     for (int button = 0; button < 4; ++button) {
         std::vector<ImportPolicyChoiceAlertResult> answers;
-        auto alert = makeImportPolicyChoice([&](ImportPolicyChoiceAlertResult r) { answers.push_back(r); });
+        auto alert = makeImportPolicyChoice({}, [&](ImportPolicyChoiceAlertResult r) { answers.push_back(r); });
         alert->tapAction(button);
         EXPECT_THAT(answers, ElementsAre(policyAnswers[static_cast<std::size_t>(button)]));
     }
 }
 
-TEST_F(DialogsTest, ImportPolicyChoiceExplainsThePolicies) {
-    auto alert = makeImportPolicyChoice([](ImportPolicyChoiceAlertResult) {});
+TEST_F(DialogsTest, ImportPolicyChoiceNamesTheFileAndExplainsThePolicies) {
+    auto alert = makeImportPolicyChoice({"April.csv", 1234}, [](ImportPolicyChoiceAlertResult) {});
     EXPECT_EQ(alert->title(), "Import entries");
-    EXPECT_EQ(alert->message(), localizedText("ImportPolicyChoice", "replaceInfo") + "\n\n" +
+    EXPECT_EQ(alert->message(), "“April.csv” holds 1,234 entries.\n\n" +
+                                    localizedText("ImportPolicyChoice", "replaceInfo") + "\n\n" +
                                     localizedText("ImportPolicyChoice", "addInfo") + "\n\n" +
                                     localizedText("ImportPolicyChoice", "mergeInfo"));
     EXPECT_THAT(buttons(*alert), ElementsAre(std::pair{std::string("Replace"), AlertAction::Style::default_},
                                              std::pair{std::string("Add"), AlertAction::Style::default_},
                                              std::pair{std::string("Merge"), AlertAction::Style::default_},
                                              std::pair{std::string("Cancel"), AlertAction::Style::cancel}));
+}
+
+TEST_F(DialogsTest, TheChoiceCountsTheFilesNonBlankLines) {
+    struct Case {
+        std::string data;
+        std::size_t entries;
+    };
+    for (const auto& c : std::vector<Case>{{"", 0},
+                                           {"\n \r\n\t\n", 0},
+                                           {"a", 1},
+                                           {"a\r\nb\r\n", 2},
+                                           {"a\n\nb\nc", 3}})
+        EXPECT_EQ(offeredEntryCount(c.data), c.entries) << c.data;
+
+    EXPECT_THAT(makeImportPolicyChoice({"", 1}, [](ImportPolicyChoiceAlertResult) {})->message(),
+                ::testing::StartsWith("The file holds 1 entry.\n\n"));
 }
 
 // A tab bar with a journal-like reloadable screen on top of its selected stack, in a window.

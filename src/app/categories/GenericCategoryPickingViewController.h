@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -14,18 +15,30 @@
 #include "kit/TableViewController.h"
 #include "model/TextTrimming.h"
 #include "model/CheckableItem.h"
+#include "model/Palette.h"
 #include "platform/MainQueue.h"
+#include "settings/LocalizedText.h"
 
 namespace purso {
 
 // The picking list of categories (Predicate = std::monostate) or of one category's
 // subcategories (Predicate = Category): the items' names with a check mark on the selected
 // one, a search field, and an add button for every purpose but the batch filter. Read anew each
-// time it appears and at every change of the search text.
+// time it appears and at every change of the search text. Where items can be added, an empty
+// list says how to add the first, and a search that finds nothing offers to create an item of
+// the searched name.
 template <class Item, class Predicate>
 class GenericCategoryPickingViewController final : public TableViewController {
 public:
     using Items = std::vector<Item>;
+
+    // A row of the list: an item, or one of the two rows that stand in for items.
+    struct Row {
+        enum class Kind { item, emptyHint, create };
+        Kind kind = Kind::item;
+        std::optional<CheckableItem<Item>> entry;
+        std::string text;  // the searched name of a create row
+    };
 
     struct Input {
         CategoryPickingFlow::Purpose purpose = CategoryPickingFlow::Purpose::recordCategory;
@@ -58,18 +71,32 @@ public:
     GenericCategoryPickingViewController(Input input, std::shared_ptr<MainQueue> mainQueue, std::string title)
         : input(std::move(input)),
           mainQueue_(std::move(mainQueue)),
-          table_(std::make_shared<GenericDataSource<CheckableItem<Item>>>()),
+          table_(std::make_shared<GenericDataSource<Row>>()),
           selected_(this->input.selectedCategory) {
         setTitle(std::move(title));
         setSearchBar(SearchBar{});
         table_->sections = {{std::nullopt, {}}};
-        table_->cellConfigurator = [](const CheckableItem<Item>& row) {
+        table_->cellConfigurator = [](const Row& row) {
             Cell cell;
-            cell.title = row.item.data.name;
-            cell.accessory = row.checked ? CellAccessory::checkmark : CellAccessory::none;
+            switch (row.kind) {
+                case Row::Kind::item:
+                    cell.title = row.entry->item.data.name;
+                    cell.accessory = row.entry->checked ? CellAccessory::checkmark : CellAccessory::none;
+                    break;
+                case Row::Kind::emptyHint:
+                    cell.title = localizedText("CategoryList", std::is_same_v<Item, Category> ? "emptyCategories"
+                                                                                              : "emptySubcategories");
+                    cell.titleColor = palette::secondaryLabel;
+                    cell.selectable = false;
+                    break;
+                case Row::Kind::create:
+                    cell.title = localizedFormat("CategoryList", "createNamed", {row.text});
+                    cell.titleColor = palette::systemBlue;
+                    break;
+            }
             return cell;
         };
-        if (this->input.purpose != CategoryPickingFlow::Purpose::batchChangePredicateCategory)
+        if (offersAdding())
             setRightBarButtonItem(BarButtonItem{BarButtonItem::SystemItem::add, {}, [this] { addTapped(); }});
     }
 
@@ -83,16 +110,26 @@ public:
     void reloadData() {
         Items items;
         const auto text = searchBar() ? searchBar()->text : std::string();
+        bool read = false;
         if (dataSource) {
             auto found = trimmedWhitespace(text).empty() ? dataSource->list(input.predicate)
                                                          : dataSource->search(text, input.predicate);
             if (found) items = delegate ? delegate->transform(std::move(*found)) : std::move(*found);
+            read = found.has_value();
         }
-        std::vector<CheckableItem<Item>> rows;
-        rows.reserve(items.size());
+        std::vector<Row> rows;
+        rows.reserve(items.size() + 1);
         for (auto& item : items) {
             const bool checked = selected_ && *selected_ == item;
-            rows.push_back({std::move(item), checked});
+            rows.push_back({Row::Kind::item, CheckableItem<Item>{std::move(item), checked}, {}});
+        }
+        const auto searched = trimmedWhitespace(text);
+        // A failed read offers nothing: the list may not be empty at all.
+        if (rows.empty() && read && offersAdding()) {
+            if (searched.empty())
+                rows.push_back({Row::Kind::emptyHint, std::nullopt, {}});
+            else
+                rows.push_back({Row::Kind::create, std::nullopt, std::string(searched)});
         }
         table_->sections = {{std::nullopt, std::move(rows)}};
         notify(ScreenChange::Kind::reloadData);
@@ -100,14 +137,16 @@ public:
 
     void didSelectRow(IndexPath indexPath) override {
         auto row = table_->item(indexPath);
-        if (!row || !delegate) return;
+        if (!row || !delegate || row->kind == Row::Kind::emptyHint) return;
         auto keepAlive = shared_from_this();
-        if (dataSource && dataSource->isNoneItem(row->item, input.predicate)) {
+        if (row->kind == Row::Kind::create) return createItem(row->text);
+        const auto& item = row->entry->item;
+        if (dataSource && dataSource->isNoneItem(item, input.predicate)) {
             answered_ = true;
             delegate->didPickNone();
             return;
         }
-        pick(row->item);
+        pick(item);
     }
 
     // The name entered after the add button: whatever the store answers, the item of exactly
@@ -143,10 +182,15 @@ protected:
 private:
     void pick(const Item& item) {
         selected_ = item;
-        for (auto& row : table_->sections.front().items) row.checked = row.item == item;
+        for (auto& row : table_->sections.front().items)
+            if (row.entry) row.entry->checked = row.entry->item == item;
         notify(ScreenChange::Kind::reloadData);
         answered_ = true;
         delegate->didPick(item);
+    }
+
+    bool offersAdding() const {
+        return input.purpose != CategoryPickingFlow::Purpose::batchChangePredicateCategory;
     }
 
     void addTapped() {
@@ -155,7 +199,7 @@ private:
     }
 
     std::shared_ptr<MainQueue> mainQueue_;
-    std::shared_ptr<GenericDataSource<CheckableItem<Item>>> table_;
+    std::shared_ptr<GenericDataSource<Row>> table_;
     std::optional<Item> selected_;
     // A pick or the end was reported; nothing more goes to the delegate.
     bool answered_ = false;

@@ -21,8 +21,9 @@ public:
     // Asks for the policy, covers the window with the progress overlay, imports through the
     // import delegate and reloads the screen that shows the data (see runImportDialogue).
     // Nothing happens without an import delegate. A file handed over while an import of this
-    // screen runs waits for it to end and is then offered with its own policy choice.
-    virtual void importRecords(std::string data) = 0;
+    // screen runs waits for it to end and is then offered with its own policy choice. The
+    // choice names the file by fileName when there is one.
+    virtual void importRecords(std::string data, std::string fileName = {}) = 0;
 
     // From the policy choice until the overlay has gone.
     bool isImporting() const { return importing_->running; }

@@ -1,5 +1,6 @@
 #include "app/dialogues/ImportDialogue.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "app/dialogues/ImportDelegate.h"
@@ -34,22 +35,35 @@ void endDialogue(const std::weak_ptr<ViewController>& weakPresenter, ImportDeleg
     }
     auto next = std::move(state->waiting.front());
     state->waiting.pop_front();
-    runImportDialogue(*presenter, *importer, std::move(next), mainQueue, state);
+    runImportDialogue(*presenter, *importer, std::move(next.data), mainQueue, state, std::move(next.name));
 }
 
 }  // namespace
 
+std::size_t offeredEntryCount(std::string_view data) {
+    std::size_t count = 0;
+    while (!data.empty()) {
+        const auto end = data.find('\n');
+        const auto line = data.substr(0, end);
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos) ++count;
+        if (end == std::string_view::npos) break;
+        data.remove_prefix(end + 1);
+    }
+    return count;
+}
+
 void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate, std::string data,
-                       MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state) {
+                       MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state, std::string fileName) {
     if (!state) state = std::make_shared<ImportDialogueState>();
     if (state->running) {
-        state->waiting.push_back(std::move(data));
+        state->waiting.push_back({std::move(data), std::move(fileName)});
         return;
     }
     state->running = true;
     std::weak_ptr<ViewController> weakPresenter = presenter.weak_from_this();
     ImportDelegate* importer = &importDelegate;
-    auto choice = makeImportPolicyChoice([weakPresenter, importer, data = std::move(data), &mainQueue,
+    const auto offered = static_cast<std::int64_t>(offeredEntryCount(data));
+    auto choice = makeImportPolicyChoice(ImportFileSummary{std::move(fileName), offered}, [weakPresenter, importer, data = std::move(data), &mainQueue,
                                           state](ImportPolicyChoiceAlertResult result) mutable {
         auto presenter = weakPresenter.lock();
         if (result.isCancel() || !presenter) return endDialogue(weakPresenter, importer, mainQueue, state);

@@ -4,8 +4,13 @@
 
 namespace purso {
 
-std::shared_ptr<AlertController> makeImportPolicyChoice(std::function<void(ImportPolicyChoiceAlertResult)> completion) {
-    const std::string message = localizedText("ImportPolicyChoice", "replaceInfo") + "\n\n" +
+std::shared_ptr<AlertController> makeImportPolicyChoice(const ImportFileSummary& file,
+                                                        std::function<void(ImportPolicyChoiceAlertResult)> completion) {
+    const std::string entries = localizedFormat("Plurals", "records", {file.entryCount});
+    const std::string summary = file.name.empty()
+                                    ? localizedFormat("ImportPolicyChoice", "fileEntries", {entries})
+                                    : localizedFormat("ImportPolicyChoice", "namedFileEntries", {file.name, entries});
+    const std::string message = summary + "\n\n" + localizedText("ImportPolicyChoice", "replaceInfo") + "\n\n" +
                                 localizedText("ImportPolicyChoice", "addInfo") + "\n\n" +
                                 localizedText("ImportPolicyChoice", "mergeInfo");
     auto alert = std::make_shared<AlertController>(localizedText("ImportPolicyChoice", "importAlertTitle"), message);

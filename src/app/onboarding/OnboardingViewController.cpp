@@ -29,9 +29,9 @@ void OnboardingViewController::tapSkip() {
     delegate->finished();
 }
 
-void OnboardingViewController::importRecords(std::string data) {
+void OnboardingViewController::importRecords(std::string data, std::string fileName) {
     if (!importDelegate) return;
-    runImportDialogue(*this, *importDelegate, std::move(data), mainQueue_, importing_);
+    runImportDialogue(*this, *importDelegate, std::move(data), mainQueue_, importing_, std::move(fileName));
 }
 
 }  // namespace purso

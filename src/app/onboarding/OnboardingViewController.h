@@ -78,7 +78,7 @@ public:
     void tapPageButton();
     void tapSkip();
 
-    void importRecords(std::string data) override;
+    void importRecords(std::string data, std::string fileName = {}) override;
 
 private:
     std::vector<OnboardingPageContent> pages_;
