@@ -15,6 +15,13 @@ StorageResult<std::vector<Record>> MainController::searchRecords(std::string_vie
     return dependencies.storage().searchRecords(text);
 }
 
+void MainController::searchRecords(std::string text, SearchCompletion completion) {
+    auto records = dependencies.storage().searchRecords(text);
+    dependencies.mainQueue().async([completion = std::move(completion), records = std::move(records)]() mutable {
+        if (completion) completion(std::move(records));
+    });
+}
+
 StorageResult<std::vector<Day>> MainController::days(const Identifier<Month>& month) {
     return dependencies.storage().days(month);
 }

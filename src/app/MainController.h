@@ -38,7 +38,10 @@ public:
 
     // Journal
     StorageResult<std::vector<Month>> months() override;
-    StorageResult<std::vector<Record>> searchRecords(std::string_view text) override;
+    // The journal's search: at once (the command line), or away from the main thread with the
+    // answer on the main queue (the window).
+    StorageResult<std::vector<Record>> searchRecords(std::string_view text);
+    void searchRecords(std::string text, SearchCompletion completion) override;
     StorageResult<std::vector<Day>> days(const Identifier<Month>& month) override;
     StorageResult<std::vector<Record>> dayRecords(const Identifier<Day>& day) override;
     StorageDone deleteMonth(const Identifier<Month>& month) override;

@@ -14,4 +14,10 @@ void TableViewController::setSearchBar(std::optional<SearchBar> searchBar) {
     notify(ScreenChange::Kind::navigationItem);
 }
 
+void TableViewController::setSearching(bool searching) {
+    if (searching_ == searching) return;
+    searching_ = searching;
+    notify(ScreenChange::of(ScreenChange::Kind::content));
+}
+
 }  // namespace purso

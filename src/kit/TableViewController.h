@@ -27,13 +27,18 @@ public:
     // The user changed the search field's text. Ignored on screens without a search field and
     // while the screen is covered by a presentation.
     void setSearchText(std::string text);
+    // A search for the field's text is under way; its answer replaces the list when it comes.
+    bool isSearching() const { return searching_; }
 
 protected:
     void setSearchBar(std::optional<SearchBar> searchBar);
     virtual void searchTextDidChange(const std::string& /*text*/) {}
+    // Tells the observer (a content change) when the searching state changes.
+    void setSearching(bool searching);
 
 private:
     std::optional<SearchBar> searchBar_;
+    bool searching_ = false;
 };
 
 }  // namespace purso

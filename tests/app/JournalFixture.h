@@ -22,10 +22,15 @@ public:
         if (failReads) return std::unexpected(StorageError::fetchFailed);
         return store_.months();
     }
-    StorageResult<std::vector<Record>> searchRecords(std::string_view text) override {
-        if (failReads) return std::unexpected(StorageError::fetchFailed);
+    // Answers at once, or, while searches are held, when the test answers them.
+    void searchRecords(std::string text, SearchCompletion completion) override {
         searches.emplace_back(text);
-        return store_.searchRecords(text);
+        auto answer = failReads ? StorageResult<std::vector<Record>>(std::unexpected(StorageError::fetchFailed))
+                                : store_.searchRecords(text);
+        if (holdSearches)
+            heldSearches.push_back([answer = std::move(answer), completion = std::move(completion)] { completion(answer); });
+        else
+            completion(std::move(answer));
     }
     StorageResult<std::vector<Day>> days(const Identifier<Month>& month) override {
         if (failReads) return std::unexpected(StorageError::fetchFailed);
@@ -51,6 +56,8 @@ public:
     bool failReads = false;
     bool failDeletes = false;
     std::vector<std::string> searches;
+    bool holdSearches = false;
+    std::vector<std::function<void()>> heldSearches;
 
 private:
     CoreDataStorageImplementation& store_;

@@ -142,6 +142,34 @@ TEST_F(JournalScreensTest, SearchTextSwitchesBetweenMonthsAndEntries) {
     EXPECT_THAT(journal->searches, ElementsAre(" lunch ", "12.5")) << "blank text searches nothing; typed text as is";
 }
 
+TEST_F(JournalScreensTest, OnlyTheAnswerForTheLatestTextIsShownAndTheListKeepsTheLastMeanwhile) {
+    auto screen = showJournal();
+    const auto months = titlesOf(screen->tableDataSource());
+    journal->holdSearches = true;
+    screen->setSearchText("12.5");
+    EXPECT_TRUE(screen->isSearching());
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre()) << "no months under a search";
+    screen->setSearchText("lunch");
+    ASSERT_EQ(journal->heldSearches.size(), 2u);
+
+    changes.changes.clear();
+    journal->heldSearches[1]();
+    EXPECT_FALSE(screen->isSearching());
+    EXPECT_THAT(changes.kinds(), ElementsAre(Kind::content, Kind::reloadData));
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre(ElementsAre("Food")));
+    journal->heldSearches[0]();
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre(ElementsAre("Food"))) << "an older answer is dropped";
+
+    screen->setSearchText("12.5");
+    EXPECT_TRUE(screen->isSearching());
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre(ElementsAre("Food"))) << "the last answer stays";
+    screen->setSearchText("");
+    EXPECT_FALSE(screen->isSearching()) << "back to the months, nothing sought";
+    journal->heldSearches[2]();
+    EXPECT_EQ(screen->state().query, std::nullopt);
+    EXPECT_EQ(titlesOf(screen->tableDataSource()), months) << "the months stay";
+}
+
 TEST_F(JournalScreensTest, SearchFindsNoteAndBothSignsOfTheAmountUnderDayHeaders) {
     auto screen = showJournal();
     screen->setSearchText("12.5");

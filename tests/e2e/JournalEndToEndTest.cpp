@@ -61,6 +61,11 @@ protected:
     JournalViewController& journal() const {
         return dynamic_cast<JournalViewController&>(*journalStack().viewControllers().front());
     }
+    // Types into the journal's search field and waits for the answer.
+    void search(const std::string& text) {
+        journal().setSearchText(text);
+        fakes.settle();
+    }
     AlertController& alert() const {
         auto* shown = dynamic_cast<AlertController*>(tabs()->presentedViewController());
         if (!shown) throw std::runtime_error("no alert");
@@ -127,18 +132,18 @@ TEST_F(JournalEndToEnd, BrowsesMonthsThenDaysThenEntries) {
 }
 
 TEST_F(JournalEndToEnd, SearchesByNoteAndByAmount) {
-    journal().setSearchText("COFFEE");
+    search("COFFEE");
     EXPECT_THAT(headers(), ElementsAre(day(2024, 3, 14)));
     EXPECT_THAT(rows(), ElementsAre(ElementsAre("Food: Coffee | coffee with Ann | -4.20")));
 
-    journal().setSearchText("12.5");
+    search("12.5");
     EXPECT_THAT(headers(), ElementsAre(day(2024, 3, 14), day(2024, 2, 3)));
     EXPECT_THAT(rows(), ElementsAre(ElementsAre("Food | lunch | -12.50"), ElementsAre("Salary | refund | 12.50")));
 
-    journal().setSearchText("nothing like this");
+    search("nothing like this");
     EXPECT_TRUE(rows().empty());
 
-    journal().setSearchText("  ");
+    search("  ");
     EXPECT_EQ(rows().at(0).size(), 2u) << "back to the months";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "model/Record.h"
@@ -13,7 +14,10 @@ class DataSource {
 public:
     virtual ~DataSource() = default;
     virtual StorageResult<std::vector<Month>> months() = 0;
-    virtual StorageResult<std::vector<Record>> searchRecords(std::string_view text) = 0;
+    using SearchCompletion = std::function<void(StorageResult<std::vector<Record>>)>;
+    // Finds the entries matching a text away from the main thread; the completion runs later on
+    // the main queue (or at once, inside the call, when the answer is at hand).
+    virtual void searchRecords(std::string text, SearchCompletion completion) = 0;
 };
 
 class Delegate {

@@ -65,18 +65,46 @@ void JournalViewController::reloadData() {
     if (state_.isMonths()) {
         auto months = dataSource ? dataSource->months() : StorageResult<std::vector<Month>>{};
         monthList().setPeriods(months ? std::move(*months) : std::vector<Month>{});
+        ++searchGeneration_;
+        setSearching(false);
     } else {
-        auto records = dataSource ? dataSource->searchRecords(*state_.query) : StorageResult<std::vector<Record>>{};
-        recordList().setRecords(records ? std::move(*records) : std::vector<Record>{});
+        search();
     }
     notify(ScreenChange::Kind::reloadData);
 }
 
+void JournalViewController::search() {
+    const auto generation = ++searchGeneration_;
+    if (!dataSource) return recordList().setRecords({});
+    // An answer at hand arrives inside the call, and the caller's reload tells the observer.
+    struct Progress {
+        bool insideCall = true;
+        bool answered = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    dataSource->searchRecords(*state_.query, [this, weak, generation,
+                                              progress](StorageResult<std::vector<Record>> records) {
+        if (weak.expired() || generation != searchGeneration_) return;
+        progress->answered = true;
+        recordList().setRecords(records ? std::move(*records) : std::vector<Record>{});
+        if (progress->insideCall) return;
+        setSearching(false);
+        notify(ScreenChange::Kind::reloadData);
+    });
+    progress->insideCall = false;
+    if (!progress->answered) setSearching(true);
+}
+
 void JournalViewController::searchTextDidChange(const std::string& text) {
+    const bool wasMonths = state_.isMonths();
     if (trimmedWhitespace(text).empty())
         state_ = State{};
     else
         state_ = State{text};
+    // The last search's answer stays while the next is sought, but the answers of an earlier
+    // search session do not come back.
+    if (wasMonths && !state_.isMonths()) recordList().setRecords({});
     reloadData();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@ namespace purso {
 
 // The journal tab's root: every month with its entry count, or, while the search field holds
 // text, every entry whose note or amount matches it, grouped by day. Read anew each time it
-// appears, when asked to reload and at every change of the search text.
+// appears, when asked to reload and at every change of the search text. Searches run away from
+// the main thread: the list keeps the last answer while the next is sought, and only the answer
+// for the latest text and reload is shown.
 class JournalViewController final : public TableViewController, public CanReloadData {
 public:
     // Months, or the entries found for a query (as typed, untrimmed).
@@ -44,12 +47,16 @@ protected:
 private:
     JournalPeriodListDataSource<Month>& monthList();
     RecordListDataSource& recordList();
+    // Seeks the entries for the query; their answer replaces the record list.
+    void search();
 
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
     std::shared_ptr<const PeriodStringFormatter> periodFormatter_;
     std::shared_ptr<JournalPeriodListDataSource<Month>> monthList_;
     std::shared_ptr<RecordListDataSource> recordList_;
     State state_;
+    // Counts searches; an answer for any but the latest is dropped.
+    std::uint64_t searchGeneration_ = 0;
 };
 
 }  // namespace purso
