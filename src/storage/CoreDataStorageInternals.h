@@ -49,6 +49,9 @@ struct CoreDataStorageImplementation::BulkChange {
     explicit BulkChange(std::unique_ptr<StoreConnection> c) : connection(std::move(c)) {}
     std::unique_ptr<StoreConnection> connection;
     bool committed = false;
+    // The last entry's row when the change began: the notes of the rows above it are indexed
+    // by the final save.
+    std::int64_t indexedUpTo = 0;
     std::map<std::pair<int, int>, std::int64_t> months;
     std::map<std::tuple<int, int, int>, std::int64_t> days;
     std::unordered_map<std::string, std::int64_t> categories;

@@ -38,6 +38,7 @@ StorageDone CoreDataStorageImplementation::openImportContext() {
         return std::unexpected(_Error::contextNotSaved);
     }
     try {
+        std::int64_t indexedUpTo = 0;
         auto connection = std::make_unique<StoreConnection>(openWriteConnection(shared_->file, shared_->busyTimeout),
                                                             "bulk change");
         // The write lock now, not at the first insert: a busy journal fails here, before any work.
@@ -45,12 +46,17 @@ StorageDone CoreDataStorageImplementation::openImportContext() {
         try {
             // Counting every inserted or deleted entry one at a time costs more than counting
             // once at the end; the triggers come back with the final save, or with the rollback.
-            connection->db().exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted");
+            // So does indexing notes one entry at a time.
+            connection->db().exec(
+                "DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted; "
+                "DROP TRIGGER IF EXISTS RecordNoteAdded; DROP TRIGGER IF EXISTS RecordNoteRemoved");
+            indexedUpTo = connection->db().execAndGet("SELECT coalesce(max(id), 0) FROM Record").getInt64();
         } catch (const std::exception&) {
             connection->db().exec("ROLLBACK");
             throw;
         }
         bulk_ = std::make_unique<BulkChange>(std::move(connection));
+        bulk_->indexedUpTo = indexedUpTo;
         return {};
     } catch (const std::exception& error) {
         noteFailure(error);
@@ -113,7 +119,15 @@ StorageDone CoreDataStorageImplementation::save() {
             month.exec();
         }
         deleteEmptyBuckets(*bulk->connection);
+        // Row ids only grow (AUTOINCREMENT): the entries above the last one before the change
+        // are exactly the ones it added.
+        SQLite::Statement index(db,
+                                "INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM Record "
+                                "WHERE id > ? AND noteFolded IS NOT NULL");
+        index.bind(1, bulk->indexedUpTo);
+        index.exec();
         db.exec(kCountTriggers);
+        db.exec(kNoteIndexTriggers);
         db.exec("COMMIT");
         bulk->committed = true;
     } catch (const std::exception& error) {
@@ -139,6 +153,7 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
     try {
         auto& db = bulk->connection->db();
         db.exec("DELETE FROM Record");
+        db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
         db.exec("DELETE FROM Day");
         db.exec("DELETE FROM Month");
     } catch (const std::exception& error) {

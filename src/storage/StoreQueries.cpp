@@ -60,6 +60,31 @@ std::string placeholders(std::size_t count) {
     return text;
 }
 
+// The index query that finds every note holding the folded text: each of its trigrams (taken
+// three characters apart, and the last three), quoted. Nothing for a text of fewer than three
+// characters, which the index cannot find.
+std::optional<std::string> trigramQuery(std::string_view folded) {
+    std::vector<std::size_t> starts;  // where each character begins; the text is valid UTF-8
+    for (std::size_t i = 0; i < folded.size(); ++i)
+        if ((static_cast<unsigned char>(folded[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() < 3) return std::nullopt;
+    starts.push_back(folded.size());
+    const std::size_t characters = starts.size() - 1;
+    std::string query;
+    auto add = [&](std::size_t first) {
+        if (!query.empty()) query += " AND ";
+        query += '"';
+        for (char c : folded.substr(starts[first], starts[first + 3] - starts[first])) {
+            if (c == '"') query += '"';
+            query += c;
+        }
+        query += '"';
+    };
+    for (std::size_t first = 0; first + 3 <= characters; first += 3) add(first);
+    if (characters % 3) add(characters - 3);
+    return query;
+}
+
 }  // namespace
 
 std::vector<Record> CoreDataStorageImplementation::queryRecords(StoreConnection& c, const std::string& sql,
@@ -125,13 +150,42 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::dayRecords(con
 
 StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(std::string_view text) {
     if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+    return searchOn(*main_, text);
+}
+
+void CoreDataStorageImplementation::searchRecords(std::string text, SearchCompletion completion) {
+    if (!mainUsable(false)) return completion(std::unexpected(_Error::fetchFailed));
+    // The store outlives the work it queued (its owner waits for the queue before letting it
+    // go); a store already gone answers nothing.
+    std::weak_ptr<Shared> weak = shared_;
+    queue_.async([this, weak, text = std::move(text), completion = std::move(completion)] {
+        auto shared = weak.lock();
+        if (!shared) return completion(std::unexpected(_Error::fetchFailed));
+        try {
+            StoreConnection reader(openReadConnection(shared->file), "search");
+            completion(searchOn(reader, text));
+        } catch (const std::exception& error) {
+            noteFailure(error);
+            completion(std::unexpected(_Error::fetchFailed));
+        }
+    });
+}
+
+StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchOn(StoreConnection& c, std::string_view text) {
     const std::string untrimmed(text);
     if (trimmed(untrimmed).empty()) return std::vector<Record>{};
     const std::string needle = foldedForSearch(untrimmed);
     const auto number = singlePrecisionNumber(untrimmed);
 
+    // A text that cannot be an amount is looked up in the notes' trigram index first, when it is
+    // long enough to have a trigram; the folded note of each entry found is still checked.
+    const auto trigrams = number ? std::nullopt : trigramQuery(needle);
     std::vector<std::string> parts;
-    if (!needle.empty()) parts.push_back("instr(noteFolded, ?) > 0");
+    if (trigrams)
+        parts.push_back(
+            "id IN (SELECT rowid FROM RecordNoteIndex WHERE RecordNoteIndex MATCH ?) AND instr(noteFolded, ?) > 0");
+    else if (!needle.empty())
+        parts.push_back("instr(noteFolded, ?) > 0");
     if (number) parts.push_back("sum = ? OR sum = ?");
     if (parts.empty()) return std::vector<Record>{};
     std::string sql = kRecordQuery + " WHERE ";
@@ -141,8 +195,9 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(
     // would give them.
     sql += " ORDER BY +date DESC, id DESC";
     try {
-        return queryRecords(*main_, sql, [&](RawStatement& s) {
+        return queryRecords(c, sql, [&](RawStatement& s) {
             int index = 1;
+            if (trigrams) s.bind(index++, *trigrams);
             if (!needle.empty()) s.bind(index++, needle);
             if (number) {
                 s.bind(index++, static_cast<double>(*number));

@@ -54,6 +54,34 @@ CREATE TRIGGER RecordDeleted AFTER DELETE ON Record BEGIN
 END;
 )sql";
 
+// Notes are found through a trigram index of their folded text (any three characters in a row),
+// kept in step by these triggers; a bulk change drops the two that follow inserts and deletions
+// and indexes its entries at its end instead. The index only narrows the entries to look at: the
+// search still checks each one's folded note, so it answers exactly what a pass over all would.
+const char* const kNoteIndex = R"sql(
+CREATE VIRTUAL TABLE RecordNoteIndex USING fts5(noteFolded, content = 'Record', content_rowid = 'id',
+                                               tokenize = 'trigram case_sensitive 1', detail = 'none',
+                                               columnsize = 0);
+)sql";
+
+const char* const kNoteIndexTriggers = R"sql(
+CREATE TRIGGER RecordNoteAdded AFTER INSERT ON Record WHEN NEW.noteFolded IS NOT NULL BEGIN
+  INSERT INTO RecordNoteIndex(rowid, noteFolded) VALUES(NEW.id, NEW.noteFolded);
+END;
+CREATE TRIGGER RecordNoteRemoved AFTER DELETE ON Record WHEN OLD.noteFolded IS NOT NULL BEGIN
+  INSERT INTO RecordNoteIndex(RecordNoteIndex, rowid, noteFolded) VALUES('delete', OLD.id, OLD.noteFolded);
+END;
+)sql";
+
+const char* const kNoteChangeTrigger = R"sql(
+CREATE TRIGGER RecordNoteChanged AFTER UPDATE OF noteFolded ON Record
+WHEN OLD.noteFolded IS NOT NEW.noteFolded BEGIN
+  INSERT INTO RecordNoteIndex(RecordNoteIndex, rowid, noteFolded)
+    SELECT 'delete', OLD.id, OLD.noteFolded WHERE OLD.noteFolded IS NOT NULL;
+  INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT NEW.id, NEW.noteFolded WHERE NEW.noteFolded IS NOT NULL;
+END;
+)sql";
+
 const char* const kMoveTriggers = R"sql(
 CREATE TRIGGER RecordMovedDay AFTER UPDATE OF toDay ON Record WHEN OLD.toDay IS NOT NEW.toDay BEGIN
   UPDATE Day SET recordCount = recordCount - 1 WHERE id = OLD.toDay;
@@ -86,9 +114,6 @@ void configure(SQLite::Database& db, std::chrono::milliseconds busyTimeout) {
     db.exec("PRAGMA journal_mode = WAL");
     db.exec("PRAGMA synchronous = FULL");
     db.exec("PRAGMA foreign_keys = OFF");
-    // A bulk import touches every index page; a cache this size keeps it from spilling
-    // half-built pages to the log again and again. Memory is only taken when used.
-    db.exec("PRAGMA cache_size = -131072");
     // Savepoints of single changes inside a bulk change journal into memory, not a temporary file.
     db.exec("PRAGMA temp_store = MEMORY");
 }
@@ -103,6 +128,28 @@ bool isOurJournal(SQLite::Database& db) {
     }
     SQLite::Statement identifier(db, "SELECT value FROM Metadata WHERE key = 'storeIdentifier'");
     return identifier.executeStep() && !identifier.getColumn(0).getString().empty();
+}
+
+void createNoteIndex(SQLite::Database& db) {
+    db.exec(kNoteIndex);
+    db.exec(kNoteIndexTriggers);
+    db.exec(kNoteChangeTrigger);
+}
+
+// Brings a journal written by an earlier version to this schema, in one transaction. Another
+// process may be doing the same: the version is read again once the write lock is held.
+//   1 -> 2: the trigram index of notes.
+void upgrade(SQLite::Database& db) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    const int version = db.execAndGet("PRAGMA user_version").getInt();
+    if (version >= kStoreSchemaVersion) return;
+    if (version < 2) {
+        createNoteIndex(db);
+        db.exec("INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM Record "
+                "WHERE noteFolded IS NOT NULL");
+    }
+    db.exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
+    transaction.commit();
 }
 
 // Makes the file, when it is not there yet, readable by its owner only; SQLite gives its log
@@ -156,6 +203,7 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
             db->exec(kSchema);
             db->exec(kCountTriggers);
             db->exec(kMoveTriggers);
+            createNoteIndex(*db);
             SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
             insert.bind(1, newUuid());
             insert.exec();
@@ -168,6 +216,7 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
                     "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
             configure(*db, busyTimeout);
             makePrivate(file);
+            if (version < kStoreSchemaVersion) upgrade(*db);
         }
         makeLogFilesPrivate(file);
         std::string identifier =
@@ -182,7 +231,8 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
 std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file) {
     auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     db->setBusyTimeout(5000);
-    db->exec("PRAGMA mmap_size = 1073741824");
+    // Pages are read into SQLite's small cache, not mapped: mapped pages of a whole-journal pass
+    // would stay in the process's memory beside the entries made from them.
     return db;
 }
 
@@ -191,6 +241,11 @@ std::unique_ptr<SQLite::Database> openWriteConnection(const std::filesystem::pat
     // Never creates: the store's own open made the file.
     auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     configure(*db, busyTimeout);
+    // A bulk import touches every index page; a cache this size keeps it from spilling
+    // half-built pages to the log again and again. Memory is only taken when used. The main
+    // connection keeps SQLite's small cache: a pass over the whole table (search) through a
+    // large one costs the fresh memory of every page it reads.
+    db->exec("PRAGMA cache_size = -131072");
     return db;
 }
 

@@ -13,12 +13,15 @@ class Database;
 namespace purso {
 
 // The schema version this build reads and writes (kept in PRAGMA user_version).
-inline constexpr int kStoreSchemaVersion = 1;
+// 2: the trigram index of notes (RecordNoteIndex); a journal of version 1 is upgraded when opened.
+inline constexpr int kStoreSchemaVersion = 2;
 
 // The triggers that keep Day.recordCount and Month.recordCount in step with inserted and
 // deleted entries, and those that follow entries moved between buckets.
 extern const char* const kCountTriggers;
 extern const char* const kMoveTriggers;
+// The triggers that index the notes of inserted entries and drop those of deleted ones.
+extern const char* const kNoteIndexTriggers;
 
 struct OpenedStore {
     std::unique_ptr<SQLite::Database> database;

@@ -4,6 +4,7 @@
 
 #include "platform/BackgroundQueue.h"
 #include "storage/StoreFixture.h"
+#include "storage/TextMatching.h"
 
 namespace purso::testing {
 namespace {
@@ -102,6 +103,28 @@ TEST_F(FetchTest, BackgroundFetchesRunOnThePoolWhileTheMainConnectionWrites) {
     ASSERT_TRUE(pooled.addRecord({-1, food, std::nullopt, std::nullopt, at(2025, 1, 1)}));
     const auto count = delivered.get_future().get();
     EXPECT_TRUE(count == 200u || count == 201u) << count;
+}
+
+TEST_F(FetchTest, TheBackgroundSearchAnswersAsTheMainOneOnItsOwnConnection) {
+    const Category food = category("Food");
+    add(-12.5, food, at(2024, 1, 1), "Lunch at the café");
+    add(12.5, food, at(2024, 1, 2), "refund");
+    add(-3, food, at(2024, 1, 3), "cafe");
+    for (const std::string text : {"CAFE", "12.5", "ca", "nothing", " "}) {
+        std::optional<StorageResult<std::vector<Record>>> answer;
+        store->searchRecords(text, [&](StorageResult<std::vector<Record>> r) { answer = std::move(r); });
+        EXPECT_FALSE(answer) << "answered on the background queue, not inside the call";
+        queue.drain();
+        ASSERT_TRUE(answer && *answer) << text;
+        EXPECT_EQ(**answer, ok(store->searchRecords(std::string_view(text)))) << text;
+    }
+
+    std::optional<StorageResult<std::vector<Record>>> late;
+    store->searchRecords(std::string("cafe"), [&](StorageResult<std::vector<Record>> r) { late = std::move(r); });
+    store.reset();
+    queue.drain();
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(*late) << "a store that has gone answers nothing";
 }
 
 class ImportTest : public StoreTest {
@@ -215,6 +238,51 @@ TEST_F(ImportTest, AReplaceThatDoesNotReachItsSaveChangesNothing) {
     EXPECT_EQ(store->months().value().size(), 1u);
     EXPECT_EQ(store->months().value()[0].recordCount, 1);
     EXPECT_TRUE(findCategory("Food"));  // categories stay
+}
+
+// Search answers what a look at every entry's folded note answers, whatever changed the
+// journal last: texts shorter than the index's three characters, case and accents, quotes.
+TEST_F(ImportTest, SearchStaysExactThroughEveryKindOfChange) {
+    const std::vector<std::string> texts = {"a",   "\u00e9",  "ca",     "CAF",     "caf\u00e9 au", "\"q\"", "\u0430\u043d\u043d",
+                                            "br\u00fbl\u00e9e", "e b",  "zzz",    "lait x"};
+    auto expectExact = [&](const char* after) {
+        const auto everything = all();
+        for (const auto& text : texts) {
+            std::vector<std::int64_t> expected;
+            for (const auto& r : everything)
+                if (r.data.note && containsFolded(foldedForSearch(*r.data.note), foldedForSearch(text)))
+                    expected.push_back(r.id.row());
+            std::vector<std::int64_t> found;
+            for (const auto& r : ok(store->searchRecords(text))) found.push_back(r.id.row());
+            EXPECT_EQ(found, expected) << "'" << text << "' after " << after;
+        }
+    };
+    const Category food = category("Food");
+    const Category other = category("Other");
+    add(-1, food, at(2024, 1, 1), "Caf\u00e9 au lait");
+    add(-2, food, at(2024, 1, 2), "CR\u00c8ME BR\u00dbL\u00c9E");
+    add(-3, food, at(2024, 1, 3), "a \"quoted\" word");
+    add(-4, food, at(2024, 1, 4));
+    expectExact("adding");
+    auto records = all();
+    ASSERT_TRUE(store->updateRecord(records[3].id, {-1, food, std::nullopt, std::string("\u0410\u043d\u043d\u0430"), at(2024, 1, 1)}));
+    ASSERT_TRUE(store->updateRecord(records[0].id, {-4, food, std::nullopt, std::string("lait x"), at(2024, 1, 4)}));
+    ASSERT_TRUE(store->updateRecord(records[1].id, {-3, food, std::nullopt, std::nullopt, at(2024, 1, 3)}));
+    expectExact("updating");
+    ASSERT_TRUE(store->deleteRecord(records[2].id));
+    expectExact("deleting");
+    ASSERT_TRUE(store->openImportContext());
+    ASSERT_TRUE(store->importRecord({-5, "Food", std::nullopt, std::string("zzz caf\u00e9"), at(2024, 2, 1)}));
+    ASSERT_TRUE(store->importRecord({-6, "Other", std::nullopt, std::nullopt, at(2024, 2, 2)}));
+    ASSERT_TRUE(store->save());
+    expectExact("an import");
+    ASSERT_TRUE(store->applyBatchChange(other.id, std::nullopt, all()).value_or(StorageDone{}));
+    expectExact("a batch change");
+    ASSERT_TRUE(store->removeAllRecords());
+    ASSERT_TRUE(store->importRecord({-7, "Food", std::nullopt, std::string("a caf\u00e9 again"), at(2024, 3, 1)}));
+    ASSERT_TRUE(store->save());
+    expectExact("a replacement");
+    EXPECT_EQ(ok(store->searchRecords("CAF")).size(), 1u);
 }
 
 }  // namespace

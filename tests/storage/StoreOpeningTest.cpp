@@ -116,5 +116,34 @@ TEST(StoreOpening, WithoutADataFolderStopsWithTheFixedMessage) {
     }
 }
 
+// A journal of the schema before the notes' index (version 1) is upgraded when opened: its notes
+// are found through the new index, and so are those of entries added after.
+TEST(StoreOpening, UpgradesAJournalOfTheEarlierSchema) {
+    TempFolder folder;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    {
+        auto store = CoreDataStorageImplementation::open(file, queue).value();
+        ASSERT_TRUE(store->createCategory("Food"));
+        const Category food = store->categories().value().front();
+        ASSERT_TRUE(store->addRecord({-1, food, std::nullopt, std::string("Caf\u00e9 au lait"), at(2024, 1, 1)}));
+        ASSERT_TRUE(store->addRecord({-2, food, std::nullopt, std::nullopt, at(2024, 1, 2)}));
+    }
+    {
+        // What version 1 wrote: the same tables without the index and its triggers.
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("DROP TABLE RecordNoteIndex; DROP TRIGGER IF EXISTS RecordNoteAdded; "
+                "DROP TRIGGER IF EXISTS RecordNoteRemoved; DROP TRIGGER IF EXISTS RecordNoteChanged; "
+                "PRAGMA user_version = 1");
+    }
+    auto store = CoreDataStorageImplementation::open(file, queue).value();
+    EXPECT_EQ(store->searchRecords("CAFE AU").value().size(), 1u);
+    const Category food = store->categories().value().front();
+    ASSERT_TRUE(store->addRecord({-3, food, std::nullopt, std::string("au lait"), at(2024, 1, 3)}));
+    EXPECT_EQ(store->searchRecords("AU LAIT").value().size(), 2u);
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), 2);
+}
+
 }  // namespace
 }  // namespace purso::testing
