@@ -69,6 +69,11 @@ int queries(const std::string& file) {
     RecordArray all;
     report("fetchRecords all, cold", timed([&] { all = fetch(store, {}); }), all ? all->size() : 0);
     std::printf("%-40s %10.1f MB (before: %.1f MB)\n", "peak memory after fetching all", peakMegabytes(), before);
+    // What the shared list costs per entry: the growth of the process over the fetch (values,
+    // their texts, the reading connection), next to the size of one value alone.
+    if (all && !all->empty())
+        std::printf("%-40s %10.0f bytes (sizeof(Record) %zu)\n", "record list, bytes per entry",
+                    (peakMegabytes() - before) * 1024 * 1024 / static_cast<double>(all->size()), sizeof(Record));
     report("fetchRecords all, cached", timed([&] { all = fetch(store, {}); }), all->size());
 
     const TimeStamp newest = all->front().data.date;

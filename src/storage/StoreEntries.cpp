@@ -9,27 +9,37 @@
 
 namespace purso {
 
+namespace {
+
+// The row of the bucket with these parts (year, month[, day]): found, or made.
+template <class... Parts>
+std::optional<std::int64_t> findOrInsertBucket(StoreConnection& c, const char* find, const char* insert,
+                                               Parts... parts) {
+    auto bind = [&](SQLite::Statement& statement) {
+        int index = 1;
+        (statement.bind(index++, parts), ...);
+    };
+    auto& found = c.statement(find);
+    bind(found);
+    if (auto id = firstId(found)) return id;
+    auto& made = c.statement(insert);
+    bind(made);
+    if (made.exec() != 1) return std::nullopt;
+    return c.db().getLastInsertRowid();
+}
+
+}  // namespace
+
 std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(StoreConnection& c, BulkChange* bulk, int year,
                                                                       int month) {
     if (bulk) {
         if (auto it = bulk->months.find({year, month}); it != bulk->months.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1");
-    find.bind(1, year);
-    find.bind(2, month);
-    std::int64_t id = 0;
-    if (auto found = firstId(find)) {
-        id = *found;
-    } else {
-        auto& insert = c.statement("INSERT INTO Month(year, month) VALUES(?, ?)");
-        insert.bind(1, year);
-        insert.bind(2, month);
-        if (insert.exec() != 1) return std::nullopt;
-        id = c.db().getLastInsertRowid();
-    }
-    if (bulk) {
-        bulk->months[{year, month}] = id;
-        bulk->touchedMonths.insert(id);
+    const auto id = findOrInsertBucket(c, "SELECT id FROM Month WHERE year = ? AND month = ? LIMIT 1",
+                                       "INSERT INTO Month(year, month) VALUES(?, ?)", year, month);
+    if (id && bulk) {
+        bulk->months[{year, month}] = *id;
+        bulk->touchedMonths.insert(*id);
     }
     return id;
 }
@@ -39,24 +49,11 @@ std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(StoreConnec
     if (bulk) {
         if (auto it = bulk->days.find({year, month, day}); it != bulk->days.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1");
-    find.bind(1, year);
-    find.bind(2, month);
-    find.bind(3, day);
-    std::int64_t id = 0;
-    if (auto found = firstId(find)) {
-        id = *found;
-    } else {
-        auto& insert = c.statement("INSERT INTO Day(year, month, day) VALUES(?, ?, ?)");
-        insert.bind(1, year);
-        insert.bind(2, month);
-        insert.bind(3, day);
-        if (insert.exec() != 1) return std::nullopt;
-        id = c.db().getLastInsertRowid();
-    }
-    if (bulk) {
-        bulk->days[{year, month, day}] = id;
-        bulk->touchedDays.insert(id);
+    const auto id = findOrInsertBucket(c, "SELECT id FROM Day WHERE year = ? AND month = ? AND day = ? LIMIT 1",
+                                       "INSERT INTO Day(year, month, day) VALUES(?, ?, ?)", year, month, day);
+    if (id && bulk) {
+        bulk->days[{year, month, day}] = *id;
+        bulk->touchedDays.insert(*id);
     }
     return id;
 }
