@@ -230,9 +230,11 @@ bool RecordViewController::pressKey(const KeyEvent& event) {
     if (!action) return false;
     auto keepAlive = shared_from_this();
     if (!state_->isKeyboardOnScreen) {
-        // Typing a digit is the quickest way to the amount; other keys keep their usual meaning.
+        // Typing a digit is the quickest way to the amount, and Backspace to correcting it (the
+        // keypad opens and takes the last symbol); other keys keep their usual meaning (Delete
+        // is the rows').
         const bool isDigit = action->symbol && action->symbol->asDigit();
-        if (!isDigit) return false;
+        if (!isDigit && event.key != KeyEvent::Key::backspace) return false;
         showKeypad();
         if (!state_->isKeyboardOnScreen) return false;
     }

@@ -33,6 +33,12 @@ inline constexpr std::string_view kKeyICloudAutoBackupsCount = "kKeyICloudAutoBa
 // finished the introduction pages.
 inline constexpr std::string_view kKeyShouldShowOnboarding = "kKeyShouldShowOnboarding";
 
+// The window's own, read and written only by the front end (ui/FrontEnd.cpp): its normal
+// (not maximised) geometry as "x,y,width,height" in the desktop's logical pixels, and whether
+// it was maximised when it closed.
+inline constexpr std::string_view kKeyWindowGeometry = "kKeyWindowGeometry";
+inline constexpr std::string_view kKeyWindowMaximized = "kKeyWindowMaximized";
+
 // The rating prompt's own keys, older than the "kKey" naming.
 inline constexpr std::string_view lastVersionPromptedForReviewKey = "lastVersionPromptedForReviewKey";
 inline constexpr std::string_view lastPromptedDateKey = "lastPromptedDateKey";

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -15,6 +19,7 @@ class QQuickWindow;
 
 namespace purso {
 class AppDelegate;
+class TabBarController;
 }
 
 namespace purso::ui {
@@ -29,6 +34,11 @@ class FrontEnd final : public QObject {
     Q_PROPERTY(QObject* rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
     Q_PROPERTY(QString shakeShortcut READ shakeShortcut CONSTANT)
+    // Whether the window's own shortcuts (tabs, new entry, find, quit, help) may act: false
+    // while a presentation (an alert, the progress overlay, a dialogue) is in front.
+    Q_PROPERTY(bool commandsEnabled READ commandsEnabled NOTIFY commandsChanged)
+    // The screen in front has a search field of its own, which its Find shortcut reaches.
+    Q_PROPERTY(bool searchInFront READ searchInFront NOTIFY commandsChanged)
 
 public:
     // Once, after the QGuiApplication exists and before any FrontEnd: style, icon theme, names,
@@ -55,12 +65,43 @@ public:
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls);
     // The device shake (the window's shortcut); true when a screen took it.
     Q_INVOKABLE bool shake();
+    // The window's commands. Each does nothing while a presentation is in front.
+    // The tab at `index` (from 0), as a click on it.
+    Q_INVOKABLE void selectTab(int index);
+    // The next (1) or previous (-1) tab, round.
+    Q_INVOKABLE void stepTab(int step);
+    // The new-entry tab, as a click on it.
+    Q_INVOKABLE void newEntry();
+    // The journal's tab at its first screen; journalSearchRequested then asks QML to put the
+    // keyboard in its search field.
+    Q_INVOKABLE void findInJournal();
+    // Closes the window, as its close button does; the application ends with it.
+    Q_INVOKABLE void quit();
+    // The sheet of every shortcut (F1, the bars' menus): shortcutsRequested asks QML for it.
+    Q_INVOKABLE void showShortcuts();
+
     // Makes `owner` delete `item` with itself. Qt 6.4's SwipeDelegate gives the delete button it
     // makes no owner, so every swiped row would leave its button behind when it goes.
     Q_INVOKABLE void keepWith(QObject* item, QObject* owner);
 
+    bool commandsEnabled() const { return commandsEnabled_; }
+    bool searchInFront() const { return searchInFront_; }
+
+    // The window's geometry for a first launch: a desktop size, centred on its screen.
+    static QRect defaultGeometry(const QRect& available);
+    // A stored geometry ("x,y,width,height") moved and shrunk as far as needed for the window
+    // with its frame (as far as the platform knows it before the window shows) to lie on the
+    // screen that shows most of it; nothing when it is unreadable, absurd or off every screen.
+    static std::optional<QRect> usableGeometry(const std::string& stored, const QList<QRect>& screens,
+                                               const QSize& minimum, const QMargins& frame = {});
+
 signals:
     void rootScreenChanged();
+    void commandsChanged();
+    void journalSearchRequested();
+    void shortcutsRequested();
+    // The window closed (its close button, Ctrl+Q); its geometry has been stored.
+    void windowClosed();
 
 protected:
     // Key presses go to the screen the user looks at first (the entry screen's keypad), unless a
@@ -70,12 +111,25 @@ protected:
 
 private:
     void applicationStateChanged(Qt::ApplicationState state);
+    void updateCommands();
+    // The tab bar of the window's root, when nothing is presented in front of it.
+    TabBarController* commandableTabs() const;
+    void restoreGeometry(QQuickWindow& window);
+    void trackGeometry();
+    void storeGeometry();
 
     AppDelegate& app_;
     WindowAppearance appearance_;
     ScreenRegistry registry_;
     QString deleteTitle_;
     bool active_ = true;
+    bool commandsEnabled_ = false;
+    bool searchInFront_ = false;
+    // The window's last geometry while neither maximised nor full screen, and the one before
+    // (a window manager may report the maximised size before the maximised state).
+    QRect normalGeometry_;
+    QRect previousNormalGeometry_;
+    bool geometryStored_ = false;
     // Last, so that the QML goes before the objects it shows.
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

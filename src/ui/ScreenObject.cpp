@@ -104,6 +104,7 @@ void ScreenObject::refresh() {
         registry_.presentationsChanged();
         registry_.scheduleSweep();
     }
+    registry_.screenRefreshed();
 }
 
 void ScreenObject::refreshCovered() {

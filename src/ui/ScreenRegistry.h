@@ -39,8 +39,12 @@ public:
     // A screen presents something else now: every object reads again whether it is covered.
     void presentationsChanged();
 
+    // A screen's object read its screen again (the window's commands follow what is in front).
+    void screenRefreshed() { emit screensChanged(); }
+
 signals:
     void rootChanged();
+    void screensChanged();
 
 private:
     ScreenObject* make(ViewController& screen);

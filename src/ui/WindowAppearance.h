@@ -28,6 +28,9 @@ class WindowAppearance final : public QObject {
     Q_PROPERTY(QColor keypadDigitKey READ keypadDigitKey NOTIFY changed)
     Q_PROPERTY(QColor keypadOtherKey READ keypadOtherKey NOTIFY changed)
     Q_PROPERTY(QColor keypadSignKey READ keypadSignKey NOTIFY changed)
+    // The widest a screen's content gets, in logical pixels (Qt scales them by the screen's
+    // factor): on a wider window it stands in a centred column this wide (ScreenView.qml).
+    Q_PROPERTY(qreal readableWidth READ readableWidth CONSTANT)
 
 public:
     explicit WindowAppearance(QObject* parent = nullptr);
@@ -51,6 +54,7 @@ public:
     QColor keypadDigitKey() const;
     QColor keypadOtherKey() const;
     QColor keypadSignKey() const;
+    static constexpr qreal readableWidth() { return 640; }
 
     // Pins the appearance (screenshots, tests); nothing follows the system again.
     void setForced(std::optional<Appearance> appearance);

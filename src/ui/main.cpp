@@ -12,6 +12,9 @@
 #include "ui/QtMainQueue.h"
 
 int main(int argc, char* argv[]) {
+    // Sizes in the QML are logical pixels: Qt scales them, fonts and spacing alike, by the
+    // screen's factor, fractional ones (125 %, 150 %) included, as the desktop sets it.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QGuiApplication application(argc, argv);
     purso::ui::FrontEnd::configureApplication();
 
@@ -38,5 +41,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
+    // Closing the window (its close button, Ctrl+Q) ends the application; the front end has
+    // stored the window's geometry by then.
     return application.exec();
 }

@@ -200,7 +200,12 @@ TEST_F(EntryTabTest, RecordsAnEntryWithClicksOnTheKeypadANewCategoryTheDateAndTh
     click(key(QStringLiteral("digit"), QStringLiteral("7")));
     ASSERT_TRUE(eventually([&] { return amountRowText().find('7') != std::string::npos; }));
     click(shown(QStringLiteral("menuButton")).at(0));
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("shakeToClearAction")).size() == 1; }));
+    // Open and at rest: during its transition the menu's items move under the pointer.
+    ASSERT_TRUE(eventually([&] {
+        const auto actions = shown(QStringLiteral("shakeToClearAction"));
+        auto* menu = actions.size() == 1 ? actions[0]->property("menu").value<QObject*>() : nullptr;
+        return menu && menu->property("opened").toBool();
+    }));
     click(shown(QStringLiteral("shakeToClearAction")).at(0));
     ASSERT_TRUE(eventually([&] {
         return amountRowText() == "Tap to enter an amount" && shown(QStringLiteral("amountKeypad")).empty();

@@ -88,7 +88,18 @@ protected:
         window = frontEnd->window();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(window->size(), QSize(390, 780)) << "a phone-like window";
+        // The window at the size the test is written for (the front end's own geometry when
+        // windowSize is not valid).
+        if (windowSize.isValid()) ASSERT_TRUE(settleGeometry(QRect(window->position(), windowSize)));
+    }
+
+    // Gives the window that geometry (its size when only a size is asked for) and waits until
+    // its content has it; again if the platform's news of an earlier geometry came later.
+    bool settleGeometry(const QRect& geometry) {
+        return eventually([&] {
+            if (window->geometry() != geometry) window->setGeometry(geometry);
+            return window->geometry() == geometry && window->contentItem()->size() == QSizeF(geometry.size());
+        });
     }
 
     void fill() {
@@ -220,10 +231,11 @@ protected:
         const auto keypads = shown(QStringLiteral("amountKeypad"));
         if (keypads.empty()) return false;
         auto* keypad = keypads.front();
-        return std::abs(keypad->y() + keypad->height() - window->height()) < 0.5;
+        auto* layer = keypad->parentItem();
+        return layer && std::abs(keypad->y() + keypad->height() - layer->height()) < 0.5;
     }
 
-    // The new-entry tab opens its keypad by itself, over the tab bar: Escape puts it away.
+    // The new-entry tab opens its keypad by itself, over its rows: Escape puts it away.
     void hideKeypadByKey() {
         ASSERT_TRUE(eventually([&] { return keypadUp(); })) << "the keypad came up";
         QTest::keyClick(window, Qt::Key_Escape);
@@ -253,6 +265,8 @@ protected:
 
     // Runs on the filled store before the window opens (settings a test needs).
     std::function<void(AllDependencies&)> prepare;
+    // The size start() gives the window: a phone's column unless a test asks for another.
+    QSize windowSize{390, 780};
     TempFolder folder;
     std::shared_ptr<ui::QtMainQueue> mainQueue;
     std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();

@@ -100,6 +100,8 @@ Item {
                         font.bold: modelData.style === "cancel"
                         font.capitalization: Font.MixedCase
                         Material.foreground: modelData.style === "destructive" ? appearance.destructive : appearance.accent
+                        Accessible.name: text
+                        FocusRing {}
                         onClicked: {
                             dialog.answer = index
                             dialog.close()

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.impl
 
-// The amount keypad at the bottom of the window: every key on its grid slot, as the entry
-// screen places it, coloured by its kind. It slides in and out with `shown`; keys never take
-// the keyboard focus, so the rows behind keep it.
+// The amount keypad at the bottom of the entry screen, as wide as its readable column: every key
+// on its grid slot, as the entry screen places it, coloured by its kind. It slides in and out
+// with `shown`. A click never takes the keyboard focus from the rows behind; Tab reaches the
+// keys (with a ring), and Space presses the one it is on.
 Rectangle {
     id: keypad
 
@@ -70,14 +71,17 @@ Rectangle {
 
             objectName: "keypadKey"
             text: modelData.title
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
             // On whole pixels, so every one-point gap between keys shows.
             x: Math.round(frame?.x ?? 0)
             y: Math.round(frame?.y ?? 0)
             width: Math.round((frame?.x ?? 0) + (frame?.width ?? 0)) - x
             height: Math.round((frame?.y ?? 0) + (frame?.height ?? 0)) - y
             Accessible.name: kind === "backspace" ? qsTr("Backspace") : kind === "hide" ? qsTr("Hide keypad")
-                           : kind === "sign" ? (keypad.screen?.signPositive ? "+" : "−") : text
+                           : kind === "sign" ? (keypad.screen?.signPositive ? qsTr("Sign: income") : qsTr("Sign: expense"))
+                           : text
+            FocusRing {}
             onClicked: keypad.screen.pressKeypadKey(index)
 
             background: Rectangle {

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 // The date screen: day, month and year wheels or a month calendar, as the settings say, centred
 // on the page; for an entry's date the Today and Yesterday shortcuts sit above, halfway between
 // the page's top and the picker. Keys: Left and Right move a day, Page Up and Page Down a month,
-// Enter is done, Escape goes back.
+// Enter is done, Escape goes back. The mouse wheel turns the wheel under the pointer, a notch a
+// step.
 Page {
     id: page
 
@@ -15,6 +16,28 @@ Page {
     readonly property int year: screen?.year ?? 2001
     readonly property int month: screen?.month ?? 1
     readonly property int day: screen?.day ?? 1
+
+    // Catches the mouse wheel over a date wheel (Tumbler takes none) and says how many steps it
+    // turned: one a notch (120 eighths of a degree, summed for touchpads that send less),
+    // negative upwards, the earlier value, as the wheel's face turns. Presses and drags go on
+    // to the wheel.
+    component WheelTurning: MouseArea {
+        signal turned(int steps)
+        property real pending: 0
+        anchors.fill: parent
+        z: 1
+        acceptedButtons: Qt.NoButton
+        onWheel: (event) => {
+            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.pixelDelta.y * 8
+            pending += event.inverted ? -delta : delta
+            const steps = pending > 0 ? Math.floor(pending / 120) : Math.ceil(pending / 120)
+            if (steps !== 0) {
+                pending -= steps * 120
+                turned(-steps)
+            }
+            event.accepted = true
+        }
+    }
 
     function daysIn(y, m) { return new Date(y, m, 0).getDate() }
     // Moves the picked day by days or months, as JavaScript's calendar counts them.
@@ -66,7 +89,11 @@ Page {
                     width: shortcuts.width / 2
                     height: shortcuts.height
                     text: modelData
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: text
+                    Accessible.checkable: true
+                    Accessible.checked: selected
                     onClicked: page.screen.selectShortcut(index + 1)
                     background: Rectangle {
                         color: segment.selected ? appearance.accent
@@ -85,6 +112,7 @@ Page {
                         font.pixelSize: 15
                         color: segment.selected ? "white" : appearance.accent
                     }
+                    FocusRing { onAccent: segment.selected }
                 }
             }
         }
@@ -110,6 +138,22 @@ Page {
                 const m = monthWheel.currentIndex + 1
                 page.screen.pickDay(y, m, Math.min(dayWheel.currentIndex + 1, page.daysIn(y, m)))
             }
+            // A wheel turned by steps (the mouse wheel, Up and Down): the day goes round within
+            // its month, the month within the year; the year stops at the wheel's ends.
+            function turn(wheel, steps) {
+                let y = page.year
+                let m = page.month
+                let d = page.day
+                if (wheel === dayWheel) {
+                    const days = page.daysIn(y, m)
+                    d = ((d - 1 + steps) % days + days) % days + 1
+                } else if (wheel === monthWheel) {
+                    m = ((m - 1 + steps) % 12 + 12) % 12 + 1
+                } else {
+                    y = Math.max(yearWheel.first, Math.min(yearWheel.first + yearWheel.count - 1, y + steps))
+                }
+                page.screen.pickDay(y, m, Math.min(d, page.daysIn(y, m)))
+            }
 
             RowLayout {
                 anchors.centerIn: parent
@@ -120,6 +164,12 @@ Page {
                 Tumbler {
                     id: dayWheel
                     objectName: "dayWheel"
+                    Accessible.name: qsTr("Day")
+                    focusPolicy: Qt.TabFocus
+                    WheelTurning { onTurned: (steps) => wheelRow.turn(dayWheel, steps) }
+                    Keys.onUpPressed: wheelRow.turn(dayWheel, -1)
+                    Keys.onDownPressed: wheelRow.turn(dayWheel, 1)
+                    FocusRing {}
                     Layout.preferredWidth: 1
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -134,6 +184,12 @@ Page {
                 Tumbler {
                     id: monthWheel
                     objectName: "monthWheel"
+                    Accessible.name: qsTr("Month")
+                    focusPolicy: Qt.TabFocus
+                    WheelTurning { onTurned: (steps) => wheelRow.turn(monthWheel, steps) }
+                    Keys.onUpPressed: wheelRow.turn(monthWheel, -1)
+                    Keys.onDownPressed: wheelRow.turn(monthWheel, 1)
+                    FocusRing {}
                     Layout.preferredWidth: 3
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -146,6 +202,12 @@ Page {
                 Tumbler {
                     id: yearWheel
                     objectName: "yearWheel"
+                    Accessible.name: qsTr("Year")
+                    focusPolicy: Qt.TabFocus
+                    WheelTurning { onTurned: (steps) => wheelRow.turn(yearWheel, steps) }
+                    Keys.onUpPressed: wheelRow.turn(yearWheel, -1)
+                    Keys.onDownPressed: wheelRow.turn(yearWheel, 1)
+                    FocusRing {}
                     // 1900 to 2100, and any stored year outside.
                     readonly property int first: Math.min(1900, page.year)
                     Layout.preferredWidth: 2
@@ -215,7 +277,8 @@ Page {
                     Accessible.name: qsTr("Previous month")
                     icon.name: "go-previous"
                     icon.color: appearance.accent
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    FocusRing {}
                     onClicked: month.page_(-1)
                 }
                 ToolButton {
@@ -223,7 +286,8 @@ Page {
                     Accessible.name: qsTr("Next month")
                     icon.name: "go-next"
                     icon.color: appearance.accent
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    FocusRing {}
                     onClicked: month.page_(1)
                 }
             }

@@ -1,23 +1,27 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 
 // The application's one window: the window's root screen, and whatever it presents over it.
+// The front end gives it its size and place (the last ones, or a desktop size in the middle of
+// the screen) and shows it. The window's own shortcuts act only while no presentation is in
+// front (frontEnd.commandsEnabled) and the shortcuts sheet is closed.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
-    width: 390
-    height: 780
     minimumWidth: 320
     minimumHeight: 480
-    visible: true
     title: "Purso"
 
     Material.theme: appearance.dark ? Material.Dark : Material.Light
     Material.accent: appearance.accent
     Material.primary: appearance.accent
 
+    readonly property bool commandsEnabled: frontEnd.commandsEnabled && !shortcutsSheet.visible
+
     ScreenView {
+        id: rootView
         anchors.fill: parent
         screen: frontEnd.rootScreen
     }
@@ -27,6 +31,208 @@ ApplicationWindow {
         sequence: frontEnd.shakeShortcut
         context: Qt.ApplicationShortcut
         onActivated: frontEnd.shake()
+    }
+
+    // Ctrl+1 to Ctrl+4: the tabs; Ctrl+Tab and Ctrl+Shift+Tab: the next and previous one.
+    Shortcut {
+        sequences: ["Ctrl+1"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.selectTab(0)
+    }
+    Shortcut {
+        sequences: ["Ctrl+2"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.selectTab(1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+3"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.selectTab(2)
+    }
+    Shortcut {
+        sequences: ["Ctrl+4"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.selectTab(3)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Tab"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.stepTab(1)
+    }
+    Shortcut {
+        // X11 reports Shift+Tab as Backtab.
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+Backtab"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.stepTab(-1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+N"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.newEntry()
+    }
+    // The journal's search, from any tab; a screen with a search field of its own takes Ctrl+F
+    // itself (TableScreen's Find).
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: window.commandsEnabled && !frontEnd.searchInFront
+        onActivated: frontEnd.findInJournal()
+    }
+    Connections {
+        target: frontEnd
+        // After the tab has come and taken the keyboard for its rows.
+        function onJournalSearchRequested() { Qt.callLater(window.focusJournalSearch) }
+        function onShortcutsRequested() { window.showShortcuts() }
+    }
+    function focusJournalSearch() { rootView.focusSearch() }
+    Shortcut {
+        // Ctrl+Q, whatever the platform's Quit says (none on some desktops).
+        sequences: ["Ctrl+Q"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.quit()
+    }
+    Shortcut {
+        sequences: ["F1"]
+        enabled: window.commandsEnabled
+        onActivated: frontEnd.showShortcuts()
+    }
+
+    // Every shortcut of the window, from F1 or a bar's menu.
+    function showShortcuts() {
+        if (frontEnd.commandsEnabled && !shortcutsSheet.visible)
+            shortcutsSheet.open()
+    }
+
+    Dialog {
+        id: shortcutsSheet
+        objectName: "shortcutsSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(window.width - 32, 560)
+        height: Math.min(window.height - 32, implicitHeight)
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        title: qsTr("Keyboard shortcuts")
+        // The keyboard goes back to the screen it came from.
+        onClosed: Qt.callLater(rootView.takeKeyboardBack)
+        onOpened: closeButton.forceActiveFocus()
+        background: Rectangle {
+            radius: 14
+            color: shortcutsSheet.Material.dialogColor
+            border.width: 1
+            border.color: appearance.separator
+        }
+        header: Label {
+            text: shortcutsSheet.title
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 22
+            bottomPadding: 4
+            font.pixelSize: 20
+            font.bold: true
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        // Sections of [keys, what they do]; what the keys are is each screen's (README's
+        // keyboard paragraph says the same).
+        readonly property var sections: [
+            { title: qsTr("Window"), rows: [
+                ["Ctrl+1 … Ctrl+4", qsTr("New entry, Journal, Reports, More")],
+                ["Ctrl+Tab, Ctrl+Shift+Tab", qsTr("Next or previous tab")],
+                ["Ctrl+N", qsTr("New entry")],
+                ["Ctrl+F", qsTr("Search the journal (or the list on screen)")],
+                ["Tab, Shift+Tab", qsTr("Move between buttons; Space presses one")],
+                ["F1", qsTr("This list")],
+                ["Ctrl+Q", qsTr("Quit")] ] },
+            { title: qsTr("Lists"), rows: [
+                ["Up, Down", qsTr("Move through the rows")],
+                ["Enter, Space", qsTr("Choose the row")],
+                [qsTr("Typing"), qsTr("Searches, where the list has a search field")],
+                ["Escape", qsTr("Leave the list")],
+                ["Alt+Left", qsTr("Back")] ] },
+            { title: qsTr("Entry"), rows: [
+                ["0 … 9", qsTr("Open the keypad and type the amount")],
+                [". ,  + − * /", qsTr("Decimal separator and operations")],
+                ["Backspace", qsTr("Open the keypad and delete the last symbol")],
+                ["Enter, Escape", qsTr("Hide the keypad")],
+                ["F9", qsTr("Change the sign")],
+                ["Ctrl+S, Ctrl+Enter", qsTr("Save the entry (keypad hidden)")],
+                [frontEnd.shakeShortcut, qsTr("Shake to clear, when it is on")] ] },
+            { title: qsTr("Date, note and name"), rows: [
+                ["Left, Right", qsTr("A day back or on")],
+                ["Page Up, Page Down", qsTr("A month back or on")],
+                [qsTr("Mouse wheel"), qsTr("Turns the wheel under the pointer")],
+                ["Enter", qsTr("Done (date, name)")],
+                ["Ctrl+Enter", qsTr("Done (note)")],
+                ["Escape", qsTr("Back")] ] },
+            { title: qsTr("Introduction"), rows: [
+                ["Left, Right", qsTr("Previous or next page")],
+                ["Enter", qsTr("Next page; on the last, start")] ] }
+        ]
+
+        contentItem: ScrollView {
+            id: scroller
+            clip: true
+            contentWidth: availableWidth
+            implicitHeight: list.implicitHeight
+            Column {
+                id: list
+                width: scroller.availableWidth
+                spacing: 4
+                Repeater {
+                    model: shortcutsSheet.sections
+                    Column {
+                        required property var modelData
+                        width: list.width
+                        spacing: 2
+                        Label {
+                            objectName: "shortcutsSection"
+                            topPadding: 8
+                            text: modelData.title
+                            font.bold: true
+                            color: appearance.accent
+                        }
+                        Repeater {
+                            model: modelData.rows
+                            RowLayout {
+                                required property var modelData
+                                objectName: "shortcutRow"
+                                width: list.width
+                                spacing: 12
+                                Label {
+                                    Layout.preferredWidth: Math.round(list.width * 0.42)
+                                    text: modelData[0]
+                                    font.family: "monospace"
+                                    wrapMode: Text.Wrap
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData[1]
+                                    wrapMode: Text.Wrap
+                                    color: appearance.secondaryText
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                id: closeButton
+                objectName: "shortcutsClose"
+                text: qsTr("Close")
+                flat: true
+                focusPolicy: Qt.StrongFocus
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Material.foreground: appearance.accent
+                FocusRing {}
+            }
+        }
     }
 
     // A file dropped anywhere on the window is handed to the application.

@@ -18,6 +18,8 @@ Page {
         id: bar
         implicitHeight: 44
         Material.elevation: 0
+        Accessible.role: Accessible.ToolBar
+        Accessible.name: nav.topScreen?.title ?? ""
         background: Rectangle {
             color: nav.Material.backgroundColor
             Rectangle {
@@ -28,59 +30,91 @@ Page {
             }
         }
 
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
+        // The bar's buttons and title over the screens' readable column.
+        Item {
+            id: barColumn
+            width: Math.min(parent.width, appearance.readableWidth)
+            height: parent.height
+            anchors.horizontalCenter: parent.horizontalCenter
 
-            ToolButton {
-                id: back
-                objectName: "backButton"
-                focusPolicy: Qt.NoFocus
-                visible: (nav.screen?.depth ?? 0) > 1
-                enabled: !(nav.screen?.covered ?? true)
-                icon.name: "go-previous"
-                icon.color: appearance.accent
-                Accessible.name: qsTr("Back")
-                onClicked: nav.screen.popViewController()
-            }
-            Item { Layout.fillWidth: true }
-            ToolButton {
-                id: menuButton
-                objectName: "menuButton"
-                visible: !!nav.topView?.menu
-                icon.name: "overflow-menu"
-                icon.color: appearance.accent
-                focusPolicy: Qt.NoFocus
-                Accessible.name: qsTr("Menu")
-                onClicked: {
-                    const menu = nav.topView.menu
-                    menu.parent = menuButton
-                    menu.y = menuButton.height
-                    menu.open()
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                ToolButton {
+                    id: back
+                    objectName: "backButton"
+                    focusPolicy: Qt.TabFocus
+                    visible: (nav.screen?.depth ?? 0) > 1
+                    enabled: !(nav.screen?.covered ?? true)
+                    icon.name: "go-previous"
+                    icon.color: appearance.accent
+                    Accessible.name: qsTr("Back")
+                    onClicked: nav.screen.popViewController()
+                    FocusRing {}
+                }
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    id: menuButton
+                    objectName: "menuButton"
+                    enabled: !(nav.screen?.covered ?? true)
+                    icon.name: "overflow-menu"
+                    icon.color: appearance.accent
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: qsTr("Menu")
+                    onClicked: {
+                        // The screen's own menu (which ends with the shortcuts), or the window's.
+                        const menu = nav.topView?.menu ?? windowMenu
+                        menu.parent = menuButton
+                        menu.y = menuButton.height
+                        menu.open()
+                    }
+                    FocusRing {}
+                }
+                ToolButton {
+                    objectName: "rightBarButton"
+                    readonly property string iconName: nav.topScreen?.rightButtonIcon ?? ""
+                    readonly property string title: nav.topScreen?.rightButtonTitle ?? ""
+                    visible: nav.topScreen?.hasRightButton ?? false
+                    text: iconName === "" ? title : ""
+                    icon.name: iconName
+                    icon.color: appearance.accent
+                    Material.foreground: appearance.accent
+                    focusPolicy: Qt.TabFocus
+                    // An icon-only button is named by its action.
+                    Accessible.name: title !== "" ? title
+                                   : iconName === "dialog-ok" ? qsTr("Done")
+                                   : iconName === "list-add" ? qsTr("Add")
+                                   : iconName === "dialog-cancel" ? qsTr("Cancel") : qsTr("Action")
+                    onClicked: nav.topScreen.tapRightButton()
+                    FocusRing {}
                 }
             }
-            ToolButton {
-                objectName: "rightBarButton"
-                visible: nav.topScreen?.hasRightButton ?? false
-                text: (nav.topScreen?.rightButtonIcon ?? "") === "" ? (nav.topScreen?.rightButtonTitle ?? "") : ""
-                icon.name: nav.topScreen?.rightButtonIcon ?? ""
-                icon.color: appearance.accent
-                Material.foreground: appearance.accent
-                focusPolicy: Qt.NoFocus
-                onClicked: nav.topScreen.tapRightButton()
+
+            Label {
+                objectName: "barTitle"
+                anchors.centerIn: parent
+                width: parent.width - 2 * 64
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: nav.topScreen?.title ?? ""
+                font.pixelSize: 17
+                font.bold: true
+                opacity: nav.topLargeTitleOnScreen ? 0 : 1
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
+    }
 
-        Label {
-            objectName: "barTitle"
-            anchors.centerIn: parent
-            width: parent.width - 2 * 64
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: nav.topScreen?.title ?? ""
-            font.pixelSize: 17
-            font.bold: true
-            opacity: nav.topLargeTitleOnScreen ? 0 : 1
+    // Screens without a menu of their own: the bar's menu holds the window's shortcuts.
+    Menu {
+        id: windowMenu
+        objectName: "windowMenu"
+        MenuItem {
+            objectName: "shortcutsAction"
+            text: qsTr("Keyboard shortcuts") + "  (F1)"
+            onTriggered: frontEnd.showShortcuts()
         }
     }
 
@@ -99,6 +133,11 @@ Page {
         sequences: ["Alt+Left"]
         enabled: nav.visible && (nav.screen?.depth ?? 0) > 1 && !(nav.screen?.covered ?? true)
         onActivated: nav.screen.popViewController()
+    }
+
+    // The search field of the top screen (TableScreen's focusSearch), for the window's Find.
+    function focusSearch() {
+        return topView?.focusSearch() ?? false
     }
 
     // Brings the StackView to the model's stack: pops to the last screen both share, then

@@ -5,6 +5,8 @@ import QtQuick.Layouts
 
 // The introduction pages: swiped (or arrow keys), a page indicator, the page's button where it
 // has one, and the skip button in the corner. Sizes and places come from the screen's style.
+// Enter presses the page's button (on the last page: start) or turns to the next page. On a
+// wide window the pages stand in the readable column (ScreenView), on their backdrop.
 Rectangle {
     id: onboarding
 
@@ -16,7 +18,11 @@ Rectangle {
 
     objectName: "onboarding"
     color: style.flatBackground ? style.backgroundColor : Material.backgroundColor
+    // Beside the column (ScreenView).
+    readonly property color backdrop: color
     focus: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: page?.title ?? ""
 
     // Presented over other screens, the pages take every press that nothing on them takes.
     MouseArea {
@@ -123,6 +129,7 @@ Rectangle {
             count: onboarding.pages.length
             currentIndex: pager.currentIndex
             interactive: true
+            Accessible.name: qsTr("Page %1 of %2").arg(pager.currentIndex + 1).arg(count)
             // A tapped dot turns the pages.
             onCurrentIndexChanged: {
                 if (currentIndex >= 0 && currentIndex !== pager.currentIndex)
@@ -150,7 +157,10 @@ Rectangle {
             font.pixelSize: 17
             font.capitalization: Font.MixedCase
             Material.elevation: 0
+            focusPolicy: Qt.TabFocus
+            Accessible.name: text
             onClicked: onboarding.screen.tapPageButton()
+            FocusRing { onAccent: true }
         }
     }
 
@@ -169,7 +179,10 @@ Rectangle {
         font.bold: onboarding.style.skipFontBold ?? false
         font.capitalization: Font.MixedCase
         Material.foreground: onboarding.style.skipColor ?? appearance.accent
+        focusPolicy: Qt.TabFocus
+        Accessible.name: text
         onClicked: onboarding.screen.tapSkip()
+        FocusRing {}
     }
 
     Component.onCompleted: forceActiveFocus()
@@ -180,6 +193,14 @@ Rectangle {
     }
     Keys.onRightPressed: {
         if (!pager.contentItem.moving)
+            pager.incrementCurrentIndex()
+    }
+    Keys.onReturnPressed: enterPressed()
+    Keys.onEnterPressed: enterPressed()
+    function enterPressed() {
+        if (onboarding.page?.hasButton ?? false)
+            onboarding.screen.tapPageButton()
+        else if (!pager.contentItem.moving)
             pager.incrementCurrentIndex()
     }
 

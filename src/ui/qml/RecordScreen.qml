@@ -3,10 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // The entry screen: its table, a line on the shake's shortcut under it, and the amount keypad,
-// which slides up over the whole window (tab bar included, presentations excepted) while the
-// screen shows it; a covered screen's keypad takes no clicks. The
+// which slides up over the screen's rows (never over the tab bar, which stays in reach; under
+// any presentation) while the screen shows it; a covered screen's keypad takes no clicks. The
 // physical keyboard reaches the keypad through the front end; Ctrl+S (or Ctrl+Enter) saves
-// once the keypad is down. The bar's menu holds the shake as an action.
+// once the keypad is down. The bar's menu holds the shake as an action, and the shortcuts.
 Item {
     id: record
 
@@ -14,14 +14,21 @@ Item {
     readonly property bool largeTitleOnScreen: table.largeTitleOnScreen
     readonly property bool keypadShown: (screen?.keyboardOnScreen ?? false) && visible
 
-    // The bar's menu, while the shake would clear the entry.
-    readonly property Menu menu: (screen?.shakeToClearAvailable ?? false) ? actions : null
+    // The bar's menu: the shake, while it would clear the entry, and the shortcuts.
+    readonly property Menu menu: actions
     Menu {
         id: actions
         MenuItem {
             objectName: "shakeToClearAction"
+            visible: record.screen?.shakeToClearAvailable ?? false
+            height: visible ? implicitHeight : 0
             text: (record.screen?.shakeToClearTitle ?? "") + "  (" + (record.screen?.shakeToClearShortcut ?? "") + ")"
             onTriggered: record.screen.shakeToClear()
+        }
+        MenuItem {
+            objectName: "shortcutsAction"
+            text: qsTr("Keyboard shortcuts") + "  (F1)"
+            onTriggered: frontEnd.showShortcuts()
         }
     }
 
@@ -52,19 +59,15 @@ Item {
         onActivated: record.screen.save()
     }
 
-    // Over the whole window, tab bar included, but under whatever is presented over this screen
-    // (the save's or an import's overlay): the layer of the outermost view, or of the
-    // presentation this screen is part of. Found once the screen is in the window.
+    // The layer of this screen's own view: over its rows, within the readable column, moving
+    // with the screen in its stack, under the bar and the tab bar's row and under whatever is
+    // presented (the save's or an import's overlay). Found once the screen is in the window.
     function keypadLayer() {
-        let layer = null
         for (let item = record.parent; item; item = item.parent) {
-            if (item.keypadLayer === undefined)
-                continue
-            layer = item.keypadLayer
-            if (item.presentedView)
-                break
+            if (item.keypadLayer !== undefined)
+                return item.keypadLayer
         }
-        return layer
+        return null
     }
 
     AmountKeypad {

@@ -5,8 +5,13 @@ import Purso.Glue
 // scope: the stack gives the focus to the view it shows, and the screen inside keeps the item it
 // gave the keyboard (the rows, a text field). A presentation takes the keyboard when it comes
 // and gives it back to the screen under it when it goes. Between the screen and its
-// presentations lies `keypadLayer`, where the entry screen puts its keypad: over the tab bar,
+// presentations lies `keypadLayer`, where the entry screen puts its keypad: over its own rows,
 // under anything presented.
+//
+// Every screen's content keeps a readable width: on a wide window the screens that show content
+// (tables, the entry screen, the date, note and name screens, the introduction) stand in a
+// centred column of at most appearance.readableWidth, here, once for all of them. Containers
+// (stacks, tabs) and what covers the window (alerts, the overlay) take the whole width.
 FocusScope {
     id: view
 
@@ -16,14 +21,28 @@ FocusScope {
     readonly property bool largeTitleOnScreen: content.item?.largeTitleOnScreen ?? false
     // A screen's own menu for the bar (the entry screen's), or nothing.
     readonly property var menu: content.item?.menu ?? null
+    readonly property string kind: screen?.kind ?? ""
+    readonly property bool fullWidth: kind === "" || kind === "navigation" || kind === "tabBar"
+                                      || kind === "alert" || kind === "progress"
+    readonly property real contentWidth: fullWidth ? width : Math.min(width, appearance.readableWidth)
 
     ScreenRetainer { screen: view.screen }
 
     readonly property Item keypadLayer: keypadArea
 
+    // Beside the column, the screen's own backdrop where it has one (the introduction's colour).
+    Rectangle {
+        anchors.fill: parent
+        visible: !view.fullWidth && content.item?.backdrop !== undefined
+        color: content.item?.backdrop ?? "transparent"
+    }
+
     Loader {
         id: content
-        anchors.fill: parent
+        objectName: "screenContent"
+        x: Math.round((view.width - width) / 2)
+        width: view.contentWidth
+        height: view.height
         focus: true
         sourceComponent: {
             switch (view.screen?.kind ?? "") {
@@ -45,7 +64,9 @@ FocusScope {
 
     Item {
         id: keypadArea
-        anchors.fill: parent
+        x: content.x
+        width: content.width
+        height: view.height
         z: 0.5
     }
 
@@ -69,6 +90,18 @@ FocusScope {
             if (!view.screen.presented)
                 Qt.callLater(view.takeKeyboardBack)
         }
+    }
+    // Puts the keyboard in the search field of the screen on show, through tabs and stacks;
+    // false where it has none (TableScreen's focusSearch).
+    function focusSearch() {
+        const item = content.item
+        if (!item)
+            return false
+        if (view.screen?.presented)
+            return false
+        if (typeof item.focusSearch === "function")
+            return item.focusSearch()
+        return false
     }
     function takeKeyboardBack() {
         if (view.visible && view.screen && !view.screen.presented && !view.screen.covered)

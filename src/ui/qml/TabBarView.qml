@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The tab bar: every tab's screen kept alive in a StackLayout, the bar at the bottom with each
-// screen's tab item. The bar hides while the selected stack asks for it.
+// screen's tab item, its buttons over the readable column. The bar hides while the selected
+// stack asks for it. Ctrl+1 to Ctrl+4 and Ctrl+Tab are the window's (Main.qml).
 Item {
     id: tabs
 
@@ -32,12 +33,31 @@ Item {
         }
     }
 
+    // The search field of the selected tab's screen, for the window's Find.
+    function focusSearch() {
+        return tabViews.itemAt(pages.currentIndex)?.item?.focusSearch() ?? false
+    }
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: bar.top; bottom: parent.bottom }
+        visible: bar.visible
+        color: tabs.Material.backgroundColor
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: 1
+            color: appearance.separator
+        }
+    }
+
     TabBar {
         id: bar
         objectName: "tabBar"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        width: Math.min(parent.width, appearance.readableWidth)
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
         position: TabBar.Footer
         visible: !(tabs.current?.hidesTabBar ?? false)
+        Accessible.role: Accessible.PageTabList
+        Accessible.name: qsTr("Tabs")
         currentIndex: tabs.screen?.selectedIndex ?? 0
         Material.elevation: 0
         // The selected tab shows in its colour; no sliding underline.
@@ -49,14 +69,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             interactive: false
         }
-        background: Rectangle {
-            color: tabs.Material.backgroundColor
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: 1
-                color: appearance.separator
-            }
-        }
+        background: null
 
         Repeater {
             model: tabs.screens
@@ -69,8 +82,11 @@ Item {
                 display: AbstractButton.TextUnderIcon
                 font.pixelSize: 11
                 font.capitalization: Font.MixedCase
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.PageTab
+                Accessible.name: text
                 onClicked: tabs.screen.select(index)
+                FocusRing {}
             }
         }
     }

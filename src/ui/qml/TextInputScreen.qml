@@ -25,6 +25,7 @@ Page {
         visible: !page.multiline
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
         font.pixelSize: 17
+        Accessible.name: page.screen?.title ?? ""
         Component.onCompleted: {
             if (!page.multiline) {
                 text = page.screen?.text ?? ""
@@ -49,6 +50,7 @@ Page {
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: (page.screen?.fontSize ?? 0) > 0 ? page.screen.fontSize : 16
                 background: null
+                Accessible.name: page.screen?.title ?? ""
                 property bool ready: false
                 Component.onCompleted: {
                     text = page.screen?.text ?? ""
