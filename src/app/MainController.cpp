@@ -16,9 +16,12 @@ StorageResult<std::vector<Record>> MainController::searchRecords(std::string_vie
 }
 
 void MainController::searchRecords(std::string text, SearchCompletion completion) {
-    auto records = dependencies.storage().searchRecords(text);
-    dependencies.mainQueue().async([completion = std::move(completion), records = std::move(records)]() mutable {
-        if (completion) completion(std::move(records));
+    auto queue = dependencies.sharedMainQueue();
+    dependencies.storage().searchRecords(std::move(text), [queue, completion = std::move(completion)](
+                                                              StorageResult<std::vector<Record>> records) mutable {
+        queue->async([completion = std::move(completion), records = std::move(records)]() mutable {
+            if (completion) completion(std::move(records));
+        });
     });
 }
 

@@ -91,6 +91,7 @@ public:
     StorageResult<std::vector<Day>> days(const Identifier<Month>& month) override;
     StorageResult<std::vector<Record>> dayRecords(const Identifier<Day>& day) override;
     StorageResult<std::vector<Record>> searchRecords(std::string_view text) override;
+    void searchRecords(std::string text, SearchCompletion completion) override;
     StorageDone deleteMonth(const Identifier<Month>& month) override;
     StorageDone deleteDay(const Identifier<Day>& day) override;
 
@@ -156,6 +157,8 @@ private:
                                                               std::optional<std::string_view> text);
     StorageResult<std::vector<Category>> listCategories(std::optional<std::string_view> text);
     std::optional<int> countOf(const char* sql, std::optional<std::int64_t> row);
+    // The journal's search on a connection of the calling thread.
+    StorageResult<std::vector<Record>> searchOn(StoreConnection& c, std::string_view text);
     // Runs a record query on a connection and maps its rows.
     std::vector<Record> queryRecords(StoreConnection& c, const std::string& sql,
                                      const std::function<void(RawStatement&)>& bind);

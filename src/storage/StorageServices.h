@@ -84,6 +84,10 @@ public:
     // Entries whose note contains the text (ignoring case and diacritics) or whose amount is
     // the text read as a number, either sign; newest first.
     virtual StorageResult<std::vector<Record>> searchRecords(std::string_view text) = 0;
+    using SearchCompletion = std::function<void(StorageResult<std::vector<Record>>)>;
+    // The same search on the background queue over a read connection of its own, so the main
+    // thread never waits for it; the completion runs on the background queue.
+    virtual void searchRecords(std::string text, SearchCompletion completion) = 0;
     virtual StorageDone deleteMonth(const Identifier<Month>& month) = 0;
     virtual StorageDone deleteDay(const Identifier<Day>& day) = 0;
 };

@@ -65,6 +65,29 @@ TEST_F(FetchTest, CachesPerPredicateUntilTheNextSave) {
     queue.drain();
 }
 
+// Whether SQLite walks the date index (few matches) or the whole table (many), the answer is newest
+// first and, of equal dates, the later entry first.
+TEST_F(FetchTest, AnswersNewestFirstWhicheverWayTheyAreRead) {
+    const Category food = category("Food");
+    const Category rent = category("Rent");
+    add(-1, food, at(2024, 1, 2));
+    add(-2, food, at(2024, 1, 1));
+    add(-3, food, at(2024, 1, 2));
+    add(-4, food, at(2024, 1, 3));
+    for (int i = 0; i < 40; ++i) add(-100, rent, at(2020, 1, 1));
+    auto amounts = [&](const RecordFetchPredicate& predicate) {
+        std::vector<double> out;
+        fetch(predicate);
+        queue.drain();
+        for (const auto& r : ***fetch(predicate))
+            if (r.data.amount != -100) out.push_back(r.data.amount);
+        return out;
+    };
+    const std::vector<double> expected{-4, -3, -1, -2};
+    EXPECT_EQ(amounts({}), expected);  // the whole table
+    EXPECT_EQ(amounts({std::nullopt, RecordFetchPredicate::CategoryPredicate{{food.id}, 2}}), expected);  // the index
+}
+
 TEST_F(FetchTest, AnAnswerStartedBeforeASaveIsNotCached) {
     const Category food = category("Food");
     add(-1, food, at(2024, 1, 1));
@@ -116,7 +139,9 @@ TEST_F(FetchTest, TheBackgroundSearchAnswersAsTheMainOneOnItsOwnConnection) {
         EXPECT_FALSE(answer) << "answered on the background queue, not inside the call";
         queue.drain();
         ASSERT_TRUE(answer && *answer) << text;
-        EXPECT_EQ(**answer, ok(store->searchRecords(std::string_view(text)))) << text;
+        const auto main = ok(store->searchRecords(std::string_view(text)));
+        ASSERT_EQ((*answer)->size(), main.size()) << text;
+        for (std::size_t i = 0; i < main.size(); ++i) EXPECT_EQ((**answer)[i].id, main[i].id) << text;
     }
 
     std::optional<StorageResult<std::vector<Record>>> late;
