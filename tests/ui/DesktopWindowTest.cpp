@@ -30,7 +30,15 @@ protected:
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     }
 
-    bool sheetOpen() const { return !shown(QStringLiteral("shortcutRow")).empty(); }
+    // The shortcuts sheet, open and at rest.
+    bool sheetOpen() const {
+        auto* sheet = window->findChild<QObject*>(QStringLiteral("shortcutsSheet"));
+        return sheet && sheet->property("opened").toBool() && !shown(QStringLiteral("shortcutRow")).empty();
+    }
+    bool sheetClosed() const {
+        auto* sheet = window->findChild<QObject*>(QStringLiteral("shortcutsSheet"));
+        return sheet && !sheet->property("visible").toBool();
+    }
 
     // Ends the application as the test's tear-down does, keeping the data folder.
     void stop() {
@@ -171,7 +179,7 @@ TEST_P(DesktopWindowSizes, TheKeyboardSwitchesTabsFindsShowsTheShortcutsAndQuits
     EXPECT_EQ(selectedTab(), 1) << "no tab changes under the sheet";
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(eventually([&] { return !sheetOpen(); }));
+    ASSERT_TRUE(eventually([&] { return sheetClosed(); }));
 
     // The bar's menu has it too.
     click(shown(QStringLiteral("menuButton")).at(0));
@@ -183,7 +191,7 @@ TEST_P(DesktopWindowSizes, TheKeyboardSwitchesTabsFindsShowsTheShortcutsAndQuits
     click(shown(QStringLiteral("shortcutsAction")).at(0));
     ASSERT_TRUE(eventually([&] { return sheetOpen(); }));
     click(shown(QStringLiteral("shortcutsClose")).at(0));
-    ASSERT_TRUE(eventually([&] { return !sheetOpen(); }));
+    ASSERT_TRUE(eventually([&] { return sheetClosed(); }));
 
     // Ctrl+Q closes the window, as its close button does, and stores its geometry.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -212,7 +220,10 @@ TEST_P(DesktopWindowSizes, TheIntroductionWrapsInItsColumnAndEnterStarts) {
         ASSERT_TRUE(eventually([&] { return pages->currentPage() == page; })) << "page " << page;
     }
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("pageButton")).size() == 1; }));
-    ASSERT_TRUE(eventually([&] { return !pager->property("moving").toBool(); }));
+    ASSERT_TRUE(eventually([&] {
+        auto* title = shownWith("pageTitle", "text", "Locked with a PIN");
+        return title && std::abs(sceneBox(title).center().x() - window->width() / 2.0) < 1;
+    })) << "the last page at rest";
     screenshotBoth(sized("introduction-last"));
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("tab")).size() == 4; })) << "the main screens";
@@ -241,7 +252,7 @@ TEST_F(DesktopWindowTest, WindowShortcutsDoNothingUnderAnAlertOrTheOverlay) {
     };
     tryEveryShortcut();
     EXPECT_EQ(selectedTab(), 0);
-    EXPECT_FALSE(sheetOpen());
+    EXPECT_TRUE(sheetClosed());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(alertOpen());
 
@@ -249,7 +260,7 @@ TEST_F(DesktopWindowTest, WindowShortcutsDoNothingUnderAnAlertOrTheOverlay) {
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("spinner")).size() == 1; }));
     tryEveryShortcut();
     EXPECT_EQ(selectedTab(), 0);
-    EXPECT_FALSE(sheetOpen());
+    EXPECT_TRUE(sheetClosed());
     EXPECT_TRUE(window->isVisible());
     QGuiApplication::setQuitOnLastWindowClosed(true);
 

@@ -227,6 +227,7 @@ ApplicationWindow {
                 objectName: "shortcutsClose"
                 text: qsTr("Close")
                 flat: true
+                font.capitalization: Font.MixedCase
                 focusPolicy: Qt.StrongFocus
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 Material.foreground: appearance.accent

@@ -30,9 +30,13 @@ Rectangle {
         acceptedButtons: Qt.AllButtons
     }
 
-    // Our own background: a soft glow of the accent colour from the top.
+    // Our own background: a soft glow of the accent colour from the top, across the whole
+    // window when the pages stand in a narrower column.
     Rectangle {
-        anchors.fill: parent
+        readonly property real across: Math.max(onboarding.width, onboarding.Window.width)
+        x: -(across - onboarding.width) / 2
+        width: across
+        height: parent.height
         visible: !onboarding.style.flatBackground
         gradient: Gradient {
             GradientStop { position: 0; color: appearance.pageGlow }

@@ -31,10 +31,16 @@ FocusScope {
     readonly property Item keypadLayer: keypadArea
 
     // Beside the column, the screen's own backdrop where it has one (the introduction's colour).
+    // A presented screen takes the presses beside its column too.
     Rectangle {
         anchors.fill: parent
-        visible: !view.fullWidth && content.item?.backdrop !== undefined
+        visible: !view.fullWidth && (content.item?.backdrop !== undefined || view.presentedView)
         color: content.item?.backdrop ?? "transparent"
+        MouseArea {
+            anchors.fill: parent
+            enabled: view.presentedView
+            acceptedButtons: Qt.AllButtons
+        }
     }
 
     Loader {
