@@ -41,17 +41,14 @@ void adviseHugePages(void* data, std::size_t bytes) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-// Newest first, as the date index would give them: equal dates by row, later rows first. Entries
-// usually come out of the table oldest first, and then a reversal is all it takes.
+// Newest first, as the date index would give them: equal dates by row, later rows first. The
+// table is read from its last row back, and entries usually come in the order of their dates, so
+// most lists are in order already.
 void sortNewestFirst(std::vector<Record>& records) {
-    auto older = [](const Record& a, const Record& b) {
-        return a.data.date < b.data.date || (a.data.date == b.data.date && a.id.row() < b.id.row());
+    auto newer = [](const Record& a, const Record& b) {
+        return a.data.date > b.data.date || (a.data.date == b.data.date && a.id.row() > b.id.row());
     };
-    if (std::is_sorted(records.begin(), records.end(), older)) {
-        std::reverse(records.begin(), records.end());
-        return;
-    }
-    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) { return older(b, a); });
+    if (!std::is_sorted(records.begin(), records.end(), newer)) std::sort(records.begin(), records.end(), newer);
 }
 
 std::string placeholders(std::size_t count) {
@@ -251,8 +248,8 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
         where += (i ? " AND " : " WHERE ") + parts[i].first;
         scanWhere += (i ? " AND " : " WHERE ") + parts[i].second;
     }
-    std::string sql = kRecordQuery + where + " ORDER BY date DESC";
-    std::string scanSql = kRecordQuery + scanWhere;
+    std::string sql = kRecordQuery + where + " ORDER BY date DESC, id DESC";
+    std::string scanSql = kRecordQuery + scanWhere + " ORDER BY id DESC";
     std::string countSql = "SELECT count(*) FROM Record" + where;
 
     std::weak_ptr<Shared> weak = shared_;
