@@ -1,5 +1,6 @@
 #include "ui/TableScreenObject.h"
 
+#include "settings/LocalizedText.h"
 #include "ui/ScreenRegistry.h"
 
 namespace purso::ui {
@@ -24,6 +25,16 @@ void TableScreenObject::commitDelete(int row) {
 void TableScreenObject::setSearchText(const QString& text) {
     postTo<TableViewController>([text = text.toStdString()](TableViewController& screen) { screen.setSearchText(text); });
 }
+
+QString TableScreenObject::openTitle() const { return QString::fromStdString(localizedText("Common", "open")); }
+
+QString TableScreenObject::clearSearchTitle() const {
+    return QString::fromStdString(localizedText("Common", "clearSearch"));
+}
+
+QString TableScreenObject::searchTitle() const { return QString::fromStdString(localizedText("Common", "search")); }
+
+QString TableScreenObject::searchingTitle() const { return QString::fromStdString(localizedText("Common", "searching")); }
 
 void TableScreenObject::screenChanged(const ScreenChange& change) {
     auto* screen = table();
@@ -53,6 +64,11 @@ void TableScreenObject::refresh() {
     ScreenObject::refresh();
     auto* screen = table();
     if (!screen) return;
+    const bool searching = screen->isSearching();
+    if (searching != searching_) {
+        searching_ = searching;
+        emit searchingChanged();
+    }
     const auto& bar = screen->searchBar();
     const bool has = bar.has_value();
     const QString text = has ? QString::fromStdString(bar->text) : QString();

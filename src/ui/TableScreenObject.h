@@ -17,6 +17,13 @@ class TableScreenObject : public ScreenObject {
     Q_PROPERTY(bool dimsBackgroundDuringSearch READ dimsBackgroundDuringSearch NOTIFY searchBarChanged)
     Q_PROPERTY(bool dismissesKeyboardOnDrag READ dismissesKeyboardOnDrag NOTIFY searchBarChanged)
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY highlightedRowChanged)
+    // A search runs and its answer has not come yet.
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    // Texts of the row menu and the search field's controls, in the current language.
+    Q_PROPERTY(QString openTitle READ openTitle CONSTANT)
+    Q_PROPERTY(QString clearSearchTitle READ clearSearchTitle CONSTANT)
+    Q_PROPERTY(QString searchingTitle READ searchingTitle CONSTANT)
+    Q_PROPERTY(QString searchTitle READ searchTitle CONSTANT)
 
 public:
     TableScreenObject(std::shared_ptr<TableViewController> screen, ScreenRegistry& registry);
@@ -28,6 +35,11 @@ public:
     bool dimsBackgroundDuringSearch() const { return dimsBackground_; }
     bool dismissesKeyboardOnDrag() const { return dismissesKeyboard_; }
     int highlightedRow() const { return highlightedRow_; }
+    bool searching() const { return searching_; }
+    QString openTitle() const;
+    QString clearSearchTitle() const;
+    QString searchingTitle() const;
+    QString searchTitle() const;
 
     // Rows are counted through the list as QML shows it.
     Q_INVOKABLE void select(int row);
@@ -39,6 +51,7 @@ public:
 signals:
     void searchBarChanged();
     void highlightedRowChanged();
+    void searchingChanged();
     // A swiped row closes: its delete was refused or failed.
     void closeSwipe();
 
@@ -56,6 +69,7 @@ private:
     bool dimsBackground_ = false;
     bool dismissesKeyboard_ = true;
     int highlightedRow_ = -1;
+    bool searching_ = false;
 };
 
 }  // namespace purso::ui

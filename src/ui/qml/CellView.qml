@@ -5,7 +5,9 @@ import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // One row of a table as its cell describes it, under its section's header when it starts the
-// section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button.
+// section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button;
+// a right click opens the row's menu. A title or subtitle of several lines shows its first two,
+// and the row grows to hold them. Screen readers read the row by its visible texts.
 Column {
     id: cell
 
@@ -31,6 +33,13 @@ Column {
 
     property QtObject tableScreen: null
     property real listWidth: 0
+    // The row the keyboard is on, while the list has the keyboard: it wears a focus ring.
+    readonly property bool keyboardCurrent: ListView.isCurrentItem && (ListView.view?.keyboardActive ?? false)
+    // What a screen reader says for the row: its texts in the order they are shown.
+    readonly property string spokenText: [title, subtitle ?? "", valueText ?? ""].filter(t => t !== "").join(", ")
+        .replace(/\n/g, " ")
+
+    signal menuRequested(int row, Item item, real x, real y)
 
     function renewWhenAtRest() {
         const row = rowLoader.item
@@ -47,6 +56,9 @@ Column {
         width: cell.width
         height: visible ? header.implicitHeight : 0
         color: appearance.sectionBackground
+        Accessible.role: Accessible.Heading
+        Accessible.name: header.text
+        Accessible.ignored: !visible
 
         Label {
             id: header
@@ -82,6 +94,15 @@ Column {
             target: cell.tableScreen
             function onCloseSwipe() { rowLoader.item?.swipe.close() }
         }
+
+        // The right button opens the row's menu. Beside the row rather than in it: the row
+        // takes any button's press for its tap.
+        MouseArea {
+            anchors.fill: parent
+            z: 1
+            acceptedButtons: Qt.RightButton
+            onClicked: (mouse) => cell.menuRequested(cell.index, rowLoader.item, mouse.x, mouse.y)
+        }
     }
 
     Component {
@@ -91,7 +112,9 @@ Column {
             id: row
             objectName: "rowSwipe"
             width: cell.width
-            height: cell.rowHeight > 0 ? cell.rowHeight : Math.max(44, implicitContentHeight + topPadding + bottomPadding)
+            // The cell's height, or more when its texts need it (a note of several lines).
+            height: Math.max(cell.rowHeight > 0 ? cell.rowHeight : 44, implicitContentHeight + topPadding + bottomPadding)
+            clip: true
             leftPadding: 16
             rightPadding: 12
             topPadding: 6
@@ -100,8 +123,13 @@ Column {
             swipe.onPositionChanged: cell.renewWhenAtRest()
             onPressedChanged: cell.renewWhenAtRest()
             highlighted: cell.index === (cell.tableScreen?.highlightedRow ?? -1)
-                || (cell.ListView.isCurrentItem && (cell.ListView.view?.keyboardActive ?? false))
+                || cell.keyboardCurrent
             hoverEnabled: cell.selectable
+            focusPolicy: Qt.NoFocus
+            Accessible.role: Accessible.ListItem
+            Accessible.name: cell.spokenText
+            Accessible.selectable: cell.selectable
+            Accessible.selected: highlighted
             onClicked: {
                 if (cell.selectable)
                     cell.tableScreen.select(cell.index)
@@ -121,8 +149,10 @@ Column {
                         font.bold: cell.titleBold
                         color: cell.titleColor ?? row.Material.foreground
                         elide: Text.ElideRight
+                        maximumLineCount: 2
                     }
                     Label {
+                        objectName: "subtitle"
                         Layout.fillWidth: true
                         visible: cell.subtitle !== undefined
                         text: cell.subtitle ?? ""
@@ -130,6 +160,7 @@ Column {
                         font.bold: cell.subtitleBold
                         color: cell.subtitleColor ?? appearance.secondaryText
                         elide: Text.ElideRight
+                        maximumLineCount: 2
                     }
                 }
 
@@ -157,6 +188,9 @@ Column {
                 height: parent.height
                 color: deleteButton.SwipeDelegate.pressed ? Qt.darker(appearance.destructive, 1.15) : appearance.destructive
                 SwipeDelegate.onClicked: cell.tableScreen.commitDelete(cell.index)
+                Accessible.role: Accessible.Button
+                Accessible.name: deleteLabel.text
+                Accessible.onPressAction: cell.tableScreen.commitDelete(cell.index)
                 Component.onCompleted: frontEnd.keepWith(deleteButton, row)
 
                 Label {
@@ -174,6 +208,16 @@ Column {
                 anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
                 height: 1
                 color: appearance.separator
+            }
+
+            Rectangle {
+                objectName: "focusRing"
+                anchors { fill: parent; margins: 1 }
+                visible: cell.keyboardCurrent && (cell.ListView.view?.activeFocus ?? false)
+                color: "transparent"
+                radius: 4
+                border.width: 2
+                border.color: appearance.accent
             }
         }
     }

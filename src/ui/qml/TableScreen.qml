@@ -6,8 +6,10 @@ import QtQuick.Layouts
 
 // Every table screen: an optional large title and search field above the rows. The rows take
 // the keyboard whenever the screen comes into view: Up and Down move through them, Enter or
-// Space chooses one, Escape goes back. With a search field, typing a letter starts a search
-// (Ctrl+F goes there too) and Down or Enter leaves it for the rows.
+// Space chooses one, Delete deletes it (asking where its swipe asks), the Menu key or Shift+F10
+// opens its menu, Escape goes back. With a search field, typing a letter starts a search
+// (Ctrl+F goes there too) and Down or Enter leaves it for the rows. Tab goes from the search
+// field to its clear button and on to the rows. A right click on a row opens its menu too.
 Page {
     id: table
 
@@ -20,14 +22,51 @@ Page {
     property Component rowsFooter: null
     // Whether Escape leaves the screen (not on the entry screen, where it would drop an edit).
     property bool escapeGoesBack: true
+    readonly property bool takesInput: visible && !(screen?.covered ?? true)
 
     onVisibleChanged: if (visible) list.forceActiveFocus()
     Component.onCompleted: if (visible) list.forceActiveFocus()
 
+    // Scrolls the search field into view (the large title with it) and gives it the keyboard;
+    // false on screens without one. The window's Find shortcut calls it too.
+    function focusSearch() {
+        if (!takesInput || !(screen?.hasSearchBar ?? false) || !list.headerItem)
+            return false
+        rowMenu.close()
+        list.positionViewAtBeginning()
+        list.scrolledByUser = false
+        list.headerItem.focusSearch()
+        return true
+    }
+
+    // Opens the menu of a row (what its tap and its swipe offer) at a point of `item`.
+    function openRowMenu(row, item, x, y) {
+        const cell = list.itemAtIndex(row)
+        if (!takesInput || !cell || !(cell.selectable || cell.deletable))
+            return
+        rowMenu.row = row
+        rowMenu.canOpen = cell.selectable
+        rowMenu.canDelete = cell.deletable
+        // Placed on the screen, not the row: a row may be made anew while its menu is open.
+        const at = item.mapToItem(table, x, y)
+        // Outside the click that asked for it, so that the click's end does not take the
+        // keyboard back from the menu.
+        Qt.callLater(() => { if (table.takesInput) rowMenu.show(table, at.x, at.y) })
+    }
+
     Shortcut {
         sequences: [StandardKey.Find]
-        enabled: table.visible && (table.screen?.hasSearchBar ?? false) && !(table.screen?.covered ?? true)
-        onActivated: list.headerItem?.focusSearch()
+        enabled: table.takesInput && (table.screen?.hasSearchBar ?? false)
+        onActivated: table.focusSearch()
+    }
+
+    RowMenu {
+        id: rowMenu
+        openTitle: table.screen?.openTitle ?? ""
+        deleteTitle: frontEnd.deleteTitle
+        onOpenChosen: (row) => table.screen.select(row)
+        onDeleteChosen: (row) => table.screen.commitDelete(row)
+        onClosed: if (table.takesInput) list.forceActiveFocus()
     }
 
     ListView {
@@ -41,9 +80,19 @@ Page {
 
         // The current row shows only once the keyboard has moved it.
         property bool keyboardActive: false
+        // Until the user scrolls the list (or the keyboard moves in it) it shows its top, the
+        // large title and the search field, however the rows and the header come and grow.
+        property bool scrolledByUser: false
+        function keepTop() {
+            if (!scrolledByUser)
+                Qt.callLater(() => { if (!list.scrolledByUser) list.positionViewAtBeginning() })
+        }
         currentIndex: -1
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: false
+        activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Accessible.name: table.screen?.title ?? ""
         Keys.onUpPressed: (event) => { list.moveCurrent(-1); event.accepted = true }
         Keys.onDownPressed: (event) => { list.moveCurrent(1); event.accepted = true }
         Keys.onReturnPressed: list.chooseCurrent()
@@ -54,12 +103,28 @@ Page {
             if (table.escapeGoesBack)
                 table.screen.goBack()
         }
+        Keys.onDeletePressed: (event) => {
+            const cell = list.keyboardActive ? list.currentItem : null
+            event.accepted = !!cell
+            if (cell && cell.deletable)
+                table.screen.commitDelete(list.currentIndex)
+        }
         Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                event.accepted = true
+                list.openCurrentMenu()
+                return
+            }
             if (event.key !== Qt.Key_Space || !list.keyboardActive)
                 list.typeIntoSearch(event)
         }
-        onActiveFocusChanged: if (!activeFocus) keyboardActive = false
-        onCountChanged: if (currentIndex >= count) currentIndex = count - 1
+        // The row keeps its mark while its menu is open.
+        onActiveFocusChanged: if (!activeFocus && !rowMenu.visible) keyboardActive = false
+        onCountChanged: {
+            if (currentIndex >= count)
+                currentIndex = count - 1
+            keepTop()
+        }
 
         function moveCurrent(step) {
             if (count === 0)
@@ -69,6 +134,7 @@ Page {
             else
                 currentIndex = Math.max(0, Math.min(count - 1, currentIndex + step))
             keyboardActive = true
+            scrolledByUser = true
             positionViewAtIndex(currentIndex, ListView.Contain)
         }
         // A printable key on the rows starts a search with it.
@@ -79,6 +145,13 @@ Page {
                 return
             event.accepted = true
             list.headerItem.typeIntoSearch(event.text)
+        }
+        function openCurrentMenu() {
+            if (!keyboardActive)
+                moveCurrent(1)
+            const cell = currentItem
+            if (cell)
+                table.openRowMenu(currentIndex, cell, 16, cell.height / 2)
         }
         function chooseCurrent() {
             if (keyboardActive && currentIndex >= 0)
@@ -95,6 +168,7 @@ Page {
                 table.screen.setSearchText(search.text)
             }
             bottomPadding: search.visible ? 8 : 0
+            onHeightChanged: list.keepTop()
 
             Label {
                 id: largeTitle
@@ -109,6 +183,8 @@ Page {
                 font.pixelSize: 34
                 font.bold: true
                 elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             TextField {
@@ -116,7 +192,7 @@ Page {
                 objectName: "searchField"
                 visible: table.screen?.hasSearchBar ?? false
                 x: 16
-                width: parent.width - 32
+                width: parent.width - 32 - (busyMark.visible ? busyMark.width + 8 : 0)
                 height: 36
                 leftPadding: 34
                 rightPadding: clear.visible ? 34 : 10
@@ -124,11 +200,16 @@ Page {
                 bottomPadding: 0
                 verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 17
-                placeholderText: table.screen?.searchPlaceholder ?? ""
+                placeholderText: table.screen?.searchPlaceholder || (table.screen?.searchTitle ?? "")
                 inputMethodHints: Qt.ImhNoPredictiveText
+                Accessible.role: Accessible.EditableText
+                Accessible.name: placeholderText
+                Accessible.searchEdit: true
                 background: Rectangle {
                     radius: 10
                     color: appearance.searchBackground
+                    border.width: search.activeFocus ? 2 : 0
+                    border.color: appearance.accent
                 }
                 onTextEdited: table.screen.setSearchText(text)
                 Keys.onDownPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
@@ -154,12 +235,26 @@ Page {
                     icon.width: 16
                     icon.height: 16
                     icon.color: appearance.secondaryText
+                    Accessible.name: table.screen?.clearSearchTitle ?? ""
                     onClicked: {
                         search.clear()
                         table.screen.setSearchText("")
                     }
                 }
+                // Beside the field while a search runs.
+                BusyIndicator {
+                    id: busyMark
+                    objectName: "searchBusy"
+                    visible: search.visible && (table.screen?.searching ?? false)
+                    running: visible
+                    anchors { left: parent.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                    width: 28
+                    height: 28
+                    padding: 2
+                    Accessible.name: table.screen?.searchingTitle ?? ""
+                }
             }
+
         }
 
         footer: table.rowsFooter
@@ -167,6 +262,7 @@ Page {
         delegate: CellView {
             tableScreen: table.screen
             listWidth: list.width
+            onMenuRequested: (row, item, x, y) => table.openRowMenu(row, item, x, y)
         }
 
         remove: Transition {
@@ -177,6 +273,7 @@ Page {
         }
 
         onMovementStarted: {
+            scrolledByUser = true
             if ((table.screen?.dismissesKeyboardOnDrag ?? true) && list.headerItem)
                 list.forceActiveFocus()
         }
