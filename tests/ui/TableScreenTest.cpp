@@ -68,6 +68,12 @@ protected:
         const auto items = shown(QString::fromLatin1(name));
         return items.empty() || items.front()->height() == 0 ? nullptr : items.front();
     }
+    // The menu has come in (its transition over).
+    bool menuAtRest() const {
+        QQuickItem* item = shownMenuItem("rowMenuDelete");
+        while (item && !item->inherits("QQuickPopupItem")) item = item->parentItem();
+        return item && item->parent() && item->parent()->property("opened").toBool();
+    }
     bool menuOpen() const {
         const auto items = shown(QStringLiteral("rowMenuDelete"));
         return !shown(QStringLiteral("rowMenuOpen")).empty() || !items.empty();
@@ -99,6 +105,7 @@ TEST_P(TableScreenTest, DeleteOnARowDeletesAsTheSwipeDoes) {
     QTest::keyClick(window, Qt::Key_Down);
     QTest::keyClick(window, Qt::Key_Down);
     ASSERT_FALSE(shown(QStringLiteral("focusRing")).empty()) << "the keyboard's row is marked";
+    shot("row-focus");
     QTest::keyClick(window, Qt::Key_Delete);
     ASSERT_TRUE(eventually([&] { return alertOpen(); }));
     EXPECT_EQ(shown(QStringLiteral("alertMessage")).at(0)->property("text").toString().toStdString(),
@@ -133,7 +140,8 @@ TEST_P(TableScreenTest, TheRowMenuOpensAndDeletesByMouseAndKeyboard) {
     openDay(14);
 
     rightClick(row("Food"));
-    ASSERT_TRUE(eventually([&] { return menuItems() == std::vector<std::string>{"Open", "Delete"}; }));
+    ASSERT_TRUE(eventually([&] { return menuItems() == std::vector<std::string>{"Open", "Delete"} && menuAtRest(); }))
+        << menuItems().size() << " items, focus with " << focusName();
     shot("row-menu");
     EXPECT_TRUE(eventually([&] { return window->activeFocusItem() == shownMenuItem("rowMenuOpen"); }))
         << "the keyboard is in the menu, not with " << focusName();
@@ -183,7 +191,8 @@ TEST_P(TableScreenTest, TabReachesTheBarButtonOfTheCategoryList) {
     ASSERT_TRUE(eventually([&] { return barTitle() == "Name" && stacksIdle(); }));
 }
 
-// A note of several lines shows its first two, the second cut short, in a row that holds them.
+// A note of several lines shows on two, its first line and then the rest, in a row that holds
+// them.
 TEST_P(TableScreenTest, ANoteOfSeveralLinesStaysInItsRow) {
     prepare = [](AllDependencies& all) {
         ASSERT_TRUE(addNamed(all.storage(), -8, "Transport", at(2024, 3, 14, 18), "taxi home\nafter the concert\nwith Ann"));
@@ -197,10 +206,9 @@ TEST_P(TableScreenTest, ANoteOfSeveralLinesStaysInItsRow) {
         return item->parentItem()->parentItem()->property("title").toString() == QStringLiteral("Transport");
     });
     ASSERT_NE(transport, rows.end());
-    auto* note = shownWith(QStringLiteral("subtitle"), "text", QStringLiteral("taxi home\nafter the concert\nwith Ann"));
+    auto* note = shownWith(QStringLiteral("subtitle"), "text", QStringLiteral("taxi home\nafter the concert with Ann"));
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->property("lineCount").toInt(), 2);
-    EXPECT_TRUE(note->property("truncated").toBool());
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
         EXPECT_LE(box(rows[i]).bottom(), box(rows[i + 1]).top() + 0.5) << "rows do not overlap";
     std::function<void(QQuickItem*)> inside = [&](QQuickItem* item) {
@@ -240,6 +248,7 @@ TEST_P(TableScreenTest, TheJournalOpensAtItsTitleAndFindShowsTheSearchField) {
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == search && inView(search); }))
         << "the field at " << box(search).y();
+    shot("journal-find");
     QTest::keyClick(window, Qt::Key_M);
     ASSERT_TRUE(eventually([&] { return search->property("text").toString() == QStringLiteral("m"); }));
 }

@@ -41,6 +41,13 @@ Column {
 
     signal menuRequested(int row, Item item, real x, real y)
 
+    // A text of several lines on at most two: its first line, then the rest run together (cut
+    // short with an ellipsis where it is too long).
+    function twoLines(text) {
+        const end = text.indexOf("\n")
+        return end < 0 ? text : text.slice(0, end) + "\n" + text.slice(end + 1).replace(/\s*\n\s*/g, " ")
+    }
+
     function renewWhenAtRest() {
         const row = rowLoader.item
         if (row && row.swipe.rightItem && !row.pressed && row.swipe.position === 0)
@@ -144,7 +151,7 @@ Column {
 
                     Label {
                         Layout.fillWidth: true
-                        text: cell.title
+                        text: cell.twoLines(cell.title)
                         font.pixelSize: cell.titleSize
                         font.bold: cell.titleBold
                         color: cell.titleColor ?? row.Material.foreground
@@ -155,7 +162,7 @@ Column {
                         objectName: "subtitle"
                         Layout.fillWidth: true
                         visible: cell.subtitle !== undefined
-                        text: cell.subtitle ?? ""
+                        text: cell.twoLines(cell.subtitle ?? "")
                         font.pixelSize: cell.subtitleSize
                         font.bold: cell.subtitleBold
                         color: cell.subtitleColor ?? appearance.secondaryText

@@ -22,6 +22,16 @@ Menu {
     modal: true
     dim: false
     focus: true
+    // Drawn without the style's shadow layer, which some renderers leave out: a plain panel
+    // with an edge, in light and dark.
+    background: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 40
+        radius: 6
+        color: menu.Material.dialogColor
+        border.width: 1
+        border.color: appearance.separator
+    }
 
     // Opens at a point of `item` with the keyboard in the menu at once, so that no key reaches
     // the rows while it comes in; its first item is current once its items are in place.
