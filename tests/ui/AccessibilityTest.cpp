@@ -74,7 +74,17 @@ protected:
         return unnamed;
     }
 
-    // How many controls the walk reached, to know it walked at all.
+    // The names of the shown controls of a role, to know the walk reaches them.
+    std::vector<std::string> names(QAccessible::Role role) const {
+        std::vector<std::string> found;
+        std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+            if (!node || !node->isValid() || node->state().invisible || node->state().offscreen) return;
+            if (node->role() == role) found.push_back(node->text(QAccessible::Name).toStdString());
+            for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
+        };
+        visit(QAccessible::queryAccessibleInterface(window));
+        return found;
+    }
     int controlCount() const {
         int count = 0;
         std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
@@ -100,6 +110,10 @@ TEST_F(AccessibilityTest, TheJournalItsListsAnAlertAndTheOtherTabsNameEveryContr
     start(true, true);
     openJournalTab();
     expectAllNamed("the journal's months");
+    // Rows read as they show, the search field by its placeholder, the title as a heading.
+    EXPECT_THAT(names(QAccessible::ListItem), ::testing::Contains(monthText(2024, 3) + ", 3 entries"));
+    EXPECT_THAT(names(QAccessible::EditableText), ::testing::Contains("Search"));
+    EXPECT_THAT(names(QAccessible::Heading), ::testing::Contains("Journal"));
     openRow(monthText(2024, 3), monthText(2024, 3));
     expectAllNamed("a month's days");
 
@@ -114,9 +128,11 @@ TEST_F(AccessibilityTest, TheJournalItsListsAnAlertAndTheOtherTabsNameEveryContr
 
     openRow(dayText(2024, 3, 14), dayText(2024, 3, 14));
     expectAllNamed("a day's entries");
+    EXPECT_THAT(names(QAccessible::ListItem), ::testing::Contains("Food, lunch, -12.50"));
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, center(row("Food")));
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("rowMenuDelete")).empty(); }));
     expectAllNamed("a row's menu");
+    EXPECT_THAT(names(QAccessible::MenuItem), ElementsAre("Open", "Delete"));
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("rowMenuDelete")).empty(); }));
 

@@ -170,21 +170,28 @@ Page {
             bottomPadding: search.visible ? 8 : 0
             onHeightChanged: list.keepTop()
 
-            Label {
-                id: largeTitle
-                objectName: "largeTitle"
-                visible: table.showsLargeTitle
+            // A heading for screen readers (a text item would insist on being plain text).
+            Item {
                 width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                topPadding: 2
-                bottomPadding: 8
-                text: table.screen?.title ?? ""
-                font.pixelSize: 34
-                font.bold: true
-                elide: Text.ElideRight
+                height: visible ? largeTitle.height : 0
+                visible: table.showsLargeTitle
                 Accessible.role: Accessible.Heading
-                Accessible.name: text
+                Accessible.name: largeTitle.text
+
+                Label {
+                    id: largeTitle
+                    objectName: "largeTitle"
+                    width: parent.width
+                    leftPadding: 16
+                    rightPadding: 16
+                    topPadding: 2
+                    bottomPadding: 8
+                    text: table.screen?.title ?? ""
+                    font.pixelSize: 34
+                    font.bold: true
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
             }
 
             TextField {
