@@ -40,6 +40,8 @@ struct Cell {
     std::vector<CellBar> bars;
     bool selectable = true;
     bool deletable = false;
+    // What a tap does, as the row's menu names it ("Edit"); absent: the menu says "Open".
+    std::optional<std::string> actionTitle;
     // Points; absent means the platform's standard row height.
     std::optional<double> height;
 

@@ -72,6 +72,7 @@ QVariant CellListModel::data(const QModelIndex& index, int role) const {
         }
         case SelectableRole: return cell.selectable;
         case DeletableRole: return cell.deletable;
+        case ActionTitleRole: return optionalText(cell.actionTitle);
         case RowHeightRole: return cell.height.value_or(0.0);
         case SectionTitleRole: return row.firstInSection ? optionalText(row.sectionTitle) : QVariant{};
         case FirstInSectionRole: return row.firstInSection;
@@ -95,6 +96,7 @@ QHash<int, QByteArray> CellListModel::roleNames() const {
             {BarsRole, "bars"},
             {SelectableRole, "selectable"},
             {DeletableRole, "deletable"},
+            {ActionTitleRole, "actionTitle"},
             {RowHeightRole, "rowHeight"},
             {SectionTitleRole, "sectionTitle"},
             {FirstInSectionRole, "firstInSection"}};

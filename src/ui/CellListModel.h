@@ -41,6 +41,7 @@ public:
         BarsRole,
         SelectableRole,
         DeletableRole,
+        ActionTitleRole,
         RowHeightRole,
         SectionTitleRole,
         FirstInSectionRole

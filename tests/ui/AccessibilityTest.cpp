@@ -132,7 +132,7 @@ TEST_F(AccessibilityTest, TheJournalItsListsAnAlertAndTheOtherTabsNameEveryContr
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, center(row("Food")));
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("rowMenuDelete")).empty(); }));
     expectAllNamed("a row's menu");
-    EXPECT_THAT(names(QAccessible::MenuItem), ElementsAre("Open", "Delete"));
+    EXPECT_THAT(names(QAccessible::MenuItem), ElementsAre("Edit", "Delete"));
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("rowMenuDelete")).empty(); }));
 

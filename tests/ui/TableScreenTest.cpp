@@ -140,7 +140,7 @@ TEST_P(TableScreenTest, TheRowMenuOpensAndDeletesByMouseAndKeyboard) {
     openDay(14);
 
     rightClick(row("Food"));
-    ASSERT_TRUE(eventually([&] { return menuItems() == std::vector<std::string>{"Open", "Delete"} && menuAtRest(); }))
+    ASSERT_TRUE(eventually([&] { return menuItems() == std::vector<std::string>{"Edit", "Delete"} && menuAtRest(); }))
         << menuItems().size() << " items, focus with " << focusName();
     shot("row-menu");
     EXPECT_TRUE(eventually([&] { return window->activeFocusItem() == shownMenuItem("rowMenuOpen"); }))

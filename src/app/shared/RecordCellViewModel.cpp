@@ -1,6 +1,7 @@
 #include "app/shared/RecordCellViewModel.h"
 
 #include "model/Palette.h"
+#include "settings/LocalizedText.h"
 
 namespace purso {
 
@@ -15,6 +16,7 @@ Cell RecordCellViewModel::cell() const {
     cell.title = category;
     cell.subtitle = note;
     cell.valueText = amount;
+    cell.actionTitle = localizedText("Common", "edit");
     cell.valueColor = isPositive ? palette::amountGreen : palette::amountRed;
     cell.height = note ? 50 : 44;
     return cell;

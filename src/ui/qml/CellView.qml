@@ -27,6 +27,7 @@ Column {
     required property var bars
     required property bool selectable
     required property bool deletable
+    required property var actionTitle
     required property real rowHeight
     required property var sectionTitle
     required property bool firstInSection

@@ -150,6 +150,8 @@ ApplicationWindow {
                 ["Up, Down", qsTr("Move through the rows")],
                 ["Enter, Space", qsTr("Choose the row")],
                 [qsTr("Typing"), qsTr("Searches, where the list has a search field")],
+                ["Delete", qsTr("Delete the row (asks first where the swipe does)")],
+                [qsTr("Menu key, Shift+F10, right click"), qsTr("The row's menu: edit or open, delete")],
                 ["Escape", qsTr("Leave the list")],
                 ["Alt+Left", qsTr("Back")] ] },
             { title: qsTr("Entry"), rows: [

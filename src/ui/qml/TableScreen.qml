@@ -46,6 +46,7 @@ Page {
             return
         rowMenu.row = row
         rowMenu.canOpen = cell.selectable
+        rowMenu.openTitle = cell.actionTitle || (table.screen?.openTitle ?? "")
         rowMenu.canDelete = cell.deletable
         // Placed on the screen, not the row: a row may be made anew while its menu is open.
         const at = item.mapToItem(table, x, y)
@@ -62,7 +63,6 @@ Page {
 
     RowMenu {
         id: rowMenu
-        openTitle: table.screen?.openTitle ?? ""
         deleteTitle: frontEnd.deleteTitle
         onOpenChosen: (row) => table.screen.select(row)
         onDeleteChosen: (row) => table.screen.commitDelete(row)
