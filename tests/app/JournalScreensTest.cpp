@@ -148,7 +148,7 @@ TEST_F(JournalScreensTest, OnlyTheAnswerForTheLatestTextIsShownAndTheListKeepsTh
     journal->holdSearches = true;
     screen->setSearchText("12.5");
     EXPECT_TRUE(screen->isSearching());
-    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre()) << "no months under a search";
+    EXPECT_EQ(titlesOf(screen->tableDataSource()), months) << "the months until the first answer";
     screen->setSearchText("lunch");
     ASSERT_EQ(journal->heldSearches.size(), 2u);
 

@@ -53,12 +53,7 @@ protected:
     void relaunch() {
         auto ports = AllDependencies::Ports::standard(mainQueue);
         app = std::make_unique<AppDelegate>(std::move(ports));
-        if (prepare) prepare(app->allDependencies());
-        frontEnd = std::make_unique<ui::FrontEnd>(*app);
-        ASSERT_TRUE(frontEnd->launch());
-        window = frontEnd->window();
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        launchFrontEnd();
         ASSERT_TRUE(eventually([&] { return window->contentItem()->size() == QSizeF(window->size()); }));
     }
 

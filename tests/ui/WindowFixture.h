@@ -82,15 +82,20 @@ protected:
             ASSERT_TRUE(app->allDependencies().userDefaults().set(settingsKeys::kKeyShouldShowOnboarding, true));
         }
         fill();
+        launchFrontEnd();
+        // The window at the size the test is written for (the front end's own geometry when
+        // windowSize is not valid).
+        if (windowSize.isValid()) ASSERT_TRUE(settleGeometry(QRect(window->position(), windowSize)));
+    }
+
+    // Starts the front end over `app` (after `prepare`) and waits until its window is shown.
+    void launchFrontEnd() {
         if (prepare) prepare(app->allDependencies());
         frontEnd = std::make_unique<ui::FrontEnd>(*app);
         ASSERT_TRUE(frontEnd->launch());
         window = frontEnd->window();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        // The window at the size the test is written for (the front end's own geometry when
-        // windowSize is not valid).
-        if (windowSize.isValid()) ASSERT_TRUE(settleGeometry(QRect(window->position(), windowSize)));
     }
 
     // Gives the window that geometry (its size when only a size is asked for) and waits until

@@ -15,7 +15,7 @@ JournalViewController::JournalViewController(std::shared_ptr<const ActualFormatA
 }
 
 const TableDataSource* JournalViewController::tableDataSource() const {
-    if (state_.isMonths()) return monthList_.get();
+    if (showsMonths_) return monthList_.get();
     return recordList_.get();
 }
 
@@ -36,7 +36,7 @@ JournalPeriodListDataSource<Month>& JournalViewController::monthList() {
             completion(actionDelegate->deleteMonth(month.id));
         };
         monthList_->changeHandler = [this, weak](const ScreenChange& change) {
-            if (!weak.expired() && state_.isMonths()) notify(change);
+            if (!weak.expired() && showsMonths_) notify(change);
         };
     }
     return *monthList_;
@@ -53,7 +53,7 @@ RecordListDataSource& JournalViewController::recordList() {
             completion(actionDelegate->deleteRecord(record.id));
         };
         recordList_->changeHandler = [this, weak](const ScreenChange& change) {
-            if (!weak.expired() && !state_.isMonths()) notify(change);
+            if (!weak.expired() && !showsMonths_) notify(change);
         };
     }
     return *recordList_;
@@ -63,6 +63,7 @@ void JournalViewController::viewWillAppear(bool /*animated*/) { reloadData(); }
 
 void JournalViewController::reloadData() {
     if (state_.isMonths()) {
+        showsMonths_ = true;
         auto months = dataSource ? dataSource->months() : StorageResult<std::vector<Month>>{};
         monthList().setPeriods(months ? std::move(*months) : std::vector<Month>{});
         ++searchGeneration_;
@@ -75,7 +76,10 @@ void JournalViewController::reloadData() {
 
 void JournalViewController::search() {
     const auto generation = ++searchGeneration_;
-    if (!dataSource) return recordList().setRecords({});
+    if (!dataSource) {
+        showsMonths_ = false;
+        return recordList().setRecords({});
+    }
     // An answer at hand arrives inside the call, and the caller's reload tells the observer.
     struct Progress {
         bool insideCall = true;
@@ -88,6 +92,7 @@ void JournalViewController::search() {
         if (weak.expired() || generation != searchGeneration_) return;
         progress->answered = true;
         recordList().setRecords(records ? std::move(*records) : std::vector<Record>{});
+        showsMonths_ = false;
         if (progress->insideCall) return;
         setSearching(false);
         notify(ScreenChange::Kind::reloadData);
@@ -97,21 +102,17 @@ void JournalViewController::search() {
 }
 
 void JournalViewController::searchTextDidChange(const std::string& text) {
-    const bool wasMonths = state_.isMonths();
     if (trimmedWhitespace(text).empty())
         state_ = State{};
     else
         state_ = State{text};
-    // The last search's answer stays while the next is sought, but the answers of an earlier
-    // search session do not come back.
-    if (wasMonths && !state_.isMonths()) recordList().setRecords({});
     reloadData();
 }
 
 void JournalViewController::didSelectRow(IndexPath indexPath) {
     if (!delegate) return;
     auto keepAlive = shared_from_this();
-    if (state_.isMonths()) {
+    if (showsMonths_) {
         if (auto month = monthList().item(indexPath)) delegate->didSelectMonth(*month);
     } else if (auto record = recordList().record(indexPath)) {
         delegate->didSelectRecord(*record);
@@ -121,7 +122,7 @@ void JournalViewController::didSelectRow(IndexPath indexPath) {
 void JournalViewController::commitDelete(IndexPath indexPath) {
     if (isCoveredByPresentation()) return notify(ScreenChange::Kind::endEditing);
     auto keepAlive = shared_from_this();
-    if (state_.isMonths())
+    if (showsMonths_)
         monthList().commitDelete(indexPath);
     else
         recordList().commitDelete(indexPath);

@@ -16,8 +16,8 @@ namespace purso {
 // The journal tab's root: every month with its entry count, or, while the search field holds
 // text, every entry whose note or amount matches it, grouped by day. Read anew each time it
 // appears, when asked to reload and at every change of the search text. Searches run away from
-// the main thread: the list keeps the last answer while the next is sought, and only the answer
-// for the latest text and reload is shown.
+// the main thread: the list keeps what it shows (the months, or the last answer) while the next
+// answer is sought, and only the answer for the latest text and reload is shown.
 class JournalViewController final : public TableViewController, public CanReloadData {
 public:
     // Months, or the entries found for a query (as typed, untrimmed).
@@ -55,6 +55,9 @@ private:
     std::shared_ptr<JournalPeriodListDataSource<Month>> monthList_;
     std::shared_ptr<RecordListDataSource> recordList_;
     State state_;
+    // What the list shows: the months, or the last search answer. The months stay until the
+    // first answer of a search arrives, so the list is never emptied while one is sought.
+    bool showsMonths_ = true;
     // Counts searches; an answer for any but the latest is dropped.
     std::uint64_t searchGeneration_ = 0;
 };
