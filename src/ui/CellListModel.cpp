@@ -28,8 +28,8 @@ QVariant optionalText(const std::optional<std::string>& text) {
 
 }  // namespace
 
-CellListModel::CellListModel(WindowAppearance& appearance, QObject* parent)
-    : QAbstractListModel(parent), appearance_(appearance) {
+CellListModel::CellListModel(WindowAppearance& appearance, TableSource source, QObject* parent)
+    : QAbstractListModel(parent), appearance_(appearance), source_(std::move(source)) {
     connect(&appearance_, &WindowAppearance::changed, this, [this] {
         if (rows_.empty()) return;
         emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1),
@@ -49,7 +49,7 @@ QVariant CellListModel::color(const std::optional<DynamicColor>& color) const {
 QVariant CellListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(rows_.size())) return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
-    const Cell& cell = row.cell;
+    const Cell& cell = cellAt(index.row());
     switch (role) {
         case TitleRole: return QString::fromStdString(cell.title);
         case TitleSizeRole: return cell.titleFont.size;
@@ -108,30 +108,42 @@ std::vector<CellListModel::Row> CellListModel::read(const TableDataSource* table
     for (int section = 0; section < table->numberOfSections(); ++section) {
         const auto title = table->titleForHeader(section);
         for (int row = 0; row < table->numberOfRows(section); ++row)
-            rows.push_back({{section, row}, table->cell({section, row}), title, row == 0});
+            rows.push_back({{section, row}, row == 0 ? title : std::nullopt, row == 0});
     }
     return rows;
 }
 
+const Cell& CellListModel::cellAt(int row) const {
+    if (!lastCell_ || lastCell_->first != row) {
+        const auto* table = source_ ? source_() : nullptr;
+        lastCell_.emplace(row, table ? table->cell(rows_[static_cast<std::size_t>(row)].indexPath) : Cell{});
+    }
+    return lastCell_->second;
+}
+
+void CellListModel::rowsChanged() {
+    lastCell_.reset();
+    if (!rows_.empty()) emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
+}
+
 void CellListModel::reload(const TableDataSource* table) {
     auto fresh = read(table);
+    lastCell_.reset();
     if (fresh.size() != rows_.size()) {
         beginResetModel();
         rows_ = std::move(fresh);
         endResetModel();
         return;
     }
-    // Screens read their lists anew each time they come back; rows changed in place keep the
-    // list where the user had scrolled it.
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i] == fresh[i]) continue;
-        rows_[i] = std::move(fresh[i]);
-        emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
-    }
+    // Screens read their lists anew each time they come back; a list of the same length is
+    // read again in place, which keeps it where the user had scrolled it.
+    rows_ = std::move(fresh);
+    rowsChanged();
 }
 
 void CellListModel::remove(const ScreenChange& change, const TableDataSource* table) {
     auto fresh = read(table);
+    lastCell_.reset();
     std::vector<int> leaving;
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const IndexPath at = rows_[static_cast<std::size_t>(i)].indexPath;
@@ -150,14 +162,12 @@ void CellListModel::remove(const ScreenChange& change, const TableDataSource* ta
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
         beginRemoveRows({}, *it, *it);
         rows_.erase(rows_.begin() + *it);
+        lastCell_.reset();
         endRemoveRows();
     }
     // What remains moved up: new positions, perhaps a header that now starts a section.
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i] == fresh[i]) continue;
-        rows_[i] = std::move(fresh[i]);
-        emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
-    }
+    rows_ = std::move(fresh);
+    rowsChanged();
 }
 
 std::optional<IndexPath> CellListModel::indexPath(int row) const {

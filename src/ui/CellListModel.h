@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,13 +49,18 @@ public:
         FirstInSectionRole
     };
 
-    explicit CellListModel(WindowAppearance& appearance, QObject* parent = nullptr);
+    // Where the rows' cells come from: the screen's table in use, asked at each read (nothing
+    // once the screen has gone).
+    using TableSource = std::function<const TableDataSource*()>;
+
+    CellListModel(WindowAppearance& appearance, TableSource source, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the whole table again.
+    // Reads the table's shape again (sections and rows); a row's cell is made only when the
+    // view asks for it, so a list of a million entries costs no more than the rows on screen.
     void reload(const TableDataSource* table);
     // Rows or sections already gone from the table leave the list one by one, so the view can
     // animate them; anything that does not add up reloads the whole list.
@@ -66,7 +73,6 @@ public:
 private:
     struct Row {
         IndexPath indexPath;
-        Cell cell;
         std::optional<std::string> sectionTitle;
         bool firstInSection = false;
         friend bool operator==(const Row&, const Row&) = default;
@@ -75,8 +81,16 @@ private:
     static std::vector<Row> read(const TableDataSource* table);
     QVariant color(const std::optional<DynamicColor>& color) const;
 
+    // The cell of a row of the list, made anew unless it is the one last asked for (the view
+    // reads a row's roles one after another).
+    const Cell& cellAt(int row) const;
+    // Tells the view that every row may read differently (contents change in place).
+    void rowsChanged();
+
     WindowAppearance& appearance_;
+    TableSource source_;
     std::vector<Row> rows_;
+    mutable std::optional<std::pair<int, Cell>> lastCell_;
 };
 
 }  // namespace purso::ui

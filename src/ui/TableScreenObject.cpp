@@ -6,7 +6,10 @@
 namespace purso::ui {
 
 TableScreenObject::TableScreenObject(std::shared_ptr<TableViewController> screen, ScreenRegistry& registry)
-    : ScreenObject(screen, registry), cells_(registry.appearance()) {
+    : ScreenObject(screen, registry), cells_(registry.appearance(), [this]() -> const TableDataSource* {
+          auto* table = this->table();
+          return table ? table->tableDataSource() : nullptr;
+      }) {
     cells_.reload(screen->tableDataSource());
 }
 

@@ -1,6 +1,11 @@
 // Table screens by keyboard and by the row menu, at a desktop size and a phone-like one: Delete
 // and the menu do what the swipe and the tap do, Tab reaches the bar's buttons, a note of
 // several lines stays in its row, and the journal's title and search field are in view.
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <iostream>
+
 #include "WindowFixture.h"
 
 namespace purso::testing {
@@ -251,6 +256,55 @@ TEST_P(TableScreenTest, TheJournalOpensAtItsTitleAndFindShowsTheSearchField) {
     shot("journal-find");
     QTest::keyClick(window, Qt::Key_M);
     ASSERT_TRUE(eventually([&] { return search->property("text").toString() == QStringLiteral("m"); }));
+}
+
+// A search over a large journal runs beside the window: the typed letter is in the field at once,
+// the busy mark shows while the answer is sought, and the window goes on handling its events.
+// The longest pause between two turns of the event loop is printed, not judged.
+TEST_P(TableScreenTest, ASearchOverALargeJournalLeavesTheWindowFree) {
+    prepare = [](AllDependencies& all) {
+        auto& store = all.storage();
+        ASSERT_TRUE(store.openImportContext());
+        for (int i = 0; i < 30000; ++i)
+            ASSERT_TRUE(store.importRecord({-1.0 - i % 100, "Food", std::nullopt, "market " + std::to_string(i),
+                                            at(2020 + i % 5, i % 12 + 1, i % 28 + 1)}));
+        store.commitImportContext();
+        ASSERT_TRUE(store.save());
+    };
+    startSized();
+    openJournal();
+    auto* search = shown(QStringLiteral("searchField")).at(0);
+    // Every table screen has a busy mark, hidden until it searches; only the journal's searches here.
+    std::vector<QQuickItem*> marks;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (item->objectName() == QStringLiteral("searchBusy")) marks.push_back(item);
+        for (auto* child : item->childItems()) visit(child);
+    };
+    visit(window->contentItem());
+    ASSERT_FALSE(marks.empty());
+    bool busyShown = false;
+    for (auto* mark : marks)
+        QObject::connect(mark, &QQuickItem::visibleChanged, [&, mark] { busyShown = busyShown || mark->isVisible(); });
+    auto busyNow = [&] { return std::any_of(marks.begin(), marks.end(), [](QQuickItem* m) { return m->isVisible(); }); };
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return window->activeFocusItem() == search; }));
+    clock.start();
+    turns.start();
+    QTest::keyClick(window, Qt::Key_7);
+    EXPECT_EQ(search->property("text").toString(), QStringLiteral("7")) << "the letter shows at once";
+    ASSERT_TRUE(eventually([&] { return !rowTitles().empty() && rowTitles().front() == "Food" && !busyNow(); }));
+    turns.stop();
+    EXPECT_TRUE(busyShown) << "the answer came later than the key, not inside its handling";
+    std::cout << "longest pause of the window during the search: " << longest << " ms\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TableScreenTest,
