@@ -18,11 +18,25 @@ struct Font {
 // What sits at the trailing edge of a row.
 enum class CellAccessory { none, disclosureIndicator, checkmark };
 
-// A horizontal bar under a report row: how much of the row's width it fills.
+// A horizontal bar under a report row, in parts of the row's bar track: where it starts and how
+// much of the track it fills.
 struct CellBar {
     double fraction = 0;
     DynamicColor color;
+    double start = 0;
     friend bool operator==(const CellBar&, const CellBar&) = default;
+};
+
+// One slice of a pie chart row and its legend entry (the same name and colour). The slice's
+// value is its fraction of the whole; `id` is what a tap on it reports; `accessibleName` is what
+// a screen reader says for it (its name and share).
+struct CellSlice {
+    std::string name;
+    double fraction = 0;
+    DynamicColor color;
+    std::string id;
+    std::string accessibleName;
+    friend bool operator==(const CellSlice&, const CellSlice&) = default;
 };
 
 // One row of a table as plain data; the front end draws it. Absent colours mean the platform's
@@ -38,6 +52,11 @@ struct Cell {
     std::optional<DynamicColor> valueColor;
     CellAccessory accessory = CellAccessory::none;
     std::vector<CellBar> bars;
+    // The part of the row's content width that the bars' track takes, from its leading edge.
+    double barTrack = 1;
+    // A pie chart with its legend under it, slices in drawing order; no text is drawn on the
+    // slices. Empty: the row has no chart.
+    std::vector<CellSlice> slices;
     bool selectable = true;
     bool deletable = false;
     // What a tap does, as the row's menu names it ("Edit"); absent: the menu says "Open".

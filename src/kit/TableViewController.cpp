@@ -14,6 +14,11 @@ void TableViewController::setSearchBar(std::optional<SearchBar> searchBar) {
     notify(ScreenChange::Kind::navigationItem);
 }
 
+void TableViewController::setFooterButtons(std::vector<std::string> titles) {
+    footerButtons_ = std::move(titles);
+    notify(ScreenChange::of(ScreenChange::Kind::content));
+}
+
 void TableViewController::setSearching(bool searching) {
     if (searching_ == searching) return;
     searching_ = searching;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/SearchBar.h"
 #include "kit/TableDataSource.h"
@@ -22,6 +23,12 @@ public:
     // The user tapped a row / confirmed the swipe-delete of a row.
     virtual void didSelectRow(IndexPath /*indexPath*/) {}
     virtual void commitDelete(IndexPath /*indexPath*/) {}
+    // The user tapped the slice `sliceId` of the chart in a row.
+    virtual void didTapSlice(IndexPath /*indexPath*/, const std::string& /*sliceId*/) {}
+
+    // Buttons under the list, by their titles in order; a press is reported by its index.
+    const std::vector<std::string>& footerButtons() const { return footerButtons_; }
+    virtual void didPressFooterButton(int /*index*/) {}
 
     const std::optional<SearchBar>& searchBar() const { return searchBar_; }
     // The user changed the search field's text. Ignored on screens without a search field and
@@ -32,6 +39,7 @@ public:
 
 protected:
     void setSearchBar(std::optional<SearchBar> searchBar);
+    void setFooterButtons(std::vector<std::string> titles);
     virtual void searchTextDidChange(const std::string& /*text*/) {}
     // Tells the observer (a content change) when the searching state changes.
     void setSearching(bool searching);
@@ -39,6 +47,7 @@ protected:
 private:
     std::optional<SearchBar> searchBar_;
     bool searching_ = false;
+    std::vector<std::string> footerButtons_;
 };
 
 }  // namespace purso
