@@ -117,7 +117,7 @@ void BM_ReportByDaysOfEveryEntry(benchmark::State& state) {
     finish(state, *records);
 }
 
-// The entry list of the expenses line: a filter that copies the entries it keeps.
+// The entry list of the expenses line: the positions of the entries it keeps.
 void BM_ExpensesEntryList(benchmark::State& state) {
     const auto* records = journalOrSkip(state);
     if (!records) return;

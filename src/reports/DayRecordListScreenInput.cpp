@@ -2,8 +2,8 @@
 
 namespace purso::DayRecordListScreen {
 
-std::vector<Record> Input::filterRecords(RecordRange records) const {
-    return copyRecords(records, [&](const Record& record) { return record.day == day; });
+std::vector<std::size_t> Input::filterRecords(RecordRange records) const {
+    return positionsOfRecords(records, [&](const Record& record) { return record.day == day; });
 }
 
 }  // namespace purso::DayRecordListScreen

@@ -11,7 +11,7 @@ namespace purso::DayRecordListScreen {
 struct Input final : GenericReportPredicateRecordListInput {
     explicit Input(Day day) : day(std::move(day)) {}
 
-    std::vector<Record> filterRecords(RecordRange records) const override;
+    std::vector<std::size_t> filterRecords(RecordRange records) const override;
 
     Day day;
 };

@@ -9,24 +9,22 @@
 namespace purso {
 
 // What an entry list opened from a report shows: a filter of the report records that keeps
-// their order (newest first). The list keeps its own copies, since it outlives the records the
-// report was computed from.
+// their order (newest first). It answers the positions of the kept entries in the records it
+// was given, so the list shares the report records instead of copying half a million entries.
 class GenericReportPredicateRecordListInput {
 public:
     virtual ~GenericReportPredicateRecordListInput() = default;
-    virtual std::vector<Record> filterRecords(RecordRange records) const = 0;
+    virtual std::vector<std::size_t> filterRecords(RecordRange records) const = 0;
 };
 
-// Copies the entries that `keep` accepts, in order. Counting first sizes the copy once, so a
-// list of a million entries is not copied again each time the vector grows.
+// The positions of the entries that `keep` accepts, in order.
 template <class Keep>
-std::vector<Record> copyRecords(RecordRange records, Keep keep) {
-    std::size_t count = 0;
-    records.forEach([&](const Record& record) { count += keep(record) ? 1 : 0; });
-    std::vector<Record> kept;
-    kept.reserve(count);
+std::vector<std::size_t> positionsOfRecords(RecordRange records, Keep keep) {
+    std::vector<std::size_t> kept;
+    std::size_t position = 0;
     records.forEach([&](const Record& record) {
-        if (keep(record)) kept.push_back(record);
+        if (keep(record)) kept.push_back(position);
+        ++position;
     });
     return kept;
 }

@@ -4,8 +4,8 @@
 
 namespace purso::SubcategoryRecordListScreen {
 
-std::vector<Record> Input::filterRecords(RecordRange records) const {
-    return copyRecords(records, [&](const Record& record) {
+std::vector<std::size_t> Input::filterRecords(RecordRange records) const {
+    return positionsOfRecords(records, [&](const Record& record) {
         return record.data.category == category && record.data.subcategory == subcategory &&
                summaryItemIncludes(summaryItem, record.data.amount);
     });

@@ -16,7 +16,7 @@ struct Input final : GenericReportPredicateRecordListInput {
     Input(SummaryItem summaryItem, Category category, std::optional<Subcategory> subcategory)
         : summaryItem(summaryItem), category(std::move(category)), subcategory(std::move(subcategory)) {}
 
-    std::vector<Record> filterRecords(RecordRange records) const override;
+    std::vector<std::size_t> filterRecords(RecordRange records) const override;
 
     SummaryItem summaryItem;
     Category category;

@@ -4,8 +4,8 @@
 
 namespace purso::SummaryItemRecordListScreen {
 
-std::vector<Record> Input::filterRecords(RecordRange records) const {
-    return copyRecords(
+std::vector<std::size_t> Input::filterRecords(RecordRange records) const {
+    return positionsOfRecords(
         records, [&](const Record& record) { return summaryItemIncludes(summaryItem, record.data.amount); });
 }
 

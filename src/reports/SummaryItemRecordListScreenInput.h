@@ -10,7 +10,7 @@ namespace purso::SummaryItemRecordListScreen {
 struct Input final : GenericReportPredicateRecordListInput {
     explicit Input(SummaryItem summaryItem) : summaryItem(summaryItem) {}
 
-    std::vector<Record> filterRecords(RecordRange records) const override;
+    std::vector<std::size_t> filterRecords(RecordRange records) const override;
 
     SummaryItem summaryItem;
 };

@@ -123,8 +123,8 @@ TEST_F(PieChartTest, TappingTheNoSubcategorySliceListsTheEntriesWithoutSubcatego
     const SubcategoryRecordListScreen::Input input(SummaryItem::expenses, car, std::nullopt);
     const auto listed = input.filterRecords(records);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0].data.amount, -5);
-    EXPECT_EQ(listed[1].data.amount, -10);
+    EXPECT_EQ(records[listed[0]].data.amount, -5);
+    EXPECT_EQ(records[listed[1]].data.amount, -10);
 }
 
 TEST(PieChartColours, ShadesRunFromLightestToDarkestInLightAndTheOtherWayInDark) {
