@@ -18,9 +18,9 @@ PeriodPredicateFlowCoordinator::PeriodPredicateFlowCoordinator(
 
 PeriodPredicateFlowCoordinator::~PeriodPredicateFlowCoordinator() {
     // Screens the front end still holds must not reach a flow that is gone.
-    if (auto list = list_.lock()) {
-        list->dataSource = nullptr;
-        list->delegate = nullptr;
+    if (list_) {
+        list_->dataSource = nullptr;
+        list_->delegate = nullptr;
     }
     if (auto custom = itemInputDelegate_.lock()) {
         custom->dataSource = nullptr;
@@ -35,7 +35,7 @@ void PeriodPredicateFlowCoordinator::start() {
     list->dataSource = this;
     list->delegate = this;
     list_ = list;
-    navigationController_->pushViewController(list, true);
+    navigationController_->pushViewController(std::move(list), true);
 }
 
 PeriodType PeriodPredicateFlowCoordinator::storedPeriodType() const {

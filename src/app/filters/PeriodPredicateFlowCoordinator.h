@@ -55,8 +55,9 @@ private:
     PeriodPredicateFlow::DataSource& dataSource_;
     PeriodPredicateFlow::Delegate& flowDelegate_;
     PresentationServices services_;
-    // The stack owns the screens; the flow only refers to them.
-    std::weak_ptr<PeriodPredicateViewController> list_;
+    // Held until the flow ends, so that the list's departure from the stack is still heard when
+    // nothing else holds it; the other screens belong to the stack.
+    std::shared_ptr<PeriodPredicateViewController> list_;
     // The custom interval screen while it is open: the date screen's answers go to it.
     std::weak_ptr<CustomPeriodViewController> itemInputDelegate_;
     std::weak_ptr<ViewController> dateScreen_;
