@@ -25,7 +25,9 @@ public:
     FilterServicesDouble(CoreDataStorageImplementation& store, SettingsStorageImplementation& settings)
         : store_(store), settings_(settings) {}
 
-    PeriodType storedPeriodType(Purpose purpose) const override { return settings_.storedPeriodType(purpose); }
+    PeriodType storedPeriodType(Purpose purpose) const override {
+        return settings_.storedPeriodType(purpose);
+    }
     void storePeriodType(const PeriodType& value, Purpose purpose) override {
         settings_.storePeriodType(value, purpose);
     }
@@ -81,13 +83,14 @@ protected:
     }
 
     void choosePeriod(Purpose purpose) {
-        parent.flow = std::make_shared<PeriodPredicateFlowCoordinator>(stack, PeriodPredicateFlow::Input{purpose},
-                                                                       *filterServices, parent, presentation());
+        parent.flow = std::make_shared<PeriodPredicateFlowCoordinator>(
+            stack, PeriodPredicateFlow::Input{purpose}, *filterServices, parent, presentation());
         parent.flow->start();
     }
 
     std::shared_ptr<CategoryPredicateViewController> openFilter(CategoryPredicateScreen::Purpose purpose) {
-        auto screen = std::make_shared<CategoryPredicateViewController>(CategoryPredicateScreen::Input{purpose});
+        auto screen =
+            std::make_shared<CategoryPredicateViewController>(CategoryPredicateScreen::Input{purpose});
         screen->dataSource = filterServices.get();
         screen->delegate = &parent;
         stack->pushViewController(screen, false);
@@ -99,7 +102,8 @@ protected:
         std::vector<std::string> out;
         const auto* source = table().tableDataSource();
         for (int r = 0; r < source->numberOfRows(0); ++r)
-            if (source->cell({0, r}).accessory == CellAccessory::checkmark) out.push_back(source->cell({0, r}).title);
+            if (source->cell({0, r}).accessory == CellAccessory::checkmark)
+                out.push_back(source->cell({0, r}).title);
         return out;
     }
 
@@ -136,20 +140,40 @@ TEST_F(FilterScreensTest, CategoryFilterTapsChangeTheStoredNamesAtOnce) {
         Names storedAfter;
         std::vector<std::string> checkedAfter;
     } cases[] = {
-        {"nothing stored: unchecking one stores the others", std::nullopt, {Action::tapFood},
-         std::vector<std::string>{"Café", "Transport"}, {"Café", "Transport"}},
+        {"nothing stored: unchecking one stores the others",
+         std::nullopt,
+         {Action::tapFood},
+         std::vector<std::string>{"Café", "Transport"},
+         {"Café", "Transport"}},
         {"one name stored: unchecking it stores nothing and it stays checked",
-         std::vector<std::string>{"Food"}, {Action::tapFood}, std::vector<std::string>{"Food"}, {"Food"}},
-        {"one name stored: checking another stores both", std::vector<std::string>{"Food"},
-         {Action::tapTransport}, std::vector<std::string>{"Food", "Transport"}, {"Food", "Transport"}},
-        {"check all removes the filter", std::vector<std::string>{"Food"}, {Action::checkAll}, std::nullopt,
+         std::vector<std::string>{"Food"},
+         {Action::tapFood},
+         std::vector<std::string>{"Food"},
+         {"Food"}},
+        {"one name stored: checking another stores both",
+         std::vector<std::string>{"Food"},
+         {Action::tapTransport},
+         std::vector<std::string>{"Food", "Transport"},
+         {"Food", "Transport"}},
+        {"check all removes the filter",
+         std::vector<std::string>{"Food"},
+         {Action::checkAll},
+         std::nullopt,
          {"Café", "Food", "Transport"}},
-        {"uncheck all stores an empty list, which reads as no filter", std::nullopt, {Action::uncheckAll},
-         std::nullopt, {}},
-        {"a tap after uncheck all stores that one name", std::nullopt, {Action::uncheckAll, Action::tapCafe},
-         std::vector<std::string>{"Café"}, {"Café"}},
+        {"uncheck all stores an empty list, which reads as no filter",
+         std::nullopt,
+         {Action::uncheckAll},
+         std::nullopt,
+         {}},
+        {"a tap after uncheck all stores that one name",
+         std::nullopt,
+         {Action::uncheckAll, Action::tapCafe},
+         std::vector<std::string>{"Café"},
+         {"Café"}},
         {"a stored name of no category does not let the last checked one go",
-         std::vector<std::string>{"Food", "Gone"}, {Action::tapFood}, std::vector<std::string>{"Food", "Gone"},
+         std::vector<std::string>{"Food", "Gone"},
+         {Action::tapFood},
+         std::vector<std::string>{"Food", "Gone"},
          {"Food"}},
     };
     for (const auto& c : cases) {
@@ -161,7 +185,9 @@ TEST_F(FilterScreensTest, CategoryFilterTapsChangeTheStoredNamesAtOnce) {
                 case Action::tapCafe: tap("Café"); break;
                 case Action::tapFood: tap("Food"); break;
                 case Action::tapTransport: tap("Transport"); break;
-                case Action::checkAll: screen->didPressFooterButton(CategoryPredicateViewController::checkAll); break;
+                case Action::checkAll:
+                    screen->didPressFooterButton(CategoryPredicateViewController::checkAll);
+                    break;
                 case Action::uncheckAll:
                     screen->didPressFooterButton(CategoryPredicateViewController::uncheckAll);
                     break;
@@ -241,9 +267,9 @@ TEST_F(FilterScreensTest, WithNothingStoredTheListChecksAllEntries) {
     EXPECT_EQ(top()->title(), "Period");
     EXPECT_FALSE(top()->prefersLargeTitle());
     EXPECT_TRUE(stack->isTabBarHidden());
-    EXPECT_THAT(titles(), ElementsAre(ElementsAre("All entries", "All entries up to now", "Today", "Yesterday",
-                                                  "This week", "This month", "Last month", "This year", "Last year",
-                                                  "Last week", "Custom period")));
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("All entries", "All entries up to now", "Today",
+                                                  "Yesterday", "This week", "This month", "Last month",
+                                                  "This year", "Last year", "Last week", "Custom period")));
     EXPECT_THAT(checked(), ElementsAre("All entries"));
     EXPECT_TRUE(row("Today").titleFont.bold);
     EXPECT_EQ(row("Custom period").subtitle, std::nullopt);

@@ -20,7 +20,8 @@ void CategoryPredicateDataSource::update(std::vector<Category> categories, Names
     const auto& [all, saved] = *categoriesAndPredicate;
     rows.reserve(all.size());
     for (const auto& category : all) {
-        const bool checked = !saved || std::find(saved->begin(), saved->end(), category.data.name) != saved->end();
+        const bool checked =
+            !saved || std::find(saved->begin(), saved->end(), category.data.name) != saved->end();
         rows.push_back({category, checked});
     }
     sections = {{std::nullopt, std::move(rows)}};

@@ -38,7 +38,8 @@ public:
     virtual ~Delegate() = default;
     // The filter changed: the flow has these names stored under the purpose (nothing removes the
     // filter); the export also takes them for its screen.
-    virtual void categoryNamesChosen(const std::optional<std::vector<std::string>>& names, Purpose purpose) = 0;
+    virtual void categoryNamesChosen(const std::optional<std::vector<std::string>>& names,
+                                     Purpose purpose) = 0;
     // The done button: the flow closes the screen.
     virtual void categoryPredicateDone() = 0;
 };

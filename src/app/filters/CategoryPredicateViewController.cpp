@@ -38,7 +38,9 @@ void CategoryPredicateViewController::reloadData() {
     notify(ScreenChange::Kind::reloadData);
 }
 
-void CategoryPredicateViewController::viewWillAppear(bool) { reloadData(); }
+void CategoryPredicateViewController::viewWillAppear(bool) {
+    reloadData();
+}
 
 void CategoryPredicateViewController::didSelectRow(IndexPath indexPath) {
     const auto row = list_->item(indexPath);

@@ -4,7 +4,8 @@
 
 namespace purso {
 
-CustomPeriodViewController::CustomPeriodViewController(std::shared_ptr<const PeriodStringFormatter> periodFormatter)
+CustomPeriodViewController::CustomPeriodViewController(
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter)
     : periodFormatter_(std::move(periodFormatter)) {
     setTitle(localizedText("Periods", "custom"));
     setPrefersLargeTitle(false);

@@ -11,7 +11,8 @@ constexpr Interval kNoInterval{0, 0};
 
 }  // namespace
 
-PeriodPredicateDataSource::PeriodPredicateDataSource(std::shared_ptr<const PeriodStringFormatter> periodFormatter)
+PeriodPredicateDataSource::PeriodPredicateDataSource(
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter)
     : periodFormatter_(std::move(periodFormatter)) {
     sections = {{std::nullopt, {}}};
     cellConfigurator = [formatter = periodFormatter_](const CheckableItem<PeriodType>& row) {
@@ -19,7 +20,8 @@ PeriodPredicateDataSource::PeriodPredicateDataSource(std::shared_ptr<const Perio
         cell.title = formatter->periodTypeName(row.item);
         cell.titleFont = Font{17, true};
         if (const auto* interval = row.item.asCustom(); interval && *interval != kNoInterval)
-            cell.subtitle = formatter->intervalText(interval->start, interval->end, icu::Locale::getDefault());
+            cell.subtitle =
+                formatter->intervalText(interval->start, interval->end, icu::Locale::getDefault());
         cell.accessory = row.checked ? CellAccessory::checkmark : CellAccessory::none;
         return cell;
     };

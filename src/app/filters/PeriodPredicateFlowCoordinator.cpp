@@ -31,7 +31,8 @@ PeriodPredicateFlowCoordinator::~PeriodPredicateFlowCoordinator() {
 }
 
 void PeriodPredicateFlowCoordinator::start() {
-    auto list = std::make_shared<PeriodPredicateViewController>(services_.periodFormatter, services_.mainQueue);
+    auto list =
+        std::make_shared<PeriodPredicateViewController>(services_.periodFormatter, services_.mainQueue);
     list->dataSource = this;
     list->delegate = this;
     list_ = list;
@@ -46,7 +47,9 @@ void PeriodPredicateFlowCoordinator::storePeriodType(const PeriodType& value) {
     dataSource_.storePeriodType(value, input_.purpose);
 }
 
-void PeriodPredicateFlowCoordinator::didSelectPeriodType(const PeriodType& value) { chosen(value); }
+void PeriodPredicateFlowCoordinator::didSelectPeriodType(const PeriodType& value) {
+    chosen(value);
+}
 
 void PeriodPredicateFlowCoordinator::didSelectCustomPeriod() {
     auto custom = std::make_shared<CustomPeriodViewController>(services_.periodFormatter);
@@ -63,8 +66,10 @@ void PeriodPredicateFlowCoordinator::periodListDidLeave() {
     flowDelegate_.periodPredicateFlowFinished(*this);
 }
 
-void PeriodPredicateFlowCoordinator::showDatePicker(CustomPeriodScreen::Item item, std::optional<TimeStamp> date) {
-    const auto type = item == CustomPeriodScreen::Item::start ? DateType::customPeriodStart : DateType::customPeriodEnd;
+void PeriodPredicateFlowCoordinator::showDatePicker(CustomPeriodScreen::Item item,
+                                                    std::optional<TimeStamp> date) {
+    const auto type =
+        item == CustomPeriodScreen::Item::start ? DateType::customPeriodStart : DateType::customPeriodEnd;
     auto screen = std::make_shared<DatePickerViewController>(type, date, &dataSource_, services_.dateService);
     screen->delegate = this;
     dateScreen_ = screen;
@@ -78,9 +83,9 @@ void PeriodPredicateFlowCoordinator::didChooseCustomPeriod(const Interval& inter
 void PeriodPredicateFlowCoordinator::didPickDate(TimeStamp date, DateType type) {
     auto custom = itemInputDelegate_.lock();
     if (!custom) return;
-    custom->setDate(type == DateType::customPeriodStart ? CustomPeriodScreen::Item::start
-                                                        : CustomPeriodScreen::Item::end,
-                    date);
+    custom->setDate(
+        type == DateType::customPeriodStart ? CustomPeriodScreen::Item::start : CustomPeriodScreen::Item::end,
+        date);
     navigationController_->popToViewController(*custom, true);
     dateScreen_.reset();
 }

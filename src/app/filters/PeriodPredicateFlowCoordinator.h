@@ -26,8 +26,10 @@ class PeriodPredicateFlowCoordinator final : public BaseCoordinator,
                                              public DatePickerScreen::Delegate {
 public:
     PeriodPredicateFlowCoordinator(std::shared_ptr<NavigationController> navigationController,
-                                   PeriodPredicateFlow::Input input, PeriodPredicateFlow::DataSource& dataSource,
-                                   PeriodPredicateFlow::Delegate& flowDelegate, PresentationServices services);
+                                   PeriodPredicateFlow::Input input,
+                                   PeriodPredicateFlow::DataSource& dataSource,
+                                   PeriodPredicateFlow::Delegate& flowDelegate,
+                                   PresentationServices services);
     ~PeriodPredicateFlowCoordinator() override;
 
     void start() override;

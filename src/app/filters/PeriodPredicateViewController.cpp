@@ -24,7 +24,9 @@ void PeriodPredicateViewController::reloadData() {
     notify(ScreenChange::Kind::reloadData);
 }
 
-void PeriodPredicateViewController::viewWillAppear(bool) { reloadData(); }
+void PeriodPredicateViewController::viewWillAppear(bool) {
+    reloadData();
+}
 
 void PeriodPredicateViewController::didSelectRow(IndexPath indexPath) {
     const auto row = list()->item(indexPath);
