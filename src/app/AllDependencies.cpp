@@ -37,7 +37,7 @@ AllDependencies::AllDependencies(Ports ports) : ports_(std::move(ports)) {
     ports_.userDefaults->registerDefaults({{std::string(settingsKeys::kKeyShouldShowOnboarding), false}});
     storage_ = makeMainContext(ports_.dataFolder, *ports_.backgroundQueue);
     dateService_ = std::make_shared<DateServiceImplementation>(*ports_.clock);
-    dayCounterService_ = std::make_unique<DayCounterServiceImplementation>();
+    dayCounterService_ = std::make_shared<DayCounterServiceImplementation>();
     onboardingChecker_ = std::make_unique<OnboardingCheckerImplementation>(ports_.userDefaults);
     appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock);
     settingsStorage_ = std::make_unique<SettingsStorageImplementation>(ports_.userDefaults);
@@ -62,7 +62,7 @@ ImportDelegate* AllDependencies::importService() {
 }
 
 PresentationServices AllDependencies::presentationServices() const {
-    return {ports_.mainQueue, amountFormatter_, periodFormatter_, dateService_};
+    return {ports_.mainQueue, amountFormatter_, periodFormatter_, dateService_, dayCounterService_};
 }
 
 }  // namespace purso

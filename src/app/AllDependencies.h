@@ -16,6 +16,7 @@
 #include "platform/MainQueue.h"
 #include "platform/StoreReview.h"
 #include "platform/UserDefaults.h"
+#include "reports/StatsServiceImplementation.h"
 #include "settings/AppRater.h"
 #include "settings/SettingsStorageImplementation.h"
 #include "storage/CoreDataStorageImplementation.h"
@@ -67,6 +68,8 @@ public:
     const DateService& dateService() const { return *dateService_; }
     const DateIntervalService& dateIntervalService();
     const DayCounterService& dayCounterService() const { return *dayCounterService_; }
+    // The statistics of every report: one stateless service behind its four interfaces.
+    const StatsServiceImplementation& statsService() const { return statsService_; }
     // Nothing while no import service is provided.
     ImportDelegate* importService();
     OnboardingChecker& onboardingChecker() const { return *onboardingChecker_; }
@@ -81,7 +84,8 @@ private:
     std::unique_ptr<CoreDataStorageImplementation> storage_;
     std::shared_ptr<const DateService> dateService_;
     std::unique_ptr<DateIntervalService> dateIntervalService_;
-    std::unique_ptr<DayCounterService> dayCounterService_;
+    std::shared_ptr<const DayCounterService> dayCounterService_;
+    StatsServiceImplementation statsService_;
     std::shared_ptr<ImportDelegate> importService_;
     std::unique_ptr<OnboardingChecker> onboardingChecker_;
     std::unique_ptr<AppRater> appRater_;

@@ -160,8 +160,50 @@ void MainController::fetchReportRecords(RecordsCompletion completion) {
     fetchRecords(reportPredicate(), std::move(completion));
 }
 
-void MainController::saveCategoryNames(const std::optional<std::vector<std::string>>& names, bool forExport) {
-    dependencies.settingsStorage().storeCategoryNames(names, forExport ? Purpose::export_ : Purpose::report);
+void MainController::saveCategoryNames(const std::optional<std::vector<std::string>>& names,
+                                       CategoryPredicateScreen::Purpose purpose) {
+    dependencies.settingsStorage().storeCategoryNames(names, CategoryPredicateScreen::settingsPurpose(purpose));
+}
+
+std::optional<std::vector<std::string>> MainController::savedCategoryNames(
+    CategoryPredicateScreen::Purpose purpose) const {
+    auto names = dependencies.settingsStorage().storedCategoryNames(CategoryPredicateScreen::settingsPurpose(purpose));
+    if (names && names->empty()) return std::nullopt;
+    return names;
+}
+
+PeriodType MainController::storedPeriodType() { return storedPeriodType(Purpose::report); }
+
+PeriodType MainController::storedPeriodType(Purpose purpose) const {
+    return dependencies.settingsStorage().storedPeriodType(purpose);
+}
+
+void MainController::storePeriodType(const PeriodType& value, Purpose purpose) {
+    dependencies.settingsStorage().storePeriodType(value, purpose);
+}
+
+Summary MainController::makeSummary(RecordRange records) { return dependencies.statsService().makeSummary(records); }
+
+Averages MainController::makeAverages(RecordRange records, int dayCount) {
+    return dependencies.statsService().makeAverages(records, dayCount);
+}
+
+GenericReportByCategories<Category> MainController::makeReportByCategories(RecordRange records,
+                                                                           const Summary& summary) {
+    return dependencies.statsService().makeReportByCategories(records, summary);
+}
+
+GenericReportByCategories<Subcategory> MainController::makeReportBySubcategories(RecordRange records,
+                                                                                 const Summary& summary) {
+    return dependencies.statsService().makeReportBySubcategories(records, summary);
+}
+
+GenericReportByPeriods<Month> MainController::makeReportByMonths(RecordRange records) {
+    return dependencies.statsService().makeReportByMonths(records);
+}
+
+GenericReportByPeriods<Day> MainController::makeReportByDays(RecordRange records) {
+    return dependencies.statsService().makeReportByDays(records);
 }
 
 }  // namespace purso

@@ -10,6 +10,7 @@
 #include "app/journal/JournalFlow.h"
 #include "entry/RecordFlow.h"
 #include "kit/LockableFlow.h"
+#include "reports/flow/ReportFlow.h"
 #include "model/Period.h"
 #include "storage/RecordFetchPredicate.h"
 
@@ -28,9 +29,11 @@ class MainController final : public JournalFlow::DataSource,
                              public RecordFlow::DataSource,
                              public RecordFlow::ActionDelegate,
                              public EditCategoriesFlow::DataSource,
-                             public EditCategoriesFlow::ActionDelegate {
+                             public EditCategoriesFlow::ActionDelegate,
+                             public ReportFlow::DataSource,
+                             public ReportFlow::ActionDelegate {
 public:
-    using RecordsCompletion = std::function<void(RecordArray records, RecordFetchPredicate predicate)>;
+    using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
 
     explicit MainController(AllDependencies& dependencies) : dependencies(dependencies) {}
 
@@ -83,9 +86,25 @@ public:
     // predicate that selected them. The filter is by name: saved names are matched exactly
     // against today's categories; matching all of them, or a failed category read, means no
     // category filter.
-    void fetchReportRecords(RecordsCompletion completion);
+    void fetchReportRecords(RecordsCompletion completion) override;
     // Stores the report's (or the export's) category filter; nothing removes it.
-    void saveCategoryNames(const std::optional<std::vector<std::string>>& names, bool forExport);
+    void saveCategoryNames(const std::optional<std::vector<std::string>>& names,
+                           CategoryPredicateScreen::Purpose purpose) override;
+    std::optional<std::vector<std::string>> savedCategoryNames(CategoryPredicateScreen::Purpose purpose) const override;
+
+    // The stored periods: the report's, and each purpose's for the period choice.
+    PeriodType storedPeriodType() override;
+    PeriodType storedPeriodType(Purpose purpose) const override;
+    void storePeriodType(const PeriodType& value, Purpose purpose) override;
+
+    // Statistics of report records, from the container's statistics service.
+    Summary makeSummary(RecordRange records) override;
+    Averages makeAverages(RecordRange records, int dayCount) override;
+    GenericReportByCategories<Category> makeReportByCategories(RecordRange records, const Summary& summary) override;
+    GenericReportByCategories<Subcategory> makeReportBySubcategories(RecordRange records,
+                                                                     const Summary& summary) override;
+    GenericReportByPeriods<Month> makeReportByMonths(RecordRange records) override;
+    GenericReportByPeriods<Day> makeReportByDays(RecordRange records) override;
 
     // Lock answers. The application never locks until a PIN can be stored.
     std::optional<std::string> pinCodeToUnlock() override { return std::nullopt; }

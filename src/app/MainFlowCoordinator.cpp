@@ -1,9 +1,11 @@
 #include "app/MainFlowCoordinator.h"
 
+#include "app/AllDependencies.h"
 #include "app/MainController.h"
 #include "app/PlaceholderFlowCoordinator.h"
 #include "app/journal/JournalFlowCoordinator.h"
 #include "entry/RecordFlowCoordinator.h"
+#include "reports/flow/ReportFlowCoordinator.h"
 #include "kit/Window.h"
 #include "settings/LocalizedText.h"
 
@@ -34,11 +36,14 @@ void MainFlowCoordinator::start() {
 
     auto journalFlow = std::make_shared<JournalFlowCoordinator>(journalStack, dataSource, actionDelegate, services_);
     journalFlow->recordEditFlowFactory = recordEditFlowFactory ? recordEditFlowFactory : entryEditFlowFactory();
+    auto reportFlow = std::make_shared<ReportFlowCoordinator>(reportStack, dataSource, actionDelegate,
+                                                              &dataSource.dependencies.appRater(), services_);
+    reportFlow->recordEditFlowFactory = journalFlow->recordEditFlowFactory;
     const std::shared_ptr<Coordinator> flows[] = {
         std::make_shared<RecordFlowCoordinator>(newRecordStack, RecordFlow::Input{RecordFlow::Purpose::newRecord()},
                                                 dataSource, actionDelegate, nullptr, services_),
         journalFlow,
-        std::make_shared<PlaceholderFlowCoordinator>(reportStack, localizedText("TabTitles", "report")),
+        reportFlow,
         std::make_shared<PlaceholderFlowCoordinator>(othersStack, localizedText("TabTitles", "settings")),
     };
     for (const auto& flow : flows) {

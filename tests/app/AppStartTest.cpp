@@ -9,6 +9,7 @@
 #include "app/MainFlowCoordinator.h"
 #include "app/RootTabBarController.h"
 #include "app/journal/JournalViewController.h"
+#include "reports/screens/ReportViewController.h"
 #include "app/onboarding/OnboardingFlowCoordinator.h"
 #include "app/onboarding/OnboardingViewController.h"
 #include "kit/LockableNavigationController.h"
@@ -169,8 +170,8 @@ TEST_F(AppStartTest, MainScreensAreFourStacksInOrder) {
 
     auto top = [&](int i) { return static_cast<NavigationController&>(*tabs[static_cast<std::size_t>(i)]).topViewController(); };
     EXPECT_NE(dynamic_cast<JournalViewController*>(top(1)), nullptr);
-    EXPECT_EQ(top(2)->title(), "Reports") << "later tabs show their titles until their screens arrive";
-    EXPECT_EQ(top(3)->title(), "More");
+    EXPECT_NE(dynamic_cast<ReportViewController*>(top(2)), nullptr);
+    EXPECT_EQ(top(3)->title(), "More") << "a tab whose screens have not arrived shows its title";
     EXPECT_TRUE(top(0)->isVisible()) << "the first tab is on screen";
 
     // Without a PIN the application never locks: the journal shows no unlock screen and the
@@ -248,26 +249,26 @@ TEST_F(ReportRecordsTest, SavedNamesBecomeACategoryPredicateOnlyWhenTheyNarrow) 
          RecordFetchPredicate::CategoryPredicate{{ids.at("Food"), ids.at("Rent")}, 3}},
     };
     for (const auto& c : cases) {
-        controller->saveCategoryNames(c.names, false);
+        controller->saveCategoryNames(c.names, CategoryPredicateScreen::Purpose::report);
         EXPECT_EQ(controller->reportPredicate().categoryPredicate, c.expected);
     }
 
     ASSERT_TRUE(deps->storage().renameCategory(ids.at("Rent"), "Housing"));
-    controller->saveCategoryNames(std::vector<std::string>{"Rent", "Fuel"}, false);
+    controller->saveCategoryNames(std::vector<std::string>{"Rent", "Fuel"}, CategoryPredicateScreen::Purpose::report);
     EXPECT_EQ(controller->reportPredicate().categoryPredicate,
               (Predicate{RecordFetchPredicate::CategoryPredicate{{ids.at("Fuel")}, 3}}))
         << "a renamed category drops out of the filter";
 
-    controller->saveCategoryNames(std::vector<std::string>{"Food"}, true);
+    controller->saveCategoryNames(std::vector<std::string>{"Food"}, CategoryPredicateScreen::Purpose::export_);
     EXPECT_EQ(fakes.userDefaults->texts(settingsKeys::kKeyExportCategoriesNames), std::vector<std::string>{"Food"});
-    controller->saveCategoryNames(std::nullopt, true);
+    controller->saveCategoryNames(std::nullopt, CategoryPredicateScreen::Purpose::export_);
     EXPECT_EQ(fakes.userDefaults->storedValue(settingsKeys::kKeyExportCategoriesNames), std::nullopt);
 }
 
 TEST_F(ReportRecordsTest, ReportRecordsArriveOnTheMainQueueWithTheirPredicate) {
     fakes.clock->setNow(*makeTimeStamp(2024, 5, 20, 12, 0, 0));
     deps->settingsStorage().storePeriodType(PeriodType::period(Period::thisMonth), Purpose::report);
-    controller->saveCategoryNames(std::vector<std::string>{"Food", "Rent"}, false);
+    controller->saveCategoryNames(std::vector<std::string>{"Food", "Rent"}, CategoryPredicateScreen::Purpose::report);
 
     std::vector<std::pair<std::vector<double>, RecordFetchPredicate>> answers;
     auto collect = [&](RecordArray records, RecordFetchPredicate predicate) {
@@ -289,7 +290,7 @@ TEST_F(ReportRecordsTest, ReportRecordsArriveOnTheMainQueueWithTheirPredicate) {
     EXPECT_EQ(answers.size(), 2u) << "a cached answer comes at once";
 
     deps->settingsStorage().storePeriodType(PeriodType::allRecords(), Purpose::report);
-    controller->saveCategoryNames(std::nullopt, false);
+    controller->saveCategoryNames(std::nullopt, CategoryPredicateScreen::Purpose::report);
     controller->fetchReportRecords(collect);
     fakes.settle();
     ASSERT_EQ(answers.size(), 3u);
