@@ -45,6 +45,15 @@ struct ReportArguments {
 };
 int reportCommand(Session& session, const ReportArguments& arguments);
 
+// What `report choose` stores as the report's saved choices, as the window's period and category
+// filter screens do: a period (named, or --from/--to as whole days), category names (exact,
+// each one in the journal), or no category filter. Nothing given: the stored choices are shown.
+struct ReportChoiceArguments {
+    SelectionArguments selection;
+    bool allCategories = false;
+};
+int reportChooseCommand(Session& session, const ReportChoiceArguments& arguments);
+
 int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output);
 // `strict`: any line that is not an entry refuses the whole file.
 int importCommand(Session& session, const std::string& file, const std::string& policy, bool strict);

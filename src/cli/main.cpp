@@ -21,7 +21,8 @@ namespace {
 
 using namespace purso::cli;
 
-void addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
+// The period and category options of a command; gives the category option.
+CLI::Option* addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
     auto* period = command.add_option("--period", selection.period,
                                       "a named period: " + fmt::format("{}", fmt::join(periodNames(), ", ")));
     auto* from = command.add_option("--from", selection.from, "first day of a custom period (YYYY-MM-DD)");
@@ -30,7 +31,7 @@ void addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
     to->needs(from);
     period->excludes(from);
     period->excludes(to);
-    command.add_option("--category", selection.categories, "only this category (repeat for more)");
+    return command.add_option("--category", selection.categories, "only this category (repeat for more)");
 }
 
 // Every failure a command did not report itself ends here, as one message and exit code 1.
@@ -103,8 +104,16 @@ int main(int argc, char** argv) {
 
     ReportArguments report;
     auto* reportCmd = app.add_subcommand(
-        "report", "statistics; without --period/--from/--category the report's saved choices apply");
+        "report",
+        "statistics; without --period/--from/--category the report's saved choices apply ('report choose' sets them)");
     reportCmd->require_subcommand(1);
+    ReportChoiceArguments choice;
+    auto* chooseCmd = reportCmd->add_subcommand(
+        "choose", "store the report's period and category filter, as the window does; without options, show them");
+    auto* chosenCategories = addSelectionOptions(*chooseCmd, choice.selection);
+    chooseCmd->add_flag("--all-categories", choice.allCategories, "no category filter: every category")
+        ->excludes(chosenCategories);
+    chooseCmd->callback([&] { run = [&] { return reportChooseCommand(session, choice); }; });
     for (const char* kind : {"summary", "categories", "subcategories", "months", "days", "averages"}) {
         auto* sub = reportCmd->add_subcommand(kind, fmt::format("the report {}", kind));
         if (std::string_view(kind) == "subcategories")

@@ -213,6 +213,71 @@ TEST_F(CliTest, ReportsMatchFiguresComputedFromTheFixture) {
     EXPECT_TRUE(matchesGolden(cli.ok({"report", "categories", "--period", "all"}).out, "report_categories.txt"));
 }
 
+TEST_F(CliTest, ReportChoicesStoredFromTheCommandLineAreTheOnesReportsUse) {
+    addFixture();
+    // Nothing stored: every entry, every category.
+    EXPECT_EQ(cli.ok({"report", "choose"}).out, "Period: All entries\nCategories: All categories\n");
+
+    cli.ok({"report", "choose", "--from", "2024-04-01", "--to", "2024-04-30", "--category", "Food", "--category",
+            "Transport", "--category", "Food"});
+    const json april = cli.ok({"--json", "report", "summary"}).json();
+    EXPECT_EQ(april["expenses"], money(-275 - 725));
+    EXPECT_EQ(april["income"], 0.0);
+    EXPECT_EQ(april["period"], "custom");
+    EXPECT_EQ(april["from"], "2024-04-01T00:00:00");
+    EXPECT_EQ(april["to"], "2024-04-30T23:59:59");
+    EXPECT_EQ(april["categories"], json::parse(R"(["Food","Transport"])"));
+
+    // Stored under the report's keys, as the window's period and category screens store them.
+    std::ifstream file(cli.root() / "data" / "settings.json");
+    const json settings = json::parse(file);
+    EXPECT_EQ(settings["kKeyReportPeriodType"], 9);
+    EXPECT_EQ(settings["kKeyCustomPeriodEnd"]["date"].get<double>() -
+                  settings["kKeyCustomPeriodStart"]["date"].get<double>(),
+              30 * 86400 - 1);
+    EXPECT_EQ(settings["kKeyFilteredCategoriesNames"], json::parse(R"(["Food","Transport"])"));
+    EXPECT_FALSE(settings.contains("kKeyExportPeriodType")) << "the export keeps its own choice";
+
+    // One choice changes alone; given nothing, the stored choices are shown.
+    cli.ok({"report", "choose", "--period", "lastMonth"});
+    const json shown = cli.ok({"--json", "report", "choose"}).json();
+    EXPECT_EQ(shown["period"], "lastMonth");
+    EXPECT_EQ(shown["categories"], json::parse(R"(["Food","Transport"])"));
+
+    cli.ok({"report", "choose", "--period", "all", "--all-categories"});
+    const json all = cli.ok({"--json", "report", "summary"}).json();
+    EXPECT_EQ(all["recordCount"], kFixture.size());
+    EXPECT_EQ(all["categories"], nullptr);
+    // Options given to a report still win over the stored choices.
+    cli.ok({"report", "choose", "--category", "Salary"});
+    EXPECT_EQ(cli.ok({"--json", "report", "summary", "--category", "Gifts"}).json()["income"], money(5000));
+    EXPECT_EQ(cli.ok({"--json", "report", "summary"}).json()["income"], money(200000));
+}
+
+TEST_F(CliTest, ARefusedReportChoiceStoresNothing) {
+    addFixture();
+    cli.ok({"report", "choose", "--period", "thisYear", "--category", "Food"});
+    const std::string before = cli.ok({"--json", "report", "choose"}).out;
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"report", "choose", "--period", "lastMonth", "--category", "Nope"}, 1, "unknown category 'Nope'"},
+        {{"report", "choose", "--category", "food"}, 1, "unknown category 'food'"},
+        {{"report", "choose", "--period", "someday"}, 2, "unknown period 'someday'"},
+        {{"report", "choose", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "choose", "--category", "Food", "--all-categories"}, 2, "excludes"},
+    };
+    for (const auto& c : cases) {
+        const auto result = cli.run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back() << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    EXPECT_EQ(cli.ok({"--json", "report", "choose"}).out, before);
+}
+
 TEST_F(CliTest, ExportThenImportWithEachPolicy) {
     addFixture();
     const auto file = (cli.root() / "journal.csv").string();
