@@ -49,6 +49,7 @@ struct Cell {
     Font subtitleFont{12, false};
     std::optional<DynamicColor> subtitleColor;
     std::optional<std::string> valueText;
+    Font valueFont;
     std::optional<DynamicColor> valueColor;
     CellAccessory accessory = CellAccessory::none;
     std::vector<CellBar> bars;

@@ -142,7 +142,7 @@ TEST_F(ReportEndToEnd, TheRootSumsTheJournalAndADrillDownEditsAnEntryThatEverySc
                                                 text("total") + " | " + amount(2493.3)),
                                     ElementsAre(text("byCategories") + " | ", text("pieChart") + " | ",
                                                 text("byPeriods") + " | ", text("averages") + " | ")));
-    EXPECT_TRUE(cellTitled(text("total")).titleFont.bold);
+    EXPECT_TRUE(cellTitled(text("total")).valueFont.bold);
     EXPECT_EQ(fakes.storeReview->requests, 1) << "the root's appearance asks for a rating";
 
     tap(text("byCategories"));

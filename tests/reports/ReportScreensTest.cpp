@@ -236,7 +236,7 @@ TEST_F(ReportScreensTest, RootShowsWhatTheReportCoversItsSummaryAndTheFourReport
     for (const auto& row : summaryRows) {
         EXPECT_EQ(row.cell.valueText, row.value) << row.cell.title;
         EXPECT_EQ(row.cell.valueColor, row.color) << row.cell.title;
-        EXPECT_EQ(row.cell.titleFont.bold, row.bold) << row.cell.title;
+        EXPECT_EQ(row.cell.valueFont.bold, row.bold) << row.cell.title;
     }
     for (const Cell& cell : cells[3]) {
         EXPECT_EQ(cell.accessory, CellAccessory::disclosureIndicator) << cell.title;
@@ -345,6 +345,7 @@ TEST_F(ReportScreensTest, AveragesOfOneDayPerDayWeekMonthAndYear) {
             EXPECT_EQ(cell.valueText, amount(expected[s][r])) << s << "," << r;
             EXPECT_EQ(cell.valueColor, r == 1 ? palette::amountRed : palette::amountGreen) << s << "," << r;
             EXPECT_EQ(cell.titleFont.bold, r == 2);
+            EXPECT_EQ(cell.valueFont.bold, r == 2);
             EXPECT_FALSE(cell.selectable);
         }
     }

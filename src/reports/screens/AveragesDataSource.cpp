@@ -35,6 +35,7 @@ Cell AveragesDataSource::makeCell(const AveragesItem& item) const {
     if (!averages) return cell;
     cell.title = localizedText("ReportFlow", rowTitleKey(item.summaryItem));
     cell.titleFont.bold = item.summaryItem == SummaryItem::total;
+    cell.valueFont.bold = cell.titleFont.bold;
     cell.valueText = amountFormatter_->amountText(averagesItemValue(*averages, item));
     cell.valueColor = averagesItemColor(*averages, item);
     return cell;

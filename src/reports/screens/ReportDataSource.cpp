@@ -81,7 +81,7 @@ Cell ReportDataSource::makeCell(const ReportItem& item) const {
                 case SummaryItem::income: cell.valueColor = palette::amountGreen; break;
                 case SummaryItem::expenses: cell.valueColor = palette::amountRed; break;
                 case SummaryItem::total:
-                    cell.titleFont.bold = true;
+                    cell.valueFont.bold = true;
                     // The colour follows what the row reads, not the number behind it.
                     cell.valueColor = cell.valueText && amountTextIsNegative(*cell.valueText) ? palette::amountRed
                                                                                               : palette::amountGreen;
