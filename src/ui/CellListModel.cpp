@@ -1,6 +1,8 @@
 #include "ui/CellListModel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QVariantMap>
 
@@ -21,6 +23,11 @@ QString accessoryName(CellAccessory accessory) {
     return QStringLiteral("none");
 }
 
+// A part of a whole (a bar's place or length, a track): between 0 and `most`, nothing for a
+// value that is not a number.
+constexpr double kNoLimit = std::numeric_limits<double>::max();
+double part(double value, double most = 1) { return std::isfinite(value) ? std::clamp(value, 0.0, most) : 0.0; }
+
 QVariant optionalText(const std::optional<std::string>& text) {
     if (!text) return {};
     return QString::fromStdString(*text);
@@ -33,7 +40,7 @@ CellListModel::CellListModel(WindowAppearance& appearance, TableSource source, Q
     connect(&appearance_, &WindowAppearance::changed, this, [this] {
         if (rows_.empty()) return;
         emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1),
-                         {TitleColorRole, SubtitleColorRole, ValueColorRole, BarsRole});
+                         {TitleColorRole, SubtitleColorRole, ValueColorRole, BarsRole, SlicesRole});
     });
 }
 
@@ -60,15 +67,33 @@ QVariant CellListModel::data(const QModelIndex& index, int role) const {
         case SubtitleBoldRole: return cell.subtitleFont.bold;
         case SubtitleColorRole: return color(cell.subtitleColor);
         case ValueTextRole: return optionalText(cell.valueText);
+        case ValueSizeRole: return cell.valueFont.size;
+        case ValueBoldRole: return cell.valueFont.bold;
         case ValueColorRole: return color(cell.valueColor);
         case AccessoryRole: return accessoryName(cell.accessory);
         case AccessoryIconRole: return iconForAccessory(cell.accessory);
         case BarsRole: {
+            // Each bar stays on its track: it starts within it and ends at its end at the latest.
             QVariantList bars;
-            for (const auto& bar : cell.bars)
-                bars.push_back(QVariantMap{{QStringLiteral("fraction"), std::clamp(bar.fraction, 0.0, 1.0)},
+            for (const auto& bar : cell.bars) {
+                const double start = part(bar.start);
+                bars.push_back(QVariantMap{{QStringLiteral("start"), start},
+                                           {QStringLiteral("fraction"), part(bar.fraction, 1.0 - start)},
                                            {QStringLiteral("color"), appearance_.resolve(bar.color)}});
+            }
             return bars;
+        }
+        case BarTrackRole: return part(cell.barTrack);
+        case SlicesRole: {
+            QVariantList slices;
+            for (const auto& slice : cell.slices)
+                slices.push_back(QVariantMap{{QStringLiteral("name"), QString::fromStdString(slice.name)},
+                                             {QStringLiteral("fraction"), part(slice.fraction, kNoLimit)},
+                                             {QStringLiteral("color"), appearance_.resolve(slice.color)},
+                                             {QStringLiteral("id"), QString::fromStdString(slice.id)},
+                                             {QStringLiteral("accessibleName"),
+                                              QString::fromStdString(slice.accessibleName)}});
+            return slices;
         }
         case SelectableRole: return cell.selectable;
         case DeletableRole: return cell.deletable;
@@ -90,10 +115,14 @@ QHash<int, QByteArray> CellListModel::roleNames() const {
             {SubtitleBoldRole, "subtitleBold"},
             {SubtitleColorRole, "subtitleColor"},
             {ValueTextRole, "valueText"},
+            {ValueSizeRole, "valueSize"},
+            {ValueBoldRole, "valueBold"},
             {ValueColorRole, "valueColor"},
             {AccessoryRole, "accessory"},
             {AccessoryIconRole, "accessoryIcon"},
             {BarsRole, "bars"},
+            {BarTrackRole, "barTrack"},
+            {SlicesRole, "slices"},
             {SelectableRole, "selectable"},
             {DeletableRole, "deletable"},
             {ActionTitleRole, "actionTitle"},

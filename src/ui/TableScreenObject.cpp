@@ -1,5 +1,8 @@
 #include "ui/TableScreenObject.h"
 
+#include <QRectF>
+
+#include "layout/MultilineHorizontalStackLayout.h"
 #include "settings/LocalizedText.h"
 #include "ui/ScreenRegistry.h"
 
@@ -27,6 +30,32 @@ void TableScreenObject::commitDelete(int row) {
 
 void TableScreenObject::setSearchText(const QString& text) {
     postTo<TableViewController>([text = text.toStdString()](TableViewController& screen) { screen.setSearchText(text); });
+}
+
+void TableScreenObject::tapSlice(int row, const QString& sliceId) {
+    const auto indexPath = cells_.indexPath(row);
+    if (!indexPath) return;
+    postTo<TableViewController>([at = *indexPath, id = sliceId.toStdString()](TableViewController& screen) {
+        screen.didTapSlice(at, id);
+    });
+}
+
+void TableScreenObject::pressFooterButton(int index) {
+    if (index < 0 || index >= footerButtons_.size()) return;
+    postTo<TableViewController>([index](TableViewController& screen) { screen.didPressFooterButton(index); });
+}
+
+QVariantMap TableScreenObject::legendLayout(const QVariantList& entryWidths, qreal entryHeight, qreal width) const {
+    std::vector<LayoutSize> sizes;
+    sizes.reserve(static_cast<std::size_t>(entryWidths.size()));
+    for (const auto& entryWidth : entryWidths) sizes.push_back({entryWidth.toDouble(), entryHeight});
+    const auto layout = MultilineHorizontalStackLayout{}.layout(sizes, width);
+    QVariantList frames;
+    for (const auto& item : layout.items) {
+        const auto& at = item.frameInStack;
+        frames.push_back(QRectF(at.x, at.y, at.width, at.height));
+    }
+    return {{QStringLiteral("frames"), frames}, {QStringLiteral("height"), layout.intrinsicHeight}};
 }
 
 QString TableScreenObject::openTitle() const { return QString::fromStdString(localizedText("Common", "open")); }
@@ -67,6 +96,12 @@ void TableScreenObject::refresh() {
     ScreenObject::refresh();
     auto* screen = table();
     if (!screen) return;
+    QStringList footer;
+    for (const auto& title : screen->footerButtons()) footer.push_back(QString::fromStdString(title));
+    if (footer != footerButtons_) {
+        footerButtons_ = std::move(footer);
+        emit footerButtonsChanged();
+    }
     const bool searching = screen->isSearching();
     if (searching != searching_) {
         searching_ = searching;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+#include <QVariantMap>
+
 #include "kit/TableViewController.h"
 #include "ui/CellListModel.h"
 #include "ui/ScreenObject.h"
@@ -19,6 +22,8 @@ class TableScreenObject : public ScreenObject {
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY highlightedRowChanged)
     // A search runs and its answer has not come yet.
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    // Titles of the buttons under the list, in order.
+    Q_PROPERTY(QStringList footerButtons READ footerButtons NOTIFY footerButtonsChanged)
     // Texts of the row menu and the search field's controls, in the current language.
     Q_PROPERTY(QString openTitle READ openTitle CONSTANT)
     Q_PROPERTY(QString clearSearchTitle READ clearSearchTitle CONSTANT)
@@ -36,6 +41,7 @@ public:
     bool dismissesKeyboardOnDrag() const { return dismissesKeyboard_; }
     int highlightedRow() const { return highlightedRow_; }
     bool searching() const { return searching_; }
+    QStringList footerButtons() const { return footerButtons_; }
     QString openTitle() const;
     QString clearSearchTitle() const;
     QString searchingTitle() const;
@@ -45,6 +51,14 @@ public:
     Q_INVOKABLE void select(int row);
     Q_INVOKABLE void commitDelete(int row);
     Q_INVOKABLE void setSearchText(const QString& text);
+    // A tap on the slice `sliceId` of the chart in a row.
+    Q_INVOKABLE void tapSlice(int row, const QString& sliceId);
+    Q_INVOKABLE void pressFooterButton(int index);
+
+    // Where a chart's legend entries go: left to right in lines of `width`, 5 apart and 2 between
+    // lines, from the entries' widths and their common height. Gives "frames" (a rect per
+    // entry, in the legend) and "height" (the legend's).
+    Q_INVOKABLE QVariantMap legendLayout(const QVariantList& entryWidths, qreal entryHeight, qreal width) const;
 
     void refresh() override;
 
@@ -52,6 +66,7 @@ signals:
     void searchBarChanged();
     void highlightedRowChanged();
     void searchingChanged();
+    void footerButtonsChanged();
     // A swiped row closes: its delete was refused or failed.
     void closeSwipe();
 
@@ -70,6 +85,7 @@ private:
     bool dismissesKeyboard_ = true;
     int highlightedRow_ = -1;
     bool searching_ = false;
+    QStringList footerButtons_;
 };
 
 }  // namespace purso::ui

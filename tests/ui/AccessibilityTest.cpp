@@ -1,5 +1,6 @@
 // What a screen reader finds: on every screen the window shows, each control a person can use
 // (buttons, check boxes, rows, fields, menu items, tabs...) has a name.
+#include "ReportRowsScreen.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -139,7 +140,7 @@ TEST_F(AccessibilityTest, TheJournalItsListsAnAlertAndTheOtherTabsNameEveryContr
     const auto tabs = shown(QStringLiteral("tab"));
     ASSERT_EQ(tabs.size(), 4u);
     click(tabs[2]);
-    ASSERT_TRUE(eventually([&] { return barTitle() == "Reports"; }));
+    ASSERT_TRUE(eventually([&] { return barTitle() == "Report"; }));
     expectAllNamed("the Reports tab");
     click(tabs[3]);
     ASSERT_TRUE(eventually([&] { return barTitle() == "More"; }));
@@ -188,6 +189,46 @@ TEST_F(AccessibilityTest, TheEntryScreenItsKeypadAndItsPickersNameEveryControl) 
     click(row("Note"));
     waitForRest("Note");
     expectAllNamed("the note screen");
+}
+
+// A pie chart's slices are buttons named by their share, pressed as a tap is; the legend's names
+// and the buttons under the list read too.
+TEST_F(AccessibilityTest, ThePieChartsSlicesAreNamedButtonsAndItsLegendReads) {
+    start(true);
+    hideKeypadByKey();
+    click(shown(QStringLiteral("tab")).at(2));
+    auto screen = pushReportRows(*app->window());
+    ASSERT_NE(screen, nullptr);
+    waitForRest("Report rows");
+    ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("pieSlice")).empty(); }));
+    expectAllNamed("report rows");
+
+    std::vector<std::string> sliceNames;
+    std::vector<std::string> legendNames;
+    for (const auto& slice : kReportSlices) {
+        sliceNames.push_back(spokenShare(slice));
+        legendNames.push_back(slice.name);
+    }
+    const auto buttons = names(QAccessible::Button);
+    for (const auto& name : sliceNames) EXPECT_THAT(buttons, ::testing::Contains(name));
+    EXPECT_THAT(buttons, ::testing::IsSupersetOf({"Check all", "Uncheck all"}));
+    EXPECT_THAT(names(QAccessible::StaticText), ::testing::IsSupersetOf(legendNames));
+    EXPECT_THAT(names(QAccessible::Chart), ::testing::Contains("Expenses"));
+
+    // A screen reader's press on the third slice.
+    QAccessibleInterface* third = nullptr;
+    std::function<void(QAccessibleInterface*)> find = [&](QAccessibleInterface* node) {
+        if (!node || !node->isValid() || third) return;
+        if (node->role() == QAccessible::Button && node->text(QAccessible::Name).toStdString() == sliceNames[2])
+            third = node;
+        for (int i = 0; i < node->childCount(); ++i) find(node->child(i));
+    };
+    find(QAccessible::queryAccessibleInterface(window));
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(third->actionInterface(), nullptr);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(eventually([&] { return screen->tappedSlices.size() == 1; }));
+    EXPECT_EQ(screen->tappedSlices.front().second, kReportSlices[2].id);
 }
 
 TEST_F(AccessibilityTest, TheIntroductionNamesEveryControl) {

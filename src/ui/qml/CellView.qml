@@ -7,7 +7,9 @@ import QtQuick.Layouts
 // One row of a table as its cell describes it, under its section's header when it starts the
 // section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button;
 // a right click opens the row's menu. A title or subtitle of several lines shows its first two,
-// and the row grows to hold them. Screen readers read the row by its visible texts.
+// and the row grows to hold them. Screen readers read the row by its visible texts. A cell with
+// slices is a pie chart with its legend instead (PieChartCell). Bars lie under the row, each on a
+// track that takes the cell's part of the content width, from where the bar starts.
 Column {
     id: cell
 
@@ -21,10 +23,14 @@ Column {
     required property bool subtitleBold
     required property var subtitleColor
     required property var valueText
+    required property real valueSize
+    required property bool valueBold
     required property var valueColor
     required property string accessory
     required property string accessoryIcon
     required property var bars
+    required property real barTrack
+    required property var slices
     required property bool selectable
     required property bool deletable
     required property var actionTitle
@@ -39,6 +45,9 @@ Column {
     // What a screen reader says for the row: its texts in the order they are shown.
     readonly property string spokenText: [title, subtitle ?? "", valueText ?? ""].filter(t => t !== "").join(", ")
         .replace(/\n/g, " ")
+
+    // The row's pie chart, when it is one: the list hands it Left, Right, Enter and Space.
+    readonly property Item chart: slices.length > 0 ? rowLoader.item : null
 
     signal menuRequested(int row, Item item, real x, real y)
 
@@ -89,10 +98,10 @@ Column {
     Loader {
         id: rowLoader
         width: cell.width
-        sourceComponent: rowComponent
+        sourceComponent: cell.slices.length > 0 ? pieComponent : rowComponent
 
         function reload() {
-            if (!item || item.pressed || item.swipe.position !== 0)
+            if (!item || !item.swipe || item.pressed || item.swipe.position !== 0)
                 return
             active = false
             active = true
@@ -100,7 +109,7 @@ Column {
 
         Connections {
             target: cell.tableScreen
-            function onCloseSwipe() { rowLoader.item?.swipe.close() }
+            function onCloseSwipe() { rowLoader.item?.swipe?.close() }
         }
 
         // The right button opens the row's menu. Beside the row rather than in it: the row
@@ -110,6 +119,20 @@ Column {
             z: 1
             acceptedButtons: Qt.RightButton
             onClicked: (mouse) => cell.menuRequested(cell.index, rowLoader.item, mouse.x, mouse.y)
+        }
+    }
+
+    Component {
+        id: pieComponent
+
+        PieChartCell {
+            width: cell.width
+            slices: cell.slices
+            row: cell.index
+            tableScreen: cell.tableScreen
+            rowHeight: cell.rowHeight
+            chartName: cell.sectionTitle ?? cell.title
+            marked: cell.keyboardCurrent && (cell.ListView.view?.activeFocus ?? false)
         }
     }
 
@@ -176,7 +199,8 @@ Column {
                     objectName: "valueText"
                     visible: cell.valueText !== undefined
                     text: cell.valueText ?? ""
-                    font.pixelSize: 17
+                    font.pixelSize: cell.valueSize
+                    font.bold: cell.valueBold
                     color: cell.valueColor ?? row.Material.foreground
                 }
 
@@ -234,11 +258,13 @@ Column {
         model: cell.bars
         Item {
             required property var modelData
+            readonly property real track: (cell.width - 32) * cell.barTrack
             width: cell.width
             height: 8
             Rectangle {
-                x: 16
-                width: (cell.width - 32) * parent.modelData.fraction
+                objectName: "bar"
+                x: 16 + parent.track * parent.modelData.start
+                width: parent.track * parent.modelData.fraction
                 height: 4
                 radius: 2
                 color: parent.modelData.color

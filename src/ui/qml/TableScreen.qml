@@ -10,6 +10,9 @@ import QtQuick.Layouts
 // opens its menu, Escape goes back. With a search field, typing a letter starts a search
 // (Ctrl+F goes there too) and Down or Enter leaves it for the rows. Tab goes from the search
 // field to its clear button and on to the rows. A right click on a row opens its menu too.
+// On a row that is a pie chart, Left and Right go from slice to slice and Enter or Space taps
+// the marked slice. Buttons the screen puts under the list follow the rows: Tab reaches them,
+// Enter or Space presses them.
 Page {
     id: table
 
@@ -95,6 +98,8 @@ Page {
         Accessible.name: table.screen?.title ?? ""
         Keys.onUpPressed: (event) => { list.moveCurrent(-1); event.accepted = true }
         Keys.onDownPressed: (event) => { list.moveCurrent(1); event.accepted = true }
+        Keys.onLeftPressed: (event) => { event.accepted = list.stepSlice(-1, event) }
+        Keys.onRightPressed: (event) => { event.accepted = list.stepSlice(1, event) }
         Keys.onReturnPressed: list.chooseCurrent()
         Keys.onEnterPressed: list.chooseCurrent()
         Keys.onSpacePressed: list.chooseCurrent()
@@ -154,8 +159,26 @@ Page {
                 table.openRowMenu(currentIndex, cell, 16, cell.height / 2)
         }
         function chooseCurrent() {
-            if (keyboardActive && currentIndex >= 0)
+            if (!keyboardActive || currentIndex < 0)
+                return
+            const chart = currentItem?.chart ?? null
+            if (chart)
+                chart.tapCurrent()
+            else
                 table.screen.select(currentIndex)
+        }
+        // Left or Right on a pie chart's row moves its mark (onto the first row, when that is a
+        // chart and the keyboard is on no row yet); false where there is no chart to move on.
+        function stepSlice(step, event) {
+            if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier | Qt.ShiftModifier))
+                return false
+            if (!keyboardActive && currentIndex < 0 && (itemAtIndex(0)?.chart ?? null))
+                moveCurrent(1)
+            const chart = keyboardActive ? (currentItem?.chart ?? null) : null
+            if (!chart)
+                return false
+            chart.step(step)
+            return true
         }
 
         header: Column {
@@ -264,7 +287,46 @@ Page {
 
         }
 
-        footer: table.rowsFooter
+        footer: table.rowsFooter ?? footerButtons
+
+        Component {
+            id: footerButtons
+
+            // The screen's buttons under its rows, side by side from the leading edge.
+            Item {
+                objectName: "footerButtons"
+                width: list.width
+                visible: (table.screen?.footerButtons ?? []).length > 0
+                height: visible ? buttonRow.implicitHeight + 16 : 0
+
+                Row {
+                    id: buttonRow
+                    x: 8
+                    y: 8
+                    spacing: 8
+
+                    Repeater {
+                        model: table.screen?.footerButtons ?? []
+
+                        Button {
+                            required property string modelData
+                            required property int index
+                            objectName: "footerButton"
+                            text: modelData
+                            flat: true
+                            font.capitalization: Font.MixedCase
+                            font.pixelSize: 17
+                            Material.foreground: appearance.accent
+                            Accessible.name: text
+                            FocusRing {}
+                            Keys.onReturnPressed: table.screen.pressFooterButton(index)
+                            Keys.onEnterPressed: table.screen.pressFooterButton(index)
+                            onClicked: table.screen.pressFooterButton(index)
+                        }
+                    }
+                }
+            }
+        }
 
         delegate: CellView {
             tableScreen: table.screen
