@@ -28,6 +28,8 @@ store="$data/store_500k.sqlite"
 if [ ! -s "$store" ]; then
   echo "building $store"
   "$build/bench/purso_store_bench" build "$csv" "$store.tmp" >/dev/null
-  for suffix in "" -wal -shm; do [ -e "$store.tmp$suffix" ] && mv "$store.tmp$suffix" "$store$suffix"; done
+  for suffix in "" -wal -shm; do
+    if [ -e "$store.tmp$suffix" ]; then mv "$store.tmp$suffix" "$store$suffix"; fi
+  done
 fi
 PURSO_STATS_BENCH_DATA="$data" "$build/bench/purso_report_screens_bench" "$@"

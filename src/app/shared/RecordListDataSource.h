@@ -53,6 +53,9 @@ public:
     RecordListDataSource(std::shared_ptr<const ActualFormatAmountStringFormatter> actualAmountFormatter,
                          std::shared_ptr<const PeriodStringFormatter> dayFormatter, DayStringFormat dayStringFormat,
                          bool displayHeaderForOnlySection);
+    // Sections view the list's own positions: a copy would view another list's.
+    RecordListDataSource(const RecordListDataSource&) = delete;
+    RecordListDataSource& operator=(const RecordListDataSource&) = delete;
 
     // Lists the given entries (a list of the caller's own, such as a search's answer).
     void setRecords(std::vector<Record> records);
