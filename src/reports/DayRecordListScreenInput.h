@@ -7,7 +7,7 @@
 
 namespace purso::DayRecordListScreen {
 
-// The entries of one day of the report by days (identifier, date and record count).
+// The entries of one day of the report by days (identifier and date).
 struct Input final : GenericReportPredicateRecordListInput {
     explicit Input(Day day) : day(std::move(day)) {}
 

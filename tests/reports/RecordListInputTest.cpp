@@ -65,10 +65,12 @@ TEST_F(RecordListInputTest, DayListMatchesTheDayBucket) {
     const DayRecordListScreen::Input input(march3);
     EXPECT_EQ(amounts(records, input.filterRecords(records)), (std::vector<double>{-3, 0, -5}));
 
-    // A day value read before an entry was added (another record count) no longer matches.
+    // A day value read before one of its entries was added, moved or deleted (another record
+    // count) still lists the day's entries.
     Day stale = march3;
     stale.recordCount = 2;
-    EXPECT_TRUE(DayRecordListScreen::Input(stale).filterRecords(records).empty());
+    EXPECT_EQ(amounts(records, DayRecordListScreen::Input(stale).filterRecords(records)),
+              (std::vector<double>{-3, 0, -5}));
 }
 
 TEST_F(RecordListInputTest, PositionsCountWithinTheRangeGiven) {
