@@ -37,11 +37,34 @@ std::string format(icu::DateFormat* formatter, TimeStamp date) {
 
 const std::u16string_view kYearAbbreviation = u"\u202F\u0433.";
 
+enum class DateStyle { longDate, weekdayAndDay };
+
+// The formatter of a style for a locale. Making one costs far more than formatting with it (a
+// list of years of days asks for thousands of headers), and ICU's formatters are not to be used
+// by two threads at once: each thread keeps its own, for the last locale it used.
+icu::DateFormat* formatterFor(DateStyle style, const icu::Locale& locale) {
+    struct Cached {
+        std::string locale;
+        std::unique_ptr<icu::DateFormat> formatter;
+    };
+    thread_local Cached cache[2];
+    Cached& cached = cache[style == DateStyle::longDate ? 0 : 1];
+    if (cached.formatter && cached.locale == locale.getName()) return cached.formatter.get();
+    if (style == DateStyle::longDate) {
+        cached.formatter.reset(icu::DateFormat::createDateInstance(icu::DateFormat::kLong, locale));
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(u"EEEE, dd", locale, status);
+        cached.formatter.reset(U_SUCCESS(status) ? formatter.release() : nullptr);
+    }
+    cached.locale = locale.getName();
+    return cached.formatter.get();
+}
+
 }  // namespace
 
 std::string longDateText(TimeStamp date, const icu::Locale& locale) {
-    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateInstance(icu::DateFormat::kLong, locale));
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(format(formatter.get(), date));
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(format(formatterFor(DateStyle::longDate, locale), date));
     const icu::UnicodeString abbreviation(kYearAbbreviation.data(),
                                           static_cast<int32_t>(kYearAbbreviation.size()));
     if (text.endsWith(abbreviation)) text.findAndReplace(abbreviation, icu::UnicodeString());
@@ -51,10 +74,9 @@ std::string longDateText(TimeStamp date, const icu::Locale& locale) {
 std::string PeriodStringFormatterImplementation::dayText(TimeStamp date, DayStringFormat format,
                                                          const icu::Locale& locale) const {
     if (format == DayStringFormat::full) return longDateText(date, locale);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(u"EEEE, dd", locale, status);
-    if (U_FAILURE(status)) return {};
-    return utf8(capitalized(icu::UnicodeString::fromUTF8(purso::format(&formatter, date)), locale));
+    auto* formatter = formatterFor(DateStyle::weekdayAndDay, locale);
+    if (!formatter) return {};
+    return utf8(capitalized(icu::UnicodeString::fromUTF8(purso::format(formatter, date)), locale));
 }
 
 std::string PeriodStringFormatterImplementation::dayText(int year, int month, int day,
