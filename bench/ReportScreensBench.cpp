@@ -24,6 +24,7 @@
 #include "reports/lists/DayRecordListViewController.h"
 #include "reports/lists/SubcategoryRecordListViewController.h"
 #include "reports/lists/SummaryItemRecordListViewController.h"
+#include "reports/screens/ReportScreensDataSource.h"
 #include "reports/screens/AveragesViewController.h"
 #include "reports/screens/CategoriesPieChartViewController.h"
 #include "reports/screens/ReportByCategoriesViewController.h"
@@ -42,14 +43,7 @@ constexpr int kFirstRows = 20;  // about what a window shows at once
 
 // Every question of the report screens: the records (cached, or from the store), and the
 // figures from the statistics service, as the main controller answers them.
-class BenchReportSource final : public ReportScreen::DataSource,
-                                public AveragesScreen::DataSource,
-                                public ReportByCategoriesScreen::DataSource,
-                                public ReportBySubcategoriesScreen::DataSource,
-                                public ReportByMonthsScreen::DataSource,
-                                public ReportByDaysScreen::DataSource,
-                                public CategoriesPieChartScreen::DataSource,
-                                public SubcategoriesPieChartScreen::DataSource,
+class BenchReportSource final : public ReportScreensDataSource,
                                 public GenericReportPredicateRecordListScreen::DataSource {
 public:
     RecordArray records;

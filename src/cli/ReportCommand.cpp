@@ -27,15 +27,6 @@ std::string summaryItemKey(SummaryItem item) {
 
 constexpr SummaryItem kSummaryItems[] = {SummaryItem::income, SummaryItem::expenses, SummaryItem::total};
 
-double summaryValue(const Summary& summary, SummaryItem item) {
-    switch (item) {
-        case SummaryItem::income: return summary.income;
-        case SummaryItem::expenses: return summary.expenses;
-        case SummaryItem::total: return summary.total;
-    }
-    return 0;
-}
-
 class Printer {
 public:
     Printer(Session& session, const Selection& selection) : session_(session), selection_(selection) {

@@ -4,15 +4,6 @@ namespace purso {
 
 namespace {
 
-double dailyValue(const Summary& daily, SummaryItem item) {
-    switch (item) {
-        case SummaryItem::income: return daily.income;
-        case SummaryItem::expenses: return daily.expenses;
-        case SummaryItem::total: return daily.total;
-    }
-    return 0;
-}
-
 int daysOf(const Averages& averages, AveragesItem::Kind kind) {
     switch (kind) {
         case AveragesItem::Kind::daily: return 1;
@@ -26,7 +17,7 @@ int daysOf(const Averages& averages, AveragesItem::Kind kind) {
 }  // namespace
 
 double averagesItemValue(const Averages& averages, AveragesItem item) {
-    return dailyValue(averages.daily, item.summaryItem) * daysOf(averages, item.kind);
+    return summaryValue(averages.daily, item.summaryItem) * daysOf(averages, item.kind);
 }
 
 DynamicColor averagesItemColor(const Averages& averages, AveragesItem item) {

@@ -20,6 +20,7 @@
 #include "reports/NoneSubcategory.h"
 #include "reports/StatsServiceImplementation.h"
 #include "reports/SummaryItemTitle.h"
+#include "reports/screens/ReportScreensDataSource.h"
 #include "reports/screens/AveragesViewController.h"
 #include "reports/screens/CategoriesPieChartViewController.h"
 #include "reports/screens/ReportByCategoriesViewController.h"
@@ -41,14 +42,7 @@ using ::testing::IsEmpty;
 // The data source of every report screen: the report records it is given, the statistics
 // service for the figures and the settings over memory for the saved period. Answers at once,
 // or, while answers are held, when the test lets them go.
-class ReportDouble final : public ReportScreen::DataSource,
-                           public AveragesScreen::DataSource,
-                           public ReportByCategoriesScreen::DataSource,
-                           public ReportBySubcategoriesScreen::DataSource,
-                           public ReportByMonthsScreen::DataSource,
-                           public ReportByDaysScreen::DataSource,
-                           public CategoriesPieChartScreen::DataSource,
-                           public SubcategoriesPieChartScreen::DataSource {
+class ReportDouble final : public ReportScreensDataSource {
 public:
     explicit ReportDouble(std::shared_ptr<UserDefaults> userDefaults) : settings(std::move(userDefaults)) {}
 

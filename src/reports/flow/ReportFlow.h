@@ -7,28 +7,14 @@
 #include "app/filters/CategoryPredicateScreen.h"
 #include "app/filters/PeriodPredicateFlow.h"
 #include "reports/lists/GenericReportPredicateRecordListScreen.h"
-#include "reports/screens/AveragesScreen.h"
-#include "reports/screens/CategoriesPieChartScreen.h"
-#include "reports/screens/ReportByCategoriesScreen.h"
-#include "reports/screens/ReportByDaysScreen.h"
-#include "reports/screens/ReportByMonthsScreen.h"
-#include "reports/screens/ReportBySubcategoriesScreen.h"
-#include "reports/screens/ReportScreen.h"
-#include "reports/screens/SubcategoriesPieChartScreen.h"
+#include "reports/screens/ReportScreensDataSource.h"
 
 // The report tab's flow: what it asks of the application and what it has done.
 namespace purso::ReportFlow {
 
-// Every question of every screen the flow opens: the report records and their statistics, the
-// stored period and category filter, the categories.
-class DataSource : public ReportScreen::DataSource,
-                   public AveragesScreen::DataSource,
-                   public ReportByCategoriesScreen::DataSource,
-                   public ReportBySubcategoriesScreen::DataSource,
-                   public ReportByMonthsScreen::DataSource,
-                   public ReportByDaysScreen::DataSource,
-                   public CategoriesPieChartScreen::DataSource,
-                   public SubcategoriesPieChartScreen::DataSource,
+// Every question of every screen the flow opens: the report screens' and entry lists' (the
+// report records and their statistics), the stored period and category filter, the categories.
+class DataSource : public ReportScreensDataSource,
                    public GenericReportPredicateRecordListScreen::DataSource,
                    public CategoryPredicateScreen::DataSource,
                    public PeriodPredicateFlow::DataSource {};

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "model/Category.h"
-#include "model/Summary.h"
-#include "reports/GenericReportByCategories.h"
-#include "reports/RecordRange.h"
-#include "reports/screens/ReportRecordsSource.h"
+#include "reports/screens/ReportByCategoriesScreen.h"
 
 namespace purso {
 class CategoriesPieChartViewController;
@@ -13,13 +9,8 @@ class CategoriesPieChartViewController;
 // The pie charts by categories: their questions and events.
 namespace purso::CategoriesPieChartScreen {
 
-class DataSource : public virtual ReportRecordsSource {
-public:
-    virtual Summary makeSummary(RecordRange records) = 0;
-    // `summary` is makeSummary of the same entries.
-    virtual GenericReportByCategories<Category> makeReportByCategories(RecordRange records,
-                                                                       const Summary& summary) = 0;
-};
+// The same questions as the table by categories: the charts regroup that report into slices.
+using DataSource = ReportByCategoriesScreen::DataSource;
 
 class Delegate {
 public:

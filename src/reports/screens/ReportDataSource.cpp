@@ -19,15 +19,6 @@ std::string reportTypeTitle(ReportType type) {
     return {};
 }
 
-double summaryValue(const Summary& summary, SummaryItem item) {
-    switch (item) {
-        case SummaryItem::income: return summary.income;
-        case SummaryItem::expenses: return summary.expenses;
-        case SummaryItem::total: return summary.total;
-    }
-    return 0;
-}
-
 }  // namespace
 
 bool amountTextIsNegative(std::string_view text) {

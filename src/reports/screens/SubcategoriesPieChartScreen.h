@@ -1,10 +1,6 @@
 #pragma once
 
-#include "model/Category.h"
-#include "model/Summary.h"
-#include "reports/GenericReportByCategories.h"
-#include "reports/RecordRange.h"
-#include "reports/screens/ReportRecordsSource.h"
+#include "reports/screens/ReportBySubcategoriesScreen.h"
 
 namespace purso {
 class SubcategoriesPieChartViewController;
@@ -13,22 +9,10 @@ class SubcategoriesPieChartViewController;
 // The pie charts by subcategories of one category: what they show, questions and events.
 namespace purso::SubcategoriesPieChartScreen {
 
-// The category, and the chart it was chosen from: income keeps the category's positive amounts,
-// expenses its negative ones, total all of them.
-struct Input {
-    Category category;
-    SummaryItem summaryItem = SummaryItem::total;
-    friend bool operator==(const Input&, const Input&) = default;
-};
-
-class DataSource : public virtual ReportRecordsSource {
-public:
-    virtual Summary makeSummary(RecordRange records) = 0;
-    // `summary` is makeSummary of the same entries; entries without a subcategory are grouped
-    // under the category's no-subcategory value.
-    virtual GenericReportByCategories<Subcategory> makeReportBySubcategories(RecordRange records,
-                                                                             const Summary& summary) = 0;
-};
+// The same category and list as the table by subcategories, and the same questions: the charts
+// regroup that report into slices.
+using Input = ReportBySubcategoriesScreen::Input;
+using DataSource = ReportBySubcategoriesScreen::DataSource;
 
 class Delegate {
 public:
