@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace purso {
+
+// Which biometric check the machine offers to unlock the application.
+enum class BiometryType { faceID, touchID, fingerprint, none };
+
+// The biometric check behind the unlock screen's biometry key. `authenticate` answers once, on
+// the main thread: success, or the reason it failed (cancelled, no match, no device).
+class BiometricAuthService {
+public:
+    struct Result {
+        bool succeeded = false;
+        std::string error;  // empty on success
+    };
+    using Completion = std::function<void(Result)>;
+
+    virtual ~BiometricAuthService() = default;
+    virtual BiometryType availableBiometryType() = 0;
+    virtual void authenticate(Completion completion) = 0;
+};
+
+}  // namespace purso
