@@ -12,7 +12,9 @@ QString iconForSymbol(std::string_view symbolName) {
         {"chart.pie.fill", "office-chart-pie"},
         {"gear", "configure"},
         {"plus", "list-add"},
-        {"checkmark", "checkmark"},
+        // The theme's "checkmark" may be its emblem (a filled box), which draws as a square
+        // once coloured; "dialog-ok" is the plain tick.
+        {"checkmark", "dialog-ok"},
         {"xmark", "dialog-cancel"},
         {"trash", "edit-delete"},
         {"magnifyingglass", "edit-find"},
@@ -30,7 +32,7 @@ QString iconForAccessory(CellAccessory accessory) {
     switch (accessory) {
         case CellAccessory::none: return {};
         case CellAccessory::disclosureIndicator: return QStringLiteral("go-next");
-        case CellAccessory::checkmark: return QStringLiteral("checkmark");
+        case CellAccessory::checkmark: return QStringLiteral("dialog-ok");
     }
     return {};
 }

@@ -236,7 +236,9 @@ Column {
                 }
             }
 
+            // A row with bars has its separator under them.
             Rectangle {
+                visible: cell.bars.length === 0
                 anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
                 height: 1
                 color: appearance.separator
@@ -269,6 +271,16 @@ Column {
                 radius: 2
                 color: parent.modelData.color
             }
+        }
+    }
+
+    Item {
+        visible: cell.bars.length > 0 && cell.slices.length === 0
+        width: cell.width
+        height: visible ? 1 : 0
+        Rectangle {
+            anchors { fill: parent; leftMargin: 16 }
+            color: appearance.separator
         }
     }
 }
