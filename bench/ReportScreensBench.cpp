@@ -1,9 +1,9 @@
-// The report tab's screens over a generated journal of 500 000 entries (ten years, about 40
-// categories): what one appearance of each screen costs, from its question for the report
-// records to its first rows' cells. "Cached" screens get the records as the store's cache hands
-// them out (one shared array, at once); the root screen also reads them cold from a store of the
-// same journal, as after any change.
-// Run with bench/run_report_screens_bench.sh, which generates the journal and the store first.
+// The report tab's screens over a generated journal of 500 000 entries, or as many as asked (ten
+// years, about 40 categories): what one appearance of each screen costs, from its question for the
+// report records to its first rows' cells. "Cached" screens get the records as the store's cache
+// hands them out (one shared array, at once); the root screen also reads them cold from a store of
+// the same journal, as after any change. Run with bench/run_report_screens_bench.sh, which
+// generates the journal and the store first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -319,8 +319,15 @@ void BM_SubcategoriesPieChart(benchmark::State& state) {
     });
 }
 
+// The journal's size: 500 000 entries, or PURSO_SCREENS_BENCH_COUNT (the script passes it on).
+long long journalCount() {
+    const char* count = std::getenv("PURSO_SCREENS_BENCH_COUNT");
+    const long long value = count && *count ? std::atoll(count) : 0;
+    return value > 0 ? value : 500'000;
+}
+
 #define PURSO_SCREENS_BENCHMARK(name) \
-    BENCHMARK(name)->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK(name)->Arg(journalCount())->Unit(benchmark::kMillisecond)->UseRealTime()
 
 PURSO_SCREENS_BENCHMARK(BM_EntryListOfEveryEntry);
 PURSO_SCREENS_BENCHMARK(BM_EntryListOfEveryEntryEveryHeader);
