@@ -179,7 +179,10 @@ TEST_F(ReportRowsWindowTest, TheLegendAndTheBarsLieWhereTheirCellsPlaceThem) {
 // The buttons under the list: Tab reaches each with a ring, Enter and Space press them, and so
 // does a click.
 TEST_F(ReportRowsWindowTest, TheButtonsUnderTheListArePressedByKeyboardAndMouse) {
+    // Too low for the whole list: the buttons come into view when the keyboard reaches them.
+    windowSize = QSize(390, 480);
     showReportRows();
+    ASSERT_TRUE(shown(QStringLiteral("footerButton")).empty()) << "the buttons start out of view";
     const auto buttonNamed = [&](const char* title) {
         return shownWith(QStringLiteral("footerButton"), "text", title);
     };
@@ -194,7 +197,10 @@ TEST_F(ReportRowsWindowTest, TheButtonsUnderTheListArePressedByKeyboardAndMouse)
         return false;
     };
     ASSERT_TRUE(tabTo("Check all"));
-    ASSERT_NE(buttonNamed("Check all"), nullptr) << "the button came into view";
+    ASSERT_TRUE(eventually([&] {
+        auto* button = buttonNamed("Check all");
+        return button && QRectF(QPointF(0, 0), window->size()).contains(box(button));
+    })) << "the button came into view";
     auto* ring = descendant(buttonNamed("Check all"), QStringLiteral("focusRing"));
     EXPECT_TRUE(ring && ring->isVisible()) << "the button wears the ring";
     shot("footer-focus");

@@ -319,6 +319,11 @@ Page {
                             Material.foreground: appearance.accent
                             Accessible.name: text
                             FocusRing {}
+                            // The list scrolls to its end to show the button the keyboard reached.
+                            onActiveFocusChanged: if (activeFocus) {
+                                list.scrolledByUser = true
+                                list.positionViewAtEnd()
+                            }
                             Keys.onReturnPressed: table.screen.pressFooterButton(index)
                             Keys.onEnterPressed: table.screen.pressFooterButton(index)
                             onClicked: table.screen.pressFooterButton(index)
