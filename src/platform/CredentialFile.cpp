@@ -1,0 +1,160 @@
+#include "platform/CredentialFile.h"
+
+#include <fmt/core.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "platform/PrivateFiles.h"
+#include "platform/RegularFile.h"
+
+namespace purso {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+void diagnose(const std::string& message) {
+    fmt::print(stderr, "purso: credentials: {}\n", message);
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// A name that nothing has yet, so an earlier damaged file is never replaced by a later one.
+fs::path damagedFileName(const fs::path& file) {
+    const std::string base = file.string() + ".damaged-" + utcStamp();
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+        candidate = fmt::format("{}-{}", base, n);
+    return candidate;
+}
+
+// What a read of the file found.
+struct Reading {
+    enum class Outcome { credentials, absent, damaged, failed } outcome;
+    json credentials = json::object();
+    std::string problem = {};  // why a damaged file cannot be used
+};
+
+Reading readCredentials(const fs::path& file) {
+    using Outcome = Reading::Outcome;
+    try {
+        auto contents = readRegularFile(file, CredentialFile::kMaxFileSize);
+        if (!contents) {
+            const auto error = contents.error();
+            switch (error.kind) {
+                case RegularFileError::Kind::absent: return {Outcome::absent};
+                case RegularFileError::Kind::notRegular:
+                    return {Outcome::damaged, {}, "is not a regular file"};
+                case RegularFileError::Kind::tooLarge: return {Outcome::damaged, {}, "is too large"};
+                case RegularFileError::Kind::unreadable:
+                    // Out of memory or an input/output error may pass; the file is not to blame.
+                    if (error.systemError == ENOMEM || error.systemError == EIO) return {Outcome::failed};
+                    return {Outcome::damaged,
+                            {},
+                            fmt::format("cannot be read ({})", std::strerror(error.systemError))};
+            }
+        }
+        // The file is flat: deeper values are not built at all, so a hostile file cannot make
+        // the writing recurse once per level.
+        bool tooDeep = false;
+        json parsed = json::parse(
+            contents->bytes,
+            [&tooDeep](int depth, json::parse_event_t, const json&) {
+                if (depth <= CredentialFile::kMaxDepth) return true;
+                tooDeep = true;
+                return false;
+            },
+            /*allow_exceptions=*/false);
+        // The parser refuses bytes that are not UTF-8, so such a file is no object either.
+        if (tooDeep) return {Outcome::damaged, {}, "is nested too deeply"};
+        if (parsed.is_discarded() || !parsed.is_object())
+            return {Outcome::damaged, {}, "is not a JSON object in UTF-8"};
+        return {Outcome::credentials, std::move(parsed)};
+    } catch (const std::bad_alloc&) {
+        return {Outcome::failed};
+    }
+}
+
+}  // namespace
+
+CredentialFile::CredentialFile(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {}
+
+std::optional<std::string> CredentialFile::credential(std::string_view key) const {
+    try {
+        const Reading reading = readCredentials(file_);
+        const auto found = reading.credentials.find(key);
+        if (found == reading.credentials.end() || !found->is_string()) return std::nullopt;
+        return found->get<std::string>();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::expected<void, CredentialStore::_Error> CredentialFile::setCredential(
+    std::string_view key, std::optional<std::string_view> text) {
+    try {
+        return write(key, text);
+    } catch (const std::bad_alloc&) {
+        diagnose("out of memory; the credentials are unchanged");
+        return std::unexpected(_Error::writeFailed);
+    }
+}
+
+std::expected<void, CredentialStore::_Error> CredentialFile::write(std::string_view key,
+                                                                   std::optional<std::string_view> text) {
+    const auto failed = [](const std::string& message) {
+        diagnose(fmt::format("{}; the credentials are unchanged", message));
+        return std::unexpected(_Error::writeFailed);
+    };
+    // Removing what is not there changes nothing, and leaves a damaged file where it is.
+    if (!text && !credential(key)) return {};
+
+    if (auto made = ensurePrivateFolder(folder_); !made) return failed(made.error().message);
+    auto lock = FileLock::acquire(folder_ / kLockFileName);
+    if (!lock) return failed(lock.error().message);
+    if (!leftoversRemoved_.exchange(true)) removeLeftoverTemporaries(file_);
+
+    // What other processes wrote since this one last looked is the base of the change.
+    Reading disk = readCredentials(file_);
+    if (disk.outcome == Reading::Outcome::failed)
+        return failed(fmt::format("{} cannot be read now", file_.string()));
+    json merged = std::move(disk.credentials);
+    if (text)
+        merged[std::string(key)] = std::string(*text);
+    else if (merged.erase(std::string(key)) == 0)
+        return {};
+
+    std::string bytes;
+    try {
+        bytes = merged.dump(2) + "\n";
+    } catch (const json::type_error&) {
+        return failed("a text that is not UTF-8 cannot be kept");
+    }
+
+    if (disk.outcome == Reading::Outcome::damaged) {
+        const fs::path aside = damagedFileName(file_);
+        if (::rename(file_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            return failed(fmt::format("cannot move {} aside: {}", file_.string(), std::strerror(error)));
+        }
+        diagnose(fmt::format("{} {}; kept as {}", file_.string(), disk.problem, aside.string()));
+    }
+    if (auto written = writeFileAtomically(file_, bytes); !written) return failed(written.error().message);
+    return {};
+}
+
+}  // namespace purso

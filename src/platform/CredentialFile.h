@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+
+#include "platform/CredentialStore.h"
+
+namespace purso {
+
+// The credential store as one JSON object of texts by key in "credentials.json" of the data
+// folder. The file is 0600 and lives beside the journal, outside the backup folder, so no backup
+// or export ever holds it.
+//
+// Every read reads the file, so a change made by another process (or another store over the same
+// folder) is seen at once. A change is made under an exclusive lock on "credentials.json.lock":
+// the file is read again, the one key is set or removed, and the file is replaced atomically
+// (writeFileAtomically). Keys this store does not know are kept as they are.
+//
+// Only a regular file of at most kMaxFileSize bytes holding a JSON object in UTF-8 is read.
+// Anything else under the name (a damaged file, bytes that are not UTF-8, a folder, a pipe)
+// reads as no credentials and is never overwritten: the next change first renames it to
+// "credentials.json.damaged-<UTC time>".
+class CredentialFile final : public CredentialStore {
+public:
+    static constexpr const char* kFileName = "credentials.json";
+    static constexpr const char* kLockFileName = "credentials.json.lock";
+    static constexpr std::size_t kMaxFileSize = std::size_t{64} << 10;
+    static constexpr int kMaxDepth = 16;
+
+    // The folder need not exist; it is made (0700) at the first change.
+    explicit CredentialFile(std::filesystem::path folder);
+
+    const std::filesystem::path& filePath() const { return file_; }
+
+    std::optional<std::string> credential(std::string_view key) const override;
+    std::expected<void, _Error> setCredential(std::string_view key,
+                                              std::optional<std::string_view> text) override;
+
+private:
+    std::expected<void, _Error> write(std::string_view key, std::optional<std::string_view> text);
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::atomic<bool> leftoversRemoved_ = false;
+};
+
+}  // namespace purso

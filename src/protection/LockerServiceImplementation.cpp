@@ -1,0 +1,13 @@
+#include "protection/LockerServiceImplementation.h"
+
+namespace purso {
+
+LockerServiceImplementation::LockerServiceImplementation(std::shared_ptr<const PinCodeStorage> pinCodeStorage,
+                                                         bool isLocked)
+    : pinCodeStorage_(std::move(pinCodeStorage)), isLocked_(isLocked) {}
+
+void LockerServiceImplementation::lock() {
+    if (pinCodeStorage_->storedPinCode()) isLocked_ = true;
+}
+
+}  // namespace purso

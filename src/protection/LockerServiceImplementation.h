@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "protection/LockerService.h"
+#include "protection/PinCodeStorage.h"
+
+namespace purso {
+
+// The lock of the running application, for the main thread. Without a stored PIN it never
+// locks: a PIN that cannot be read counts as none, so nobody is locked out by a damaged file.
+class LockerServiceImplementation final : public LockerService {
+public:
+    explicit LockerServiceImplementation(std::shared_ptr<const PinCodeStorage> pinCodeStorage,
+                                         bool isLocked = false);
+
+    bool isLocked() const override { return isLocked_; }
+    void lock() override;
+    void unlock() override { isLocked_ = false; }
+
+private:
+    std::shared_ptr<const PinCodeStorage> pinCodeStorage_;
+    bool isLocked_;
+};
+
+}  // namespace purso
