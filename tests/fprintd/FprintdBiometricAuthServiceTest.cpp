@@ -169,6 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
                      std::vector<std::string>{"Claim alice"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FprintdWithoutBus, OffersNothingAndFailsTheCheck) {
+    // As on a machine without a system bus.
+    const QString name = QStringLiteral("purso-fprintd-test-no-bus");
+    {
+        FprintdBiometricAuthService service(
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name), kUser);
+        EXPECT_EQ(service.availableBiometryType(), BiometryType::none);
+        Answers answers;
+        service.authenticate(answers.completion());
+        ASSERT_TRUE(answers.wait());
+        EXPECT_FALSE(answers.only().succeeded);
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
 TEST_F(FprintdTest, ASecondCheckWhileOneRunsFailsAtOnceAndTheFirstGoesOn) {
     ASSERT_NO_FATAL_FAILURE(fprintd_.start());
     Answers first;
@@ -218,6 +233,16 @@ TEST_F(FprintdTest, CancelEndsTheCheckGivesTheReaderBackAndAllowsTheNext) {
     fprintd_.sendVerifyStatus(QStringLiteral("verify-match"), true);
     ASSERT_TRUE(next.wait());
     EXPECT_TRUE(next.only().succeeded);
+}
+
+TEST_F(FprintdTest, ACheckStillRunningWhenTheServiceGoesGivesTheReaderBackAndNeverAnswers) {
+    ASSERT_NO_FATAL_FAILURE(fprintd_.start());
+    Answers answers;
+    ASSERT_NO_FATAL_FAILURE(startVerifying(answers));
+    service_.reset();
+    ASSERT_TRUE(fprintd_.waitForReaderCall("Release"));
+    EXPECT_THAT(fprintd_.readerCalls(), ElementsAre("Claim alice", "VerifyStart any", "VerifyStop", "Release"));
+    EXPECT_THAT(answers.results, IsEmpty());
 }
 
 TEST_F(FprintdTest, CancelBeforeTheReaderIsClaimedNeverClaimsIt) {

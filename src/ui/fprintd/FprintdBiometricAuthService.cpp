@@ -82,10 +82,22 @@ FprintdBiometricAuthService::FprintdBiometricAuthService(QDBusConnection bus, QS
 
 FprintdBiometricAuthService::~FprintdBiometricAuthService() {
     listenToReader(false);
-    // The reader goes back to fprintd even though nobody waits for the answer any more.
-    if (claimed_ && step_ != Step::idle) {
-        if (verifying_) bus_.send(methodCall(readerPath_, kReaderInterface, QStringLiteral("VerifyStop")));
-        bus_.send(methodCall(readerPath_, kReaderInterface, QStringLiteral("Release")));
+    // The reader goes back to fprintd even though nobody waits for the answer any more. Calls on
+    // one connection arrive in order, so these follow a claim or a start still out (and fail
+    // harmlessly where that failed).
+    const auto send = [this](const QString& method) {
+        bus_.send(methodCall(readerPath_, kReaderInterface, method));
+    };
+    switch (step_) {
+        case Step::idle:
+        case Step::findingReader:
+        case Step::releasing: break;
+        case Step::claiming: send(QStringLiteral("Release")); break;
+        case Step::starting:
+        case Step::verifying:
+            send(QStringLiteral("VerifyStop"));
+            send(QStringLiteral("Release"));
+            break;
     }
 }
 
@@ -126,8 +138,16 @@ void FprintdBiometricAuthService::cancel() { end(failure(QStringLiteral("The fin
 void FprintdBiometricAuthService::call(const QString& path, const QString& interface, const QString& method,
                                        const QVariantList& arguments,
                                        std::function<void(const QDBusMessage&)> handler) {
-    auto* watcher = new QDBusPendingCallWatcher(
-        bus_.asyncCall(methodCall(path, interface, method, arguments), timings_.callTimeoutMs), this);
+    const QDBusPendingCall pending =
+        bus_.asyncCall(methodCall(path, interface, method, arguments), timings_.callTimeoutMs);
+    if (pending.isFinished()) {
+        // Answered at once (without a bus, no watcher would ever hear of it): on the next turn.
+        QTimer::singleShot(0, this, [this, attempt = attempt_, handler = std::move(handler), reply = pending.reply()] {
+            if (attempt == attempt_) handler(reply);
+        });
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, attempt = attempt_, handler = std::move(handler)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
