@@ -58,7 +58,7 @@ public:
         completion(answer.get_future().get(), {});
     }
     PeriodType storedPeriodType() override { return PeriodType::allRecords(); }
-    std::optional<std::string> pinCodeToUnlock() override { return std::nullopt; }
+    std::optional<StoredPinCode> pinCodeToUnlock() override { return std::nullopt; }
     Summary makeSummary(RecordRange range) override { return stats.makeSummary(range); }
     Averages makeAverages(RecordRange range, int dayCount) override { return stats.makeAverages(range, dayCount); }
     GenericReportByCategories<Category> makeReportByCategories(RecordRange range, const Summary& summary) override {

@@ -107,7 +107,11 @@ public:
     GenericReportByPeriods<Day> makeReportByDays(RecordRange records) override;
 
     // Lock answers. The application never locks until a PIN can be stored.
-    std::optional<std::string> pinCodeToUnlock() override { return std::nullopt; }
+    std::optional<StoredPinCode> pinCodeToUnlock() override { return std::nullopt; }
+    BiometryType availableBiometryType() override { return BiometryType::none; }
+    void authenticateWithBiometry(BiometryCompletion completion) override {
+        if (completion) completion(std::unexpected("no biometric check on this machine"));
+    }
     void didUnlock() override {}
 
     // The predicate fetchReportRecords uses, at this moment.

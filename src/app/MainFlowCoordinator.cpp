@@ -68,7 +68,13 @@ RecordEditFlowFactory MainFlowCoordinator::entryEditFlowFactory() {
     };
 }
 
-std::optional<std::string> MainFlowCoordinator::pinCodeToUnlock() { return actionDelegate.pinCodeToUnlock(); }
+std::optional<StoredPinCode> MainFlowCoordinator::pinCodeToUnlock() { return dataSource.pinCodeToUnlock(); }
+
+BiometryType MainFlowCoordinator::availableBiometryType() { return dataSource.availableBiometryType(); }
+
+void MainFlowCoordinator::authenticateWithBiometry(BiometryCompletion completion) {
+    actionDelegate.authenticateWithBiometry(std::move(completion));
+}
 
 void MainFlowCoordinator::didUnlock() { actionDelegate.didUnlock(); }
 

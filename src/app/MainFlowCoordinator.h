@@ -38,7 +38,9 @@ public:
     void start() override;
 
     // The lockable stacks' questions, passed on to the main controller.
-    std::optional<std::string> pinCodeToUnlock() override;
+    std::optional<StoredPinCode> pinCodeToUnlock() override;
+    BiometryType availableBiometryType() override;
+    void authenticateWithBiometry(BiometryCompletion completion) override;
     void didUnlock() override;
 
     // Entry flows that edit on the given stack and report to the given delegate.

@@ -11,7 +11,7 @@ void LockableNavigationController::viewDidAppear(bool /*animated*/) {
     auto pinCode = lockDataSource ? lockDataSource->pinCodeToUnlock() : std::nullopt;
     if (pinCode && !presentedViewController()) {
         if (!unlockScreenFactory) return;
-        auto screen = unlockScreenFactory(*pinCode);
+        auto screen = unlockScreenFactory(*this, *pinCode, lockDataSource->availableBiometryType());
         if (!screen) return;
         screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
         unlockScreen_ = screen;
@@ -30,6 +30,13 @@ void LockableNavigationController::unlockScreenDidUnlock() {
 void LockableNavigationController::unlockScreenWillAppear() {
     if (lockDataSource && lockDataSource->pinCodeToUnlock()) return;
     if (unlockScreen()) dismiss(false);
+}
+
+void LockableNavigationController::authenticateWithBiometry(
+    LockableFlow::ActionDelegate::BiometryCompletion completion) {
+    if (!completion) return;
+    if (!lockActionDelegate) return completion(std::unexpected("nobody runs the biometric check"));
+    lockActionDelegate->authenticateWithBiometry(std::move(completion));
 }
 
 }  // namespace purso

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "kit/LockableFlow.h"
 #include "kit/NavigationController.h"
@@ -15,9 +14,11 @@ namespace purso {
 // without one it takes a shown unlock screen away.
 class LockableNavigationController final : public NavigationController {
 public:
-    // Makes the unlock screen for a PIN; the screen reports back through unlockScreenDidUnlock
-    // and unlockScreenWillAppear.
-    using UnlockScreenFactory = std::function<std::shared_ptr<ViewController>(const std::string& pinCode)>;
+    // Makes the unlock screen for what is kept of the PIN and the biometric check on offer; the
+    // screen reports back to `stack` through unlockScreenDidUnlock, unlockScreenWillAppear and
+    // authenticateWithBiometry.
+    using UnlockScreenFactory = std::function<std::shared_ptr<ViewController>(
+        LockableNavigationController& stack, const StoredPinCode& pinCode, BiometryType biometryType)>;
 
     explicit LockableNavigationController(std::shared_ptr<ViewController> root = nullptr)
         : NavigationController(std::move(root)) {}
@@ -28,10 +29,12 @@ public:
 
     ViewController* unlockScreen() const;
 
-    // From the unlock screen: the right PIN was entered.
+    // From the unlock screen: the right PIN was entered (or the biometric check passed).
     void unlockScreenDidUnlock();
     // From the unlock screen as it appears: it goes when the application is no longer locked.
     void unlockScreenWillAppear();
+    // From the unlock screen: runs the owner's biometric check; without an owner it fails.
+    void authenticateWithBiometry(LockableFlow::ActionDelegate::BiometryCompletion completion);
 
 protected:
     void viewDidAppear(bool animated) override;

@@ -13,7 +13,8 @@ enum class ScreenKind {
     record,        // the RecordViewController: a table with the amount keypad
     datePicker,    // the DatePickerViewController: date wheels or a month calendar
     noteInput,     // the NoteViewController: one multi-line text field
-    nameInput      // the NameViewController: one single-line text field
+    nameInput,     // the NameViewController: one single-line text field
+    pinCode        // a PinCodeViewController: a title, a row of dots and the PIN keypad
 };
 
 }  // namespace purso

@@ -3,10 +3,9 @@
 #include <functional>
 #include <string>
 
-namespace purso {
+#include "model/BiometryType.h"
 
-// Which biometric check the machine offers to unlock the application.
-enum class BiometryType { faceID, touchID, fingerprint, none };
+namespace purso {
 
 // The biometric check behind the unlock screen's biometry key. `authenticate` answers once, on
 // the main thread: success, or the reason it failed (cancelled, no match, no device).

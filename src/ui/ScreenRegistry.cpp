@@ -71,6 +71,7 @@ ScreenObject* ScreenRegistry::make(ViewController& screen) {
         case ScreenKind::datePicker: made = makeAs<DatePickerViewController, DatePickerScreenObject>(shared); break;
         case ScreenKind::noteInput:
         case ScreenKind::nameInput: made = new TextInputScreenObject(shared, *this); break;
+        case ScreenKind::pinCode: made = new ScreenObject(shared, *this); break;
     }
     if (made) return made;
     // A screen of a kind of its own that is still a table gets the table's glue for its view.

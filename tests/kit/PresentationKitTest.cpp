@@ -248,14 +248,17 @@ TEST(BaseCoordinator, RemovingAChildDropsEveryEntryOfItKeepingTheOrder) {
 
 // The owner of a lockable stack in a test: the PIN it answers and the unlocks it saw.
 struct FakeLockOwner final : LockableFlow::DataSource, LockableFlow::ActionDelegate {
-    std::optional<std::string> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
+    std::optional<StoredPinCode> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
+    BiometryType availableBiometryType() override { return BiometryType::touchID; }
+    void authenticateWithBiometry(BiometryCompletion completion) override { completion(biometryResult); }
     void didUnlock() override {
         ++unlocks;
         locked = false;
     }
-    std::optional<std::string> pin = "1234";
+    std::optional<StoredPinCode> pin = StoredPinCode{"verifier of 1234", 4};
     bool locked = true;
     int unlocks = 0;
+    BiometryCheckResult biometryResult = std::unexpected("no match");
 };
 
 TEST_F(KitTest, LockableStackCoversItselfWhileLocked) {
@@ -265,9 +268,12 @@ TEST_F(KitTest, LockableStackCoversItselfWhileLocked) {
     auto lockable = std::make_shared<LockableNavigationController>(screen("journal"));
     lockable->lockDataSource = &owner;
     lockable->lockActionDelegate = &owner;
-    std::vector<std::string> pinsAsked;
-    lockable->unlockScreenFactory = [&](const std::string& pin) {
-        pinsAsked.push_back(pin);
+    std::vector<std::string> verifiersAsked;
+    lockable->unlockScreenFactory = [&](LockableNavigationController& stack, const StoredPinCode& pin,
+                                        BiometryType biometry) {
+        EXPECT_EQ(&stack, lockable.get());
+        EXPECT_EQ(biometry, BiometryType::touchID);
+        verifiersAsked.push_back(pin.verifier);
         return std::make_shared<TableViewController>();
     };
     tabs->setViewControllers({plain, lockable});
@@ -279,11 +285,11 @@ TEST_F(KitTest, LockableStackCoversItselfWhileLocked) {
     ASSERT_NE(lockable->unlockScreen(), nullptr);
     EXPECT_EQ(lockable->presentedViewController(), lockable->unlockScreen()) << "over the stack, not the window";
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
-    EXPECT_THAT(pinsAsked, ElementsAre("1234"));
+    EXPECT_THAT(verifiersAsked, ElementsAre("verifier of 1234"));
 
     tabs->setSelectedIndex(0);
     tabs->setSelectedIndex(1);
-    EXPECT_EQ(pinsAsked.size(), 1u) << "one unlock screen at a time";
+    EXPECT_EQ(verifiersAsked.size(), 1u) << "one unlock screen at a time";
 
     owner.locked = false;  // the PIN was removed elsewhere
     lockable->unlockScreenWillAppear();
@@ -299,6 +305,24 @@ TEST_F(KitTest, LockableStackCoversItselfWhileLocked) {
     tabs->setSelectedIndex(0);
     tabs->setSelectedIndex(1);
     EXPECT_EQ(lockable->unlockScreen(), nullptr) << "stays away until locked again";
+}
+
+TEST_F(KitTest, LockableStackPassesTheBiometricCheckToItsOwner) {
+    FakeLockOwner owner;
+    auto lockable = std::make_shared<LockableNavigationController>(screen("journal"));
+    std::vector<BiometryCheckResult> answers;
+    const auto collect = [&](BiometryCheckResult result) { answers.push_back(std::move(result)); };
+
+    lockable->authenticateWithBiometry(collect);
+    lockable->lockActionDelegate = &owner;
+    lockable->authenticateWithBiometry(collect);
+    owner.biometryResult = {};
+    lockable->authenticateWithBiometry(collect);
+
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_FALSE(answers[0]) << "without an owner the check fails";
+    EXPECT_EQ(answers[1], std::unexpected(std::string("no match")));
+    EXPECT_TRUE(answers[2]);
 }
 
 TEST(TextTrimming, RemovesUnicodeSpacesAndBreaksAtBothEnds) {

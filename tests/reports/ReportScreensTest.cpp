@@ -58,7 +58,7 @@ public:
         });
     }
     PeriodType storedPeriodType() override { return settings.storedPeriodType(Purpose::report); }
-    std::optional<std::string> pinCodeToUnlock() override { return pinCode; }
+    std::optional<StoredPinCode> pinCodeToUnlock() override { return pinCode; }
 
     Summary makeSummary(RecordRange range) override {
         ++figures;
@@ -90,7 +90,7 @@ public:
     StatsServiceImplementation stats;
     RecordArray records = std::make_shared<const std::vector<Record>>();
     RecordFetchPredicate predicate;
-    std::optional<std::string> pinCode;
+    std::optional<StoredPinCode> pinCode;
     bool holdAnswers = false;
     std::vector<std::function<void()>> held;
     int fetches = 0;
@@ -301,15 +301,15 @@ TEST_F(ReportScreensTest, TheTotalsColourFollowsItsText) {
 TEST_F(ReportScreensTest, RootOffersTheRatingOnlyWhenUnlockedAndForgetsTheSummaryWithoutItsDataSource) {
     data.setRecords(foodSalaryRent());
     const struct Case {
-        std::optional<std::string> pinCode;
+        std::optional<StoredPinCode> pinCode;
         std::vector<std::string> events;
-    } cases[] = {{"1234", {}}, {std::nullopt, {"appeared"}}};
+    } cases[] = {{StoredPinCode{"verifier", 4}, {}}, {std::nullopt, {"appeared"}}};
     std::shared_ptr<ReportViewController> screen;
     for (const Case& c : cases) {
         log.events.clear();
         data.pinCode = c.pinCode;
         screen = show(std::make_shared<ReportViewController>(amountFormatter, periodFormatter));
-        EXPECT_EQ(log.events, c.events) << c.pinCode.value_or("unlocked");
+        EXPECT_EQ(log.events, c.events) << (c.pinCode ? "locked" : "unlocked");
     }
 
     screen->dataSource = nullptr;

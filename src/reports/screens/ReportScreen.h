@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "model/Period.h"
+#include "model/StoredPinCode.h"
 #include "model/Summary.h"
 #include "reports/RecordRange.h"
 #include "reports/screens/ReportRecordsSource.h"
@@ -17,8 +17,8 @@ public:
     // The saved period of the report, as the settings read now.
     virtual PeriodType storedPeriodType() = 0;
     virtual Summary makeSummary(RecordRange records) = 0;
-    // The PIN to enter while the application is locked; nothing while it is not.
-    virtual std::optional<std::string> pinCodeToUnlock() = 0;
+    // What is kept of the PIN to enter while the application is locked; nothing while it is not.
+    virtual std::optional<StoredPinCode> pinCodeToUnlock() = 0;
 };
 
 class Delegate {
