@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,8 @@ struct Availability {
     BiometryType expected;
 };
 
+void PrintTo(const Availability& c, std::ostream* os) { *os << c.name; }
+
 class FprintdAvailabilityTest : public FprintdTest, public ::testing::WithParamInterface<Availability> {};
 
 TEST_P(FprintdAvailabilityTest, OffersFingerprintOnlyForAReaderWithTheUsersFinger) {
@@ -108,6 +111,8 @@ struct Verification {
     bool succeeds;
     const char* reason;  // part of the failure's reason
 };
+
+void PrintTo(const Verification& c, std::ostream* os) { *os << c.name; }
 
 class FprintdVerificationTest : public FprintdTest, public ::testing::WithParamInterface<Verification> {};
 
@@ -141,6 +146,8 @@ struct EarlyFailure {
     std::optional<QJsonObject> fprintd;  // nothing: no service on the bus
     std::optional<std::vector<std::string>> readerCalls;  // nothing: there is no reader
 };
+
+void PrintTo(const EarlyFailure& c, std::ostream* os) { *os << c.name; }
 
 class FprintdEarlyFailureTest : public FprintdTest, public ::testing::WithParamInterface<EarlyFailure> {};
 
@@ -235,7 +242,7 @@ TEST_F(FprintdTest, CancelEndsTheCheckGivesTheReaderBackAndAllowsTheNext) {
     EXPECT_TRUE(next.only().succeeded);
 }
 
-TEST_F(FprintdTest, ACheckStillRunningWhenTheServiceGoesGivesTheReaderBackAndNeverAnswers) {
+TEST_F(FprintdTest, ACheckStillRunningWhenTheObjectGoesGivesTheReaderBackAndNeverAnswers) {
     ASSERT_NO_FATAL_FAILURE(fprintd_.start());
     Answers answers;
     ASSERT_NO_FATAL_FAILURE(startVerifying(answers));
