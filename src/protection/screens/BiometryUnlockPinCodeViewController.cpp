@@ -1,0 +1,59 @@
+#include "protection/screens/BiometryUnlockPinCodeViewController.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "settings/LocalizedText.h"
+
+namespace purso {
+
+BiometryUnlockPinCodeViewController::BiometryUnlockPinCodeViewController(
+    PinCodeScreen::UnlockConfiguration configuration, BiometryType availableBiometryType,
+    PinCodeScreen::PinCodeVerifier verifier, MainQueue& mainQueue)
+    : PinCodeViewController({PinCodeScreen::Purpose::unlock(std::move(configuration))}, std::move(verifier),
+                            mainQueue),
+      availableBiometryType(availableBiometryType) {}
+
+PinCodeKey BiometryUnlockPinCodeViewController::bottomRightKey() const {
+    const auto key = [](const char* image, const char* name, bool enabled) {
+        return PinCodeKey{PinCodeKey::Kind::image, {}, image, localizedText("PinCode", name), enabled};
+    };
+    switch (availableBiometryType) {
+        // Face ID looks by itself as the screen appears; its key only says so.
+        case BiometryType::faceID: return key("faceid", "faceID", false);
+        case BiometryType::touchID: return key("touchid", "touchID", true);
+        case BiometryType::fingerprint: return key("fingerprint", "fingerprint", true);
+        case BiometryType::none: break;
+    }
+    return {};
+}
+
+void BiometryUnlockPinCodeViewController::viewDidAppear(bool animated) {
+    PinCodeViewController::viewDidAppear(animated);
+    // The delegate may have taken the screen away as it appeared (the application was no longer
+    // locked): then there is nothing to check for.
+    if (availableBiometryType != BiometryType::none && isVisible() && acceptsInput()) authenticate();
+}
+
+void BiometryUnlockPinCodeViewController::bottomRightKeyTapped() {
+    authenticate();
+}
+
+void BiometryUnlockPinCodeViewController::authenticate() {
+    // One check at a time: a second tap while the reader waits for a finger asks nothing more.
+    if (!delegate || authenticating_) return;
+    authenticating_ = true;
+    notify(ScreenChange::Kind::content);
+    delegate->authenticateWithBiometry(
+        [weak = std::weak_ptr(shared_from_this())](BiometryCheckResult result) {
+            auto self = std::static_pointer_cast<BiometryUnlockPinCodeViewController>(weak.lock());
+            if (!self) return;
+            self->authenticating_ = false;
+            self->notify(ScreenChange::Kind::content);
+            if (result) return self->reportUnlock();
+            fmt::print(stderr, "purso: biometric check: {}\n", result.error());
+        });
+}
+
+}  // namespace purso

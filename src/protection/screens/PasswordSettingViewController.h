@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "kit/TableViewController.h"
+#include "protection/screens/BiometryUnlockPinScreen.h"
+#include "protection/screens/PasswordSettingDataSource.h"
+#include "protection/screens/PasswordSettingScreen.h"
+#include "protection/screens/PinCodeScreen.h"
+
+namespace purso {
+
+class MainQueue;
+class PinCodeViewController;
+
+// The password setting screen: one row that turns the PIN on and off. Without a PIN a tap shows
+// the reminder to remember it, then the PIN screen for a new PIN over the whole window; the new
+// PIN is stored and the application locked. With a PIN a tap shows the cancelable unlock screen
+// (PIN or biometry); once unlocked the PIN is removed and the application unlocked. The row is
+// read again after every change.
+class PasswordSettingViewController final : public TableViewController,
+                                            private PinCodeScreen::SetPinDelegate,
+                                            private PinCodeScreen::UnlockDelegate,
+                                            private BiometryUnlockPinScreen::Delegate {
+public:
+    static constexpr int kNewPinLength = 4;
+
+    explicit PasswordSettingViewController(MainQueue& mainQueue);
+    ~PasswordSettingViewController() override;
+
+    PasswordSettingScreen::DataSource* dataSource = nullptr;          // not owned
+    PasswordSettingScreen::ActionDelegate* actionDelegate = nullptr;  // not owned
+
+    const TableDataSource* tableDataSource() const override { return tableDataSource_.get(); }
+    void didSelectRow(IndexPath indexPath) override;
+    void reloadData();
+
+    // The PIN screen this screen presents, while it is presented.
+    PinCodeViewController* pinCodeScreen() const;
+
+protected:
+    void viewWillAppear(bool animated) override;
+
+private:
+    void pinCodeScreenDidSetPin(std::string_view pin) override;
+    void pinCodeScreenDidUnlock(PinCodeViewController& screen) override;
+    void pinCodeScreenDidCancel(PinCodeViewController& screen) override;
+    void authenticateWithBiometry(Completion completion) override;
+
+    void askForNewPin();
+    void askForStoredPin(const StoredPinCode& pinCode);
+    void presentPinCodeScreen(std::shared_ptr<PinCodeViewController> screen);
+    void dismissPinCodeScreen();
+
+    MainQueue& mainQueue_;
+    std::shared_ptr<PasswordSettingDataSource> tableDataSource_;
+    std::weak_ptr<PinCodeViewController> pinCodeScreen_;
+};
+
+}  // namespace purso

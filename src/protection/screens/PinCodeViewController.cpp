@@ -1,0 +1,203 @@
+#include "protection/screens/PinCodeViewController.h"
+
+#include <algorithm>
+
+#include "kit/alerts/AlertController.h"
+#include "layout/PinCodeKeypadLayout.h"
+#include "layout/SlotFrameCalculator.h"
+#include "platform/MainQueue.h"
+#include "settings/LocalizedText.h"
+
+namespace purso {
+
+namespace {
+
+// Overwrites digits before they are let go, so no copy of a PIN outlives its use.
+template <class Container>
+void wipe(Container& digits) {
+    volatile auto* data = digits.data();
+    for (std::size_t i = 0; i < digits.size(); ++i) data[i] = 0;
+    digits.clear();
+}
+
+std::string pinText(const std::vector<int>& digits) {
+    std::string text;
+    text.reserve(digits.size());
+    for (int digit : digits) text.push_back(static_cast<char>('0' + digit));
+    return text;
+}
+
+// The share of a key's size left between keys.
+constexpr double kKeyGap = 0.25;
+
+}  // namespace
+
+PinCodeViewController::PinCodeViewController(PinCodeScreen::Input input,
+                                             PinCodeScreen::PinCodeVerifier verifier, MainQueue& mainQueue)
+    : input(std::move(input)), verifier_(std::move(verifier)), mainQueue_(mainQueue) {
+    if (const auto* setPin = this->input.purpose.setPinConfiguration()) setTitle(setPin->title);
+    if (const auto* unlock = this->input.purpose.unlockConfiguration()) setTitle(unlock->title);
+}
+
+PinCodeViewController::~PinCodeViewController() {
+    wipe(inputDigits_);
+    if (inputToConfirm_) wipe(*inputToConfirm_);
+}
+
+int PinCodeViewController::dotCount() const {
+    if (const auto* setPin = input.purpose.setPinConfiguration()) return std::max(setPin->lenght, 0);
+    if (const auto* unlock = input.purpose.unlockConfiguration()) return std::max(unlock->pinCode.length, 0);
+    return 0;
+}
+
+PinCodeKey PinCodeViewController::bottomLeftKey() const {
+    const auto* unlock = input.purpose.unlockConfiguration();
+    if (!unlock || !unlock->cancelable) return {};
+    const auto cancel = localizedText("Common", "cancel");
+    return {PinCodeKey::Kind::text, cancel, {}, cancel, true};
+}
+
+PinCodeKey PinCodeViewController::bottomRightKey() const {
+    if (!input.purpose.setPinConfiguration()) return {};
+    return {PinCodeKey::Kind::backspace, {}, {}, localizedText("PinCode", "backspace"), true};
+}
+
+std::vector<LayoutRect> PinCodeViewController::keyFrames(LayoutSize bounds) {
+    std::vector<Slot> slots;
+    for (const auto& key : PinCodeKeypadLayout::keys()) slots.push_back(key.slot);
+    return SlotFrameCalculator(PinCodeKeypadLayout::keypadConfiguration(kKeyGap, kKeyGap))
+        .frames(slots, bounds);
+}
+
+std::vector<LayoutRect> PinCodeViewController::dotFrames(LayoutSize bounds) const {
+    const int count = dotCount();
+    if (count == 0) return {};
+    return SlotFrameCalculator(PinCodeKeypadLayout::dotsConfiguration(count))
+        .frames(PinCodeKeypadLayout::dotSlots(count), bounds);
+}
+
+void PinCodeViewController::tapDigit(int digit) {
+    if (digit < 0 || digit > 9 || !isKeypadEnabled() || !acceptsInput()) return;
+    if (filledDotCount() >= dotCount()) return;
+    inputDigits_.push_back(digit);
+    if (filledDotCount() == dotCount()) pausing_ = true;
+    notify(ScreenChange::Kind::content);
+    if (!pausing_) return;
+    mainQueue_.asyncAfter(kCompletionPause, [weak = std::weak_ptr(shared_from_this())] {
+        auto self = std::static_pointer_cast<PinCodeViewController>(weak.lock());
+        if (!self) return;
+        self->completeEntry();
+        self->pausing_ = false;
+        self->notify(ScreenChange::Kind::content);
+    });
+}
+
+void PinCodeViewController::tapBackspace() {
+    if (inputDigits_.empty() || !isKeypadEnabled() || !acceptsInput()) return;
+    inputDigits_.back() = 0;
+    inputDigits_.pop_back();
+    notify(ScreenChange::Kind::content);
+}
+
+void PinCodeViewController::tapBottomLeftKey() {
+    if (bottomLeftKey().kind == PinCodeKey::Kind::none || !acceptsInput()) return;
+    auto keepAlive = shared_from_this();
+    if (unlockDelegate) unlockDelegate->pinCodeScreenDidCancel(*this);
+}
+
+void PinCodeViewController::tapBottomRightKey() {
+    const auto key = bottomRightKey();
+    if (key.kind == PinCodeKey::Kind::none || !key.enabled || !acceptsInput()) return;
+    if (key.kind == PinCodeKey::Kind::backspace) return tapBackspace();
+    auto keepAlive = shared_from_this();
+    bottomRightKeyTapped();
+    if (unlockDelegate) unlockDelegate->pinCodeScreenDidTapRightKey(*this);
+}
+
+bool PinCodeViewController::pressKey(const KeyEvent& event) {
+    if (!isVisible() || !acceptsInput() || event.control || event.alt || event.meta) return false;
+    switch (event.key) {
+        case KeyEvent::Key::character:
+            if (event.text.size() != 1 || event.text[0] < '0' || event.text[0] > '9') return false;
+            tapDigit(event.text[0] - '0');
+            return true;
+        case KeyEvent::Key::backspace: tapBackspace(); return true;
+        case KeyEvent::Key::escape:
+            if (bottomLeftKey().kind == PinCodeKey::Kind::none) return false;
+            tapBottomLeftKey();
+            return true;
+        default: return false;
+    }
+}
+
+void PinCodeViewController::viewDidAppear(bool /*animated*/) {
+    if (unlockDelegate) unlockDelegate->pinCodeScreenDidAppear(*this);
+}
+
+void PinCodeViewController::reportUnlock() {
+    if (finished_) return;
+    finished_ = true;
+    wipe(inputDigits_);
+    notify(ScreenChange::Kind::content);
+    auto keepAlive = shared_from_this();
+    if (unlockDelegate) unlockDelegate->pinCodeScreenDidUnlock(*this);
+}
+
+void PinCodeViewController::completeEntry() {
+    if (finished_) return;
+    if (const auto* setPin = input.purpose.setPinConfiguration()) return completeNewPin(*setPin);
+    if (const auto* unlock = input.purpose.unlockConfiguration()) return completeUnlock(*unlock);
+}
+
+void PinCodeViewController::completeNewPin(const PinCodeScreen::SetPinConfiguration& configuration) {
+    if (!inputToConfirm_) {
+        inputToConfirm_ = std::move(inputDigits_);
+        inputDigits_.clear();
+        setTitle(configuration.confirmTitle);
+        notify(ScreenChange::Kind::content, true);
+        return;
+    }
+    if (*inputToConfirm_ != inputDigits_) {
+        return showAlert(localizedText("PinCode", "codeAndConfirmationDoNotMatch"), [this, configuration] {
+            startOver();
+            setTitle(configuration.title);
+            notify(ScreenChange::Kind::content, true);
+        });
+    }
+    finished_ = true;
+    auto pin = pinText(inputDigits_);
+    startOver();
+    notify(ScreenChange::Kind::content);
+    auto keepAlive = shared_from_this();
+    if (setPinDelegate) setPinDelegate->pinCodeScreenDidSetPin(pin);
+    wipe(pin);
+}
+
+void PinCodeViewController::completeUnlock(const PinCodeScreen::UnlockConfiguration& configuration) {
+    auto pin = pinText(inputDigits_);
+    const bool matches = verifier_ && verifier_(configuration.pinCode, pin);
+    wipe(pin);
+    if (matches) return reportUnlock();
+    showAlert(localizedText("PinCode", "invalidCode"), [this] {
+        wipe(inputDigits_);
+        notify(ScreenChange::Kind::content);
+    });
+}
+
+void PinCodeViewController::showAlert(const std::string& message, std::function<void()> then) {
+    auto alert = std::make_shared<AlertController>("", message);
+    // The alert is answered while the screen may already be gone: its follow-up then does nothing.
+    alert->addAction({"OK", AlertAction::Style::default_,
+                      [weak = std::weak_ptr(shared_from_this()), then = std::move(then)] {
+                          if (weak.lock()) then();
+                      }});
+    present(std::move(alert), true);
+}
+
+void PinCodeViewController::startOver() {
+    wipe(inputDigits_);
+    if (inputToConfirm_) wipe(*inputToConfirm_);
+    inputToConfirm_.reset();
+}
+
+}  // namespace purso

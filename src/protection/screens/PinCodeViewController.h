@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/CanHandleKeyPresses.h"
+#include "kit/ViewController.h"
+#include "layout/LayoutGeometry.h"
+#include "protection/screens/PinCodeScreen.h"
+
+namespace purso {
+
+class MainQueue;
+
+// One of the two keys at the bottom corners of the PIN keypad, as the front end draws it.
+struct PinCodeKey {
+    enum class Kind {
+        none,       // no key in that place
+        text,       // a text key (cancel)
+        backspace,  // takes the last digit back
+        image       // a key showing the platform image `imageName` (the biometry key)
+    };
+
+    Kind kind = Kind::none;
+    std::string text;       // a text key's title
+    std::string imageName;  // an image key's image
+    std::string accessibleName;
+    bool enabled = false;
+
+    friend bool operator==(const PinCodeKey&, const PinCodeKey&) = default;
+};
+
+// The PIN screen: a title, a row of dots (as many as the PIN has digits, those typed filled) and
+// a keypad of digits with a key in each bottom corner. In the setPin purpose a new PIN is typed
+// and then typed again; two alike are reported to the setPinDelegate. In the unlock purpose the
+// typed PIN is checked with the verifier against what is kept of the stored one. A full entry
+// is completed after a pause of 0.3 s on the main queue, during which the keypad takes nothing;
+// a mismatch or a wrong PIN shows an alert whose "OK" starts the entry over. Typed digits are
+// wiped as soon as they are no longer needed.
+class PinCodeViewController : public ViewController, public CanHandleKeyPresses {
+public:
+    static constexpr double kCompletionPause = 0.3;  // seconds
+
+    PinCodeViewController(PinCodeScreen::Input input, PinCodeScreen::PinCodeVerifier verifier,
+                          MainQueue& mainQueue);
+    ~PinCodeViewController() override;
+
+    ScreenKind kind() const override { return ScreenKind::pinCode; }
+
+    const PinCodeScreen::Input input;
+    PinCodeScreen::SetPinDelegate* setPinDelegate = nullptr;  // not owned
+    PinCodeScreen::UnlockDelegate* unlockDelegate = nullptr;  // not owned
+
+    // What the front end shows (the title is the screen's title).
+    int dotCount() const;
+    int filledDotCount() const { return static_cast<int>(inputDigits_.size()); }
+    // False during the pause after a full entry and once the screen's work is done.
+    bool isKeypadEnabled() const { return !pausing_ && !finished_; }
+    PinCodeKey bottomLeftKey() const;
+    virtual PinCodeKey bottomRightKey() const;
+    // The second entry of a new PIN is being typed.
+    bool isConfirming() const { return inputToConfirm_.has_value(); }
+
+    // Where the keys (in PinCodeKeypadLayout::keys() order) and the dots sit in views of the
+    // given sizes.
+    static std::vector<LayoutRect> keyFrames(LayoutSize bounds);
+    std::vector<LayoutRect> dotFrames(LayoutSize bounds) const;
+
+    // The keypad. Nothing happens while the keypad is disabled or a presentation covers the
+    // screen.
+    void tapDigit(int digit);
+    void tapBackspace();
+    void tapBottomLeftKey();
+    void tapBottomRightKey();
+    // The physical keyboard: digits, Backspace, and Escape for a cancelable screen's cancel.
+    bool pressKey(const KeyEvent& event) override;
+
+protected:
+    void viewDidAppear(bool animated) override;
+
+    // Whether the screen takes input now.
+    bool acceptsInput() const { return !finished_ && !isCoveredByPresentation(); }
+    // Reports the unlock once; the screen takes no input afterwards.
+    void reportUnlock();
+    virtual void bottomRightKeyTapped() {}
+
+private:
+    void completeEntry();
+    void completeNewPin(const PinCodeScreen::SetPinConfiguration& configuration);
+    void completeUnlock(const PinCodeScreen::UnlockConfiguration& configuration);
+    void showAlert(const std::string& message, std::function<void()> then);
+    void startOver();
+
+    PinCodeScreen::PinCodeVerifier verifier_;
+    MainQueue& mainQueue_;
+    std::vector<int> inputDigits_;
+    std::optional<std::vector<int>> inputToConfirm_;
+    bool pausing_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace purso

@@ -1,0 +1,352 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/LockableNavigationController.h"
+#include "kit/TabBarController.h"
+#include "kit/TableViewController.h"
+#include "kit/Window.h"
+#include "kit/alerts/AlertController.h"
+#include "protection/screens/BiometryUnlockPinCodeViewController.h"
+#include "protection/screens/LockScreen.h"
+#include "protection/screens/PasswordSettingViewController.h"
+#include "protection/screens/PinCodeViewController.h"
+#include "settings/LocalizedText.h"
+#include "support/ManualMainQueue.h"
+
+namespace purso::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// What a verifier made from `pin` looks like in these tests; the fake check compares with it.
+StoredPinCode kept(const std::string& pin) {
+    return {"verifier of " + pin, static_cast<int>(pin.size())};
+}
+bool fakeMatches(const StoredPinCode& stored, std::string_view pin) {
+    return stored.verifier == "verifier of " + std::string(pin);
+}
+
+struct SetPinLog final : PinCodeScreen::SetPinDelegate {
+    void pinCodeScreenDidSetPin(std::string_view pin) override { pins.emplace_back(pin); }
+    std::vector<std::string> pins;
+};
+
+struct UnlockLog final : PinCodeScreen::UnlockDelegate {
+    void pinCodeScreenDidUnlock(PinCodeViewController&) override { events.push_back("unlock"); }
+    void pinCodeScreenDidCancel(PinCodeViewController&) override { events.push_back("cancel"); }
+    void pinCodeScreenDidTapRightKey(PinCodeViewController&) override { events.push_back("rightKey"); }
+    void pinCodeScreenDidAppear(PinCodeViewController&) override { events.push_back("appear"); }
+    std::vector<std::string> events;
+};
+
+// A biometric check that waits for the test to answer it.
+struct HeldBiometry final : BiometryUnlockPinScreen::Delegate {
+    void authenticateWithBiometry(Completion completion) override { held.push_back(std::move(completion)); }
+    void answer(BiometryCheckResult result) {
+        if (held.empty()) return ADD_FAILURE() << "no biometric check was asked for";
+        auto completion = std::move(held.front());
+        held.erase(held.begin());
+        completion(std::move(result));
+    }
+    std::vector<Completion> held;
+};
+
+class PinCodeScreenTest : public ::testing::Test {
+protected:
+    template <class Screen>
+    std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        return screen;
+    }
+    std::shared_ptr<PinCodeViewController> newPinScreen() {
+        auto screen = std::make_shared<PinCodeViewController>(
+            PinCodeScreen::Input{PinCodeScreen::Purpose::setPin({4, "first", "again"})}, nullptr, queue);
+        screen->setPinDelegate = &setPinLog;
+        return show(screen);
+    }
+    std::shared_ptr<BiometryUnlockPinCodeViewController> unlockScreen(
+        const std::string& pin, BiometryType biometry = BiometryType::none, bool cancelable = false) {
+        auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
+            PinCodeScreen::UnlockConfiguration{kept(pin), "unlock", cancelable}, biometry, fakeMatches,
+            queue);
+        screen->unlockDelegate = &unlockLog;
+        screen->delegate = &biometry_;
+        return show(screen);
+    }
+    // Types the digits and lets the pause after a full entry pass.
+    void type(PinCodeViewController& screen, const std::string& digits) {
+        for (char digit : digits) screen.tapDigit(digit - '0');
+        queue.advance(PinCodeViewController::kCompletionPause);
+    }
+    static AlertController* alertOver(const ViewController& screen) {
+        return dynamic_cast<AlertController*>(screen.presentedViewController());
+    }
+
+    ManualMainQueue queue;
+    Window window;
+    SetPinLog setPinLog;
+    UnlockLog unlockLog;
+    HeldBiometry biometry_;
+};
+
+TEST_F(PinCodeScreenTest, ANewPinTypedTwiceAlikeIsReportedOnce) {
+    auto screen = newPinScreen();
+    EXPECT_EQ(screen->title(), "first");
+    type(*screen, "1234");
+    EXPECT_EQ(screen->title(), "again");
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    EXPECT_TRUE(setPinLog.pins.empty());
+    type(*screen, "1234");
+    EXPECT_THAT(setPinLog.pins, ElementsAre("1234"));
+    EXPECT_EQ(screen->filledDotCount(), 0) << "the digits are forgotten";
+    type(*screen, "1234");
+    EXPECT_EQ(setPinLog.pins.size(), 1u) << "the screen's work is done";
+}
+
+TEST_F(PinCodeScreenTest, TwoDifferentEntriesStartOverAfterTheAlert) {
+    auto screen = newPinScreen();
+    type(*screen, "1234");
+    type(*screen, "4321");
+    auto* alert = alertOver(*screen);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), localizedText("PinCode", "codeAndConfirmationDoNotMatch"));
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title, "OK");
+    screen->tapBackspace();
+    EXPECT_EQ(screen->filledDotCount(), 4) << "the alert holds the input";
+
+    alert->tapAction(0);
+    EXPECT_EQ(screen->title(), "first");
+    EXPECT_FALSE(screen->isConfirming());
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    type(*screen, "5678");
+    type(*screen, "5678");
+    EXPECT_THAT(setPinLog.pins, ElementsAre("5678"));
+}
+
+TEST_F(PinCodeScreenTest, TheKeypadRestsForThePauseAfterAFullEntry) {
+    auto screen = newPinScreen();
+    for (int digit : {1, 2, 3, 4}) screen->tapDigit(digit);
+    EXPECT_FALSE(screen->isKeypadEnabled());
+    screen->tapDigit(5);
+    screen->tapBackspace();
+    EXPECT_EQ(screen->filledDotCount(), 4);
+    queue.advance(0.29);
+    EXPECT_FALSE(screen->isConfirming());
+    queue.advance(0.01);
+    EXPECT_TRUE(screen->isKeypadEnabled());
+    EXPECT_TRUE(screen->isConfirming());
+}
+
+TEST_F(PinCodeScreenTest, BackspaceTakesTheLastDigitAndNothingFromAnEmptyEntry) {
+    auto screen = newPinScreen();
+    screen->tapBottomRightKey();
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    screen->tapDigit(7);
+    screen->tapDigit(8);
+    screen->tapBottomRightKey();
+    EXPECT_EQ(screen->filledDotCount(), 1);
+}
+
+TEST_F(PinCodeScreenTest, AWrongPinAlertsAndOkClearsTheDots) {
+    auto screen = unlockScreen("123456");
+    EXPECT_EQ(screen->dotCount(), 6);
+    type(*screen, "1234");
+    EXPECT_EQ(alertOver(*screen), nullptr) << "a stored PIN of six digits takes six";
+    type(*screen, "99");
+    auto* alert = alertOver(*screen);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), localizedText("PinCode", "invalidCode"));
+    EXPECT_EQ(alert->actions()[0].title, "OK");
+    alert->tapAction(0);
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    type(*screen, "123456");
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear", "unlock"));
+}
+
+TEST_F(PinCodeScreenTest, CornerKeysFollowThePurpose) {
+    using Kind = PinCodeKey::Kind;
+    EXPECT_EQ(newPinScreen()->bottomLeftKey().kind, Kind::none);
+    EXPECT_EQ(newPinScreen()->bottomRightKey().kind, Kind::backspace);
+    EXPECT_EQ(unlockScreen("1234")->bottomLeftKey().kind, Kind::none);
+
+    auto cancelable = unlockScreen("1234", BiometryType::none, true);
+    EXPECT_EQ(cancelable->bottomLeftKey().text, localizedText("Common", "cancel"));
+    cancelable->tapBottomLeftKey();
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear", "appear", "cancel"));
+}
+
+TEST_F(PinCodeScreenTest, TheBiometryKeyAndTheCheckOnAppearanceFollowTheBiometryType) {
+    const struct Case {
+        BiometryType type;
+        PinCodeKey::Kind kind;
+        const char* image;
+        bool tappable;
+        bool checksOnAppearance;
+    } cases[] = {
+        {BiometryType::faceID, PinCodeKey::Kind::image, "faceid", false, true},
+        {BiometryType::touchID, PinCodeKey::Kind::image, "touchid", true, true},
+        {BiometryType::fingerprint, PinCodeKey::Kind::image, "fingerprint", true, true},
+        {BiometryType::none, PinCodeKey::Kind::none, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        biometry_.held.clear();
+        auto screen = unlockScreen("1234", c.type);
+        EXPECT_EQ(screen->bottomRightKey().kind, c.kind);
+        EXPECT_EQ(screen->bottomRightKey().imageName, c.image);
+        EXPECT_EQ(screen->bottomRightKey().enabled, c.tappable);
+        EXPECT_EQ(biometry_.held.size(), c.checksOnAppearance ? 1u : 0u);
+        if (c.checksOnAppearance) biometry_.answer(std::unexpected("cancelled"));
+        screen->tapBottomRightKey();
+        EXPECT_EQ(biometry_.held.size(), c.tappable ? 1u : 0u);
+    }
+}
+
+TEST_F(PinCodeScreenTest, AFailedBiometricCheckStaysAndOneThatPassesUnlocks) {
+    auto screen = unlockScreen("1234", BiometryType::touchID);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    biometry_.answer(std::unexpected("no match"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("no match"));
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear"));
+
+    screen->tapDigit(1);
+    EXPECT_EQ(screen->filledDotCount(), 1) << "the PIN can still be typed";
+    screen->tapBottomRightKey();
+    biometry_.answer({});
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear", "rightKey", "unlock"));
+}
+
+// The owner of the lockable stacks: the application's lock over a kept PIN.
+struct FakeLockOwner final : LockableFlow::DataSource, LockableFlow::ActionDelegate {
+    std::optional<StoredPinCode> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
+    BiometryType availableBiometryType() override { return biometry; }
+    void authenticateWithBiometry(BiometryCompletion completion) override { completion(biometryResult); }
+    void didUnlock() override { locked = false; }
+    std::optional<StoredPinCode> pin = kept("1234");
+    bool locked = true;
+    BiometryType biometry = BiometryType::none;
+    BiometryCheckResult biometryResult = std::unexpected("no match");
+};
+
+TEST_F(PinCodeScreenTest, ALockedStackShowsTheUnlockScreenUntilUnlockedOrThePinIsGone) {
+    FakeLockOwner owner;
+    auto tabs = std::make_shared<TabBarController>();
+    auto stack = std::make_shared<LockableNavigationController>(std::make_shared<TableViewController>());
+    stack->lockDataSource = &owner;
+    stack->lockActionDelegate = &owner;
+    stack->unlockScreenFactory = lockScreenFactory(fakeMatches, queue);
+    tabs->setViewControllers({std::make_shared<TableViewController>(), stack});
+    show(tabs);
+    const auto reselect = [&] {
+        tabs->setSelectedIndex(0);
+        tabs->setSelectedIndex(1);
+    };
+
+    reselect();
+    auto* screen = dynamic_cast<PinCodeViewController*>(stack->unlockScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title(), localizedText("PinCode", "unlockTitle"));
+    EXPECT_EQ(screen->bottomLeftKey().kind, PinCodeKey::Kind::none) << "the lock cannot be cancelled";
+    type(*screen, "1234");
+    EXPECT_FALSE(owner.locked);
+    EXPECT_EQ(stack->unlockScreen(), nullptr);
+
+    owner.locked = true;
+    reselect();
+    ASSERT_NE(stack->unlockScreen(), nullptr);
+    owner.pin.reset();  // removed by other means
+    reselect();
+    EXPECT_EQ(stack->unlockScreen(), nullptr);
+
+    owner.pin = kept("1234");
+    owner.biometry = BiometryType::fingerprint;
+    owner.biometryResult = {};
+    reselect();
+    EXPECT_FALSE(owner.locked) << "the check on appearance passed";
+    EXPECT_EQ(stack->unlockScreen(), nullptr);
+}
+
+// The password setting's owner: the kept PIN and what was asked of the core.
+struct FakePasswordOwner final : PasswordSettingScreen::DataSource, PasswordSettingScreen::ActionDelegate {
+    std::optional<StoredPinCode> storedPinCode() override { return stored; }
+    BiometryType availableBiometryType() override { return BiometryType::none; }
+    void storePinCode(const std::optional<std::string>& pin) override {
+        stored = pin ? std::optional(kept(*pin)) : std::nullopt;
+        actions.push_back(pin ? "store " + *pin : "remove");
+    }
+    void lock() override { actions.push_back("lock"); }
+    void unlock() override { actions.push_back("unlock"); }
+    bool pinCodeMatches(const StoredPinCode& s, std::string_view pin) override { return fakeMatches(s, pin); }
+    void authenticateWithBiometry(BiometryCompletion completion) override {
+        completion(std::unexpected("none"));
+    }
+    std::optional<StoredPinCode> stored;
+    std::vector<std::string> actions;
+};
+
+class PasswordSettingTest : public PinCodeScreenTest {
+protected:
+    void SetUp() override {
+        screen->dataSource = &owner;
+        screen->actionDelegate = &owner;
+        show(screen);
+    }
+    std::string rowValue() const { return screen->tableDataSource()->cell({0, 0}).valueText.value_or(""); }
+
+    FakePasswordOwner owner;
+    std::shared_ptr<PasswordSettingViewController> screen =
+        std::make_shared<PasswordSettingViewController>(queue);
+};
+
+TEST_F(PasswordSettingTest, TurningThePinOnAsksForItTwiceThenStoresItAndLocks) {
+    EXPECT_EQ(screen->tableDataSource()->cell({0, 0}).title, localizedText("Settings", "password"));
+    EXPECT_EQ(rowValue(), localizedText("Settings", "off"));
+    screen->didSelectRow({0, 0});
+    auto* reminder = alertOver(*screen);
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->title(), localizedText("PinCode", "attention"));
+    EXPECT_EQ(reminder->message(), localizedText("PinCode", "pleaseRememberThePassword"));
+    EXPECT_EQ(reminder->actions()[0].style, AlertAction::Style::cancel);
+    reminder->tapAction(0);
+
+    auto* pinScreen = screen->pinCodeScreen();
+    ASSERT_NE(pinScreen, nullptr);
+    EXPECT_EQ(pinScreen->title(), localizedText("PinCode", "setPinTitle"));
+    EXPECT_EQ(pinScreen->dotCount(), 4);
+    type(*pinScreen, "1234");
+    EXPECT_EQ(pinScreen->title(), localizedText("PinCode", "confirmTitle"));
+    type(*pinScreen, "1234");
+    EXPECT_THAT(owner.actions, ElementsAre("store 1234", "lock"));
+    EXPECT_EQ(screen->pinCodeScreen(), nullptr);
+    EXPECT_EQ(rowValue(), localizedText("Settings", "on"));
+}
+
+TEST_F(PasswordSettingTest, TurningThePinOffAsksForItAndCanBeCancelled) {
+    owner.stored = kept("1234");
+    screen->reloadData();
+    screen->didSelectRow({0, 0});
+    ASSERT_NE(screen->pinCodeScreen(), nullptr);
+    screen->pinCodeScreen()->tapBottomLeftKey();
+    EXPECT_EQ(screen->pinCodeScreen(), nullptr);
+    EXPECT_THAT(owner.actions, IsEmpty());
+    EXPECT_EQ(rowValue(), localizedText("Settings", "on"));
+
+    screen->didSelectRow({0, 0});
+    type(*screen->pinCodeScreen(), "1234");
+    EXPECT_THAT(owner.actions, ElementsAre("remove", "unlock"));
+    EXPECT_EQ(screen->pinCodeScreen(), nullptr);
+    EXPECT_EQ(rowValue(), localizedText("Settings", "off"));
+}
+
+}  // namespace
+}  // namespace purso::testing
