@@ -86,7 +86,11 @@ void PinCodeViewController::tapDigit(int digit) {
     mainQueue_.asyncAfter(kCompletionPause, [weak = std::weak_ptr(shared_from_this())] {
         auto self = std::static_pointer_cast<PinCodeViewController>(weak.lock());
         if (!self) return;
-        self->completeEntry();
+        // A screen taken away during the pause drops the entry: nothing is reported from it.
+        if (self->isVisible())
+            self->completeEntry();
+        else
+            self->startOver();
         self->pausing_ = false;
         self->notify(ScreenChange::Kind::content);
     });

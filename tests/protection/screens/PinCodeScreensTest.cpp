@@ -263,10 +263,14 @@ TEST_F(PinCodeScreenTest, ALockedStackShowsTheUnlockScreenUntilUnlockedOrThePinI
 
     owner.locked = true;
     reselect();
-    ASSERT_NE(stack->unlockScreen(), nullptr);
-    owner.pin.reset();  // removed by other means
+    screen = dynamic_cast<PinCodeViewController*>(stack->unlockScreen());
+    ASSERT_NE(screen, nullptr);
+    for (int digit : {1, 2, 3, 4}) screen->tapDigit(digit);
+    owner.pin.reset();  // removed by other means during the pause
     reselect();
     EXPECT_EQ(stack->unlockScreen(), nullptr);
+    queue.advance(PinCodeViewController::kCompletionPause);
+    EXPECT_TRUE(owner.locked) << "a screen that has gone reports nothing";
 
     owner.pin = kept("1234");
     owner.biometry = BiometryType::fingerprint;
