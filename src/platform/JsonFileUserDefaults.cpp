@@ -23,25 +23,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-// A name that no file has yet, so an earlier damaged file is never replaced by a later one.
-fs::path damagedFileName(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + utcStamp();
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
-        candidate = fmt::format("{}-{}", base, n);
-    return candidate;
-}
-
 std::optional<UserDefaultsValue> fromJson(const json& j) {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_unsigned()) {

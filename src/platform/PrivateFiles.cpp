@@ -197,4 +197,18 @@ void removeStaleTemporaries(const fs::path& folder, std::string_view prefix, std
     }
 }
 
+fs::path damagedFileName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+        candidate = fmt::format("{}-{}", base, n);
+    return candidate;
+}
+
 }  // namespace purso

@@ -38,6 +38,11 @@ std::expected<void, PrivateFileError> writeFileAtomically(const std::filesystem:
 // ".<name>.purso-tmp-".
 std::string temporaryPrefix(const std::filesystem::path& file);
 
+// A name beside `file` that nothing has yet, for keeping a damaged file aside:
+// "<file>.damaged-<UTC time>", with a number after it when that name is taken, so an earlier
+// damaged file is never replaced by a later one.
+std::filesystem::path damagedFileName(const std::filesystem::path& file);
+
 // Removes temporary files that writeFileAtomically left for this file when a process died
 // mid-write. Call it only while nobody else can be writing the file (under its FileLock).
 void removeLeftoverTemporaries(const std::filesystem::path& file);
