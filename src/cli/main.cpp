@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Purso, the money journal, from the command line"};
     app.set_version_flag("--version", purso::applicationVersion());
+    app.footer("purso-cli does not ask for the window's PIN: it is the owner's own tool, run on the owner's "
+               "account, and reads the journal as that account's files allow.");
     app.require_subcommand(1);
     // Global options are taken after a subcommand too ("report categories --json"); subcommands
     // made below inherit this.
