@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace purso {
 
@@ -31,5 +32,12 @@ private:
     std::filesystem::path machineInfo_;
     std::filesystem::path productName_;
 };
+
+// The operating system as its maker names it, with its version, from the first os-release file
+// that can be read: PRETTY_NAME (with VERSION_ID added when the name does not hold it), else NAME
+// and VERSION; without either, the kernel's name and release from uname. The files are a
+// parameter so tests can point them elsewhere.
+std::string operatingSystemDescription(const std::vector<std::filesystem::path>& osReleaseFiles = {
+                                           "/etc/os-release", "/usr/lib/os-release"});
 
 }  // namespace purso

@@ -3,9 +3,12 @@
 
 #include <climits>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "platform/DeviceInfo.h"
+#include "platform/RegularFile.h"
 
 namespace purso {
 
@@ -46,7 +49,48 @@ std::optional<std::string> prettyHostName(const std::filesystem::path& file) {
     return found;
 }
 
+// The assignments of an os-release file; nothing when the file cannot be read. A file of more
+// than 64 KiB is not one.
+std::optional<std::map<std::string, std::string>> osReleaseFields(const std::filesystem::path& file) {
+    auto contents = readRegularFile(file, 64 * 1024);
+    if (!contents) return std::nullopt;
+    std::map<std::string, std::string> fields;
+    std::istringstream in(contents->bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = trimmed(line);
+        const auto equals = text.find('=');
+        if (text.empty() || text.front() == '#' || equals == std::string::npos) continue;
+        fields[text.substr(0, equals)] = trimmed(unquoted(text.substr(equals + 1)));
+    }
+    return fields;
+}
+
 }  // namespace
+
+std::string operatingSystemDescription(const std::vector<std::filesystem::path>& osReleaseFiles) {
+    for (const auto& file : osReleaseFiles) {
+        const auto fields = osReleaseFields(file);
+        if (!fields) continue;
+        auto field = [&](const char* key) {
+            const auto found = fields->find(key);
+            return found == fields->end() ? std::string() : found->second;
+        };
+        const std::string versionId = field("VERSION_ID");
+        if (std::string pretty = field("PRETTY_NAME"); !pretty.empty()) {
+            if (!versionId.empty() && pretty.find(versionId) == std::string::npos) pretty += " " + versionId;
+            return pretty;
+        }
+        std::string name = field("NAME");
+        const std::string version = field("VERSION").empty() ? versionId : field("VERSION");
+        if (name.empty() && version.empty()) continue;
+        if (name.empty()) name = "Linux";
+        return version.empty() ? name : name + " " + version;
+    }
+    utsname system{};
+    if (::uname(&system) == 0) return std::string(system.sysname) + " " + system.release;
+    return "Linux";
+}
 
 std::string HostDeviceInfo::name() const {
     if (auto pretty = prettyHostName(machineInfo_)) return *pretty;
