@@ -33,7 +33,7 @@ const std::vector<CatalogueTable>& catalogue() {
         {"DeleteConfirmation",
          {"confirmDeletion", "thisCategory", "thisDay", "thisMonth", "thisSubcategory",
           "containsNRecords", "areYouSureYouWantDelete"}},
-        {"Export", {"categories", "export", "period"}},
+        {"Export", {"categories", "export", "period", "saveAs", "saveFailedMessage", "saveFailedTitle"}},
         {"ICloud",
          {"autobackup", "autobackupFrequency", "backupNow", "daily", "every12Hours", "every2Days",
           "every6Hours"}},
@@ -157,6 +157,8 @@ TEST(TextTables, TextsWithValuesPlaceEveryValue) {
         {"DeleteConfirmation", "containsNRecords", {std::string("5 xyz")}, {"5 xyz"}},
         {"DeleteConfirmation", "areYouSureYouWantDelete", {std::string("5 xyz")}, {"5 xyz"}},
         {"OthersFlow", "version", {std::string("2.10.4")}, {"2.10.4"}},
+        {"Export", "saveFailedMessage", {std::string("/media/x.csv"), std::string("Disk full")},
+         {"/media/x.csv", "Disk full"}},
     };
     for (const auto& language : kLanguages) {
         purso::setCurrentLanguage(language);
