@@ -146,6 +146,12 @@ protected:
         return {rows.cell({0, 0}).valueText.value_or("-"), rows.cell({0, 1}).valueText.value_or("-")};
     }
 
+    // Another screen over the export screen and back: it appears again.
+    void showExportScreenAgain() {
+        stack->pushViewController(std::make_shared<TableViewController>(), false);
+        stack->popViewController(false);
+    }
+
     void tapRow(ExportScreen::Item item) {
         const auto& rows = exportScreen().rows();
         for (int s = 0; s < rows.numberOfSections(); ++s)
@@ -221,16 +227,13 @@ TEST_F(ExportScreensTest, RowsShowTheStoredExportChoice) {
         SCOPED_TRACE(c.what);
         settings.storePeriodType(c.period, Purpose::export_);
         settings.storeCategoryNames(c.names, Purpose::export_);
-        // Another screen over the export screen and back: it appears again.
-        stack->pushViewController(std::make_shared<TableViewController>(), false);
-        stack->popViewController(false);
+        showExportScreenAgain();
         EXPECT_EQ(choiceTexts(), std::pair(c.periodText, c.categoriesText));
     }
     EXPECT_THAT(titles(), ElementsAre(ElementsAre("Period", "Categories"), ElementsAre("Export and send", "Save as…")));
     // The report's choice is its own.
     settings.storePeriodType(PeriodType::period(Period::today), Purpose::report);
-    stack->pushViewController(std::make_shared<TableViewController>(), false);
-    stack->popViewController(false);
+    showExportScreenAgain();
     EXPECT_EQ(choiceTexts().first, "This week");
 }
 
@@ -284,8 +287,7 @@ TEST_F(ExportScreensTest, ExportAndSendMailsTheEntriesOfThePeriodAndCategories) 
     add(-500, rent, at(2024, 5, 1, 9));
     settings.storePeriodType(PeriodType::period(Period::lastMonth), Purpose::export_);  // April
     settings.storeCategoryNames(std::vector<std::string>{"Food", "Rent"}, Purpose::export_);
-    stack->pushViewController(std::make_shared<TableViewController>(), false);
-    stack->popViewController(false);
+    showExportScreenAgain();
 
     tapRow(ExportScreen::Item::export_);
     ASSERT_NE(presentedAs<CircularProgressViewController>(), nullptr);
@@ -340,8 +342,7 @@ TEST_F(ExportScreensTest, WithoutMailTheAlertSaysSo) {
 TEST_F(ExportScreensTest, NothingToExportEndsWithTheFailureMarkAndNoMail) {
     add(-20, food, at(2024, 4, 2));
     settings.storePeriodType(PeriodType::period(Period::today), Purpose::export_);
-    stack->pushViewController(std::make_shared<TableViewController>(), false);
-    stack->popViewController(false);
+    showExportScreenAgain();
 
     tapRow(ExportScreen::Item::export_);
     while (queue.drain() + mainQueue->drain() > 0) {
