@@ -6,6 +6,7 @@
 #include "exchange/ImportServiceImplementation.h"
 #include "platform/DataFolder.h"
 #include "platform/JsonFileUserDefaults.h"
+#include "protection/LockerServiceImplementation.h"
 #include "settings/ReviewsAdapter.h"
 #include "settings/SettingsKeys.h"
 #include "storage/MakeMainContext.h"
@@ -41,6 +42,7 @@ AllDependencies::AllDependencies(Ports ports) : ports_(std::move(ports)) {
     onboardingChecker_ = std::make_unique<OnboardingCheckerImplementation>(ports_.userDefaults);
     appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock);
     settingsStorage_ = std::make_unique<SettingsStorageImplementation>(ports_.userDefaults);
+    pinCodeStorage_ = makePinCodeStorage(ports_.dataFolder, ports_.pinHashCost);
     amountFormatter_ = ActualFormatAmountStringFormatterFactory(ports_.userDefaults).make();
     periodFormatter_ = std::make_shared<PeriodStringFormatterImplementation>();
 }
@@ -54,6 +56,11 @@ AllDependencies::~AllDependencies() {
 const DateIntervalService& AllDependencies::dateIntervalService() {
     if (!dateIntervalService_) dateIntervalService_ = std::make_unique<DateIntervalServiceImplementation>(*dateService_);
     return *dateIntervalService_;
+}
+
+LockerService& AllDependencies::lockerService() {
+    if (!lockerService_) lockerService_ = std::make_unique<LockerServiceImplementation>(pinCodeStorage_);
+    return *lockerService_;
 }
 
 ImportDelegate* AllDependencies::importService() {

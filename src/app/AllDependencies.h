@@ -16,6 +16,9 @@
 #include "platform/MainQueue.h"
 #include "platform/StoreReview.h"
 #include "platform/UserDefaults.h"
+#include "protection/BiometricAuthService.h"
+#include "protection/LockerService.h"
+#include "protection/PinCodeStorageImplementation.h"
 #include "reports/StatsServiceImplementation.h"
 #include "settings/AppRater.h"
 #include "settings/SettingsStorageImplementation.h"
@@ -40,6 +43,10 @@ public:
         std::shared_ptr<StoreReview> storeReview;
         // Makes the import service on first use. Without it there is no import.
         std::function<std::shared_ptr<ImportDelegate>(AllDependencies&)> makeImportService;
+        // The biometric check beside the PIN; nothing where the machine offers none.
+        std::shared_ptr<BiometricAuthService> biometricAuthService;
+        // What making and checking a PIN's verifier costs; tests choose the cheapest.
+        PinHashCost pinHashCost = PinHashCost::interactive();
 
         // The Linux ports over the user's data folder, with the front end's main queue. Throws
         // FatalStartupError when no data folder can be named.
@@ -75,6 +82,12 @@ public:
     OnboardingChecker& onboardingChecker() const { return *onboardingChecker_; }
     AppRater& appRater() const { return *appRater_; }
     SettingsStorageImplementation& settingsStorage() const { return *settingsStorage_; }
+    // The PIN's verifier in the data folder's credential file.
+    PinCodeStorage& pinCodeStorage() const { return *pinCodeStorage_; }
+    // The application's lock, made on first use.
+    LockerService& lockerService();
+    // Nothing where the machine offers no biometric check.
+    BiometricAuthService* biometricAuthService() const { return ports_.biometricAuthService.get(); }
 
     // The formatters, date service and main queue that flows hand to their screens.
     PresentationServices presentationServices() const;
@@ -90,6 +103,8 @@ private:
     std::unique_ptr<OnboardingChecker> onboardingChecker_;
     std::unique_ptr<AppRater> appRater_;
     std::unique_ptr<SettingsStorageImplementation> settingsStorage_;
+    std::shared_ptr<PinCodeStorageImplementation> pinCodeStorage_;
+    std::unique_ptr<LockerService> lockerService_;
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
     std::shared_ptr<const PeriodStringFormatter> periodFormatter_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AppCoordinator.h"
 #include "app/MainController.h"
+#include "app/MainFlowCoordinator.h"
 #include "app/dialogues/CanImportRecords.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
@@ -37,6 +38,15 @@ bool AppDelegate::didFinishLaunching() {
     window_ = std::make_unique<Window>();
     window_->makeKeyAndVisible();
     mainController_ = std::make_unique<MainController>(*allDependencies_);
+    // Files handed over while the application was locked are imported once it is unlocked,
+    // after the unlock screen has gone.
+    mainController_->unlockObserver = [this, alive = std::weak_ptr<int>(lifetime_)] {
+        allDependencies_->mainQueue().async([this, alive] {
+            if (alive.lock()) openPendingFiles();
+        });
+    };
+    // With a PIN set, the application starts locked: the locked tabs ask for it first.
+    mainController_->lock();
     appCoordinator_ = std::make_shared<AppCoordinator>(*window_, *mainController_, allDependencies_->onboardingChecker(),
                                                        allDependencies_->presentationServices());
     appCoordinator_->start();
@@ -45,6 +55,11 @@ bool AppDelegate::didFinishLaunching() {
 
 bool AppDelegate::openFile(const std::filesystem::path& file) {
     if (!window_) return true;
+    // Nothing reaches the journal while it is locked: the file waits for the PIN.
+    if (mainController_->isLocked()) {
+        pendingFiles_.push_back(file);
+        return true;
+    }
     auto bytes = fileBytes(file);
     if (!bytes) return true;
     auto* root = window_->rootViewController();
@@ -60,10 +75,17 @@ bool AppDelegate::openFile(const std::filesystem::path& file) {
 
 void AppDelegate::didEnterBackground() {
     if (!window_ || !mainController_) return;
-    // While locked with a PIN the application comes back on the first tab, away from the
-    // journal and the reports.
-    if (!mainController_->pinCodeToUnlock()) return;
-    if (auto* tabs = dynamic_cast<TabBarController*>(window_->rootViewController())) tabs->setSelectedIndex(0);
+    if (auto* mainFlow = appCoordinator_ ? appCoordinator_->mainFlow() : nullptr)
+        mainFlow->applicationDidEnterBackground();
+    else
+        mainController_->lock();
+}
+
+void AppDelegate::openPendingFiles() {
+    if (!mainController_ || mainController_->isLocked()) return;
+    auto files = std::move(pendingFiles_);
+    pendingFiles_.clear();
+    for (const auto& file : files) openFile(file);
 }
 
 void AppDelegate::willEnterForeground() {}

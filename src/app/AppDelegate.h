@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/AllDependencies.h"
 
@@ -25,7 +26,8 @@ public:
     // Shows the window and starts the first flow.
     bool didFinishLaunching();
     // Imports the file on the root screen when that screen can import; an unreadable file is
-    // ignored. Handled in every case.
+    // ignored. While the application is locked the file waits until it is unlocked. Handled in
+    // every case.
     bool openFile(const std::filesystem::path& file);
     void didEnterBackground();
     void willEnterForeground();
@@ -37,6 +39,11 @@ public:
     MainController* mainController() const { return mainController_.get(); }
 
 private:
+    void openPendingFiles();
+
+    std::vector<std::filesystem::path> pendingFiles_;
+    // Work posted for later asks this whether the delegate is still there.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     // Declared so that screens and flows go before the services they point to.
     std::unique_ptr<AllDependencies> allDependencies_;
     std::unique_ptr<MainController> mainController_;

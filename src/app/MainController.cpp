@@ -206,4 +206,47 @@ GenericReportByPeriods<Day> MainController::makeReportByDays(RecordRange records
     return dependencies.statsService().makeReportByDays(records);
 }
 
+// Lock
+
+bool MainController::isLocked() { return dependencies.lockerService().isLocked(); }
+
+std::optional<StoredPinCode> MainController::pinCodeToUnlock() {
+    if (!isLocked()) return std::nullopt;
+    return dependencies.pinCodeStorage().storedPinCode();
+}
+
+BiometryType MainController::availableBiometryType() {
+    auto* service = dependencies.biometricAuthService();
+    return service ? service->availableBiometryType() : BiometryType::none;
+}
+
+void MainController::authenticateWithBiometry(BiometryCompletion completion) {
+    if (!completion) return;
+    auto* service = dependencies.biometricAuthService();
+    if (!service) return completion(std::unexpected("no biometric check on this machine"));
+    service->authenticate([completion = std::move(completion)](BiometricAuthService::Result result) {
+        if (result.succeeded) return completion({});
+        completion(std::unexpected(result.error.empty() ? "the biometric check failed" : result.error));
+    });
+}
+
+void MainController::didUnlock() { unlock(); }
+
+std::optional<StoredPinCode> MainController::storedPinCode() { return dependencies.pinCodeStorage().storedPinCode(); }
+
+void MainController::storePinCode(const std::optional<std::string>& pin) { dependencies.pinCodeStorage().storePinCode(pin); }
+
+void MainController::lock() { dependencies.lockerService().lock(); }
+
+void MainController::unlock() {
+    dependencies.lockerService().unlock();
+    // A fingerprint check still waiting for a finger gives the reader back.
+    if (auto* service = dependencies.biometricAuthService()) service->cancel();
+    if (unlockObserver) unlockObserver();
+}
+
+bool MainController::pinCodeMatches(const StoredPinCode& stored, std::string_view pin) {
+    return purso::pinCodeMatches(stored, pin);
+}
+
 }  // namespace purso

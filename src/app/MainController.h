@@ -12,6 +12,7 @@
 #include "kit/LockableFlow.h"
 #include "reports/flow/ReportFlow.h"
 #include "model/Period.h"
+#include "protection/screens/PasswordSettingScreen.h"
 #include "storage/RecordFetchPredicate.h"
 
 namespace purso {
@@ -31,9 +32,12 @@ class MainController final : public JournalFlow::DataSource,
                              public EditCategoriesFlow::DataSource,
                              public EditCategoriesFlow::ActionDelegate,
                              public ReportFlow::DataSource,
-                             public ReportFlow::ActionDelegate {
+                             public ReportFlow::ActionDelegate,
+                             public PasswordSettingScreen::DataSource,
+                             public PasswordSettingScreen::ActionDelegate {
 public:
     using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
+    using BiometryCompletion = LockableFlow::ActionDelegate::BiometryCompletion;
 
     explicit MainController(AllDependencies& dependencies) : dependencies(dependencies) {}
 
@@ -106,13 +110,24 @@ public:
     GenericReportByPeriods<Month> makeReportByMonths(RecordRange records) override;
     GenericReportByPeriods<Day> makeReportByDays(RecordRange records) override;
 
-    // Lock answers. The application never locks until a PIN can be stored.
-    std::optional<StoredPinCode> pinCodeToUnlock() override { return std::nullopt; }
-    BiometryType availableBiometryType() override { return BiometryType::none; }
-    void authenticateWithBiometry(BiometryCompletion completion) override {
-        if (completion) completion(std::unexpected("no biometric check on this machine"));
-    }
-    void didUnlock() override {}
+    // The lock, over the container's PIN storage, locker and biometric check. While the
+    // application is locked, what is kept of the stored PIN; otherwise nothing.
+    std::optional<StoredPinCode> pinCodeToUnlock() override;
+    // None where the machine offers no biometric check.
+    BiometryType availableBiometryType() override;
+    // The completion is called once, on the main thread; without a biometric check it fails.
+    void authenticateWithBiometry(BiometryCompletion completion) override;
+    // Unlocks the application and tells whoever listens (see unlockObserver).
+    void didUnlock() override;
+    std::optional<StoredPinCode> storedPinCode() override;
+    void storePinCode(const std::optional<std::string>& pin) override;
+    void lock() override;
+    void unlock() override;
+    bool pinCodeMatches(const StoredPinCode& stored, std::string_view pin) override;
+    bool isLocked();
+    // Called after every unlock (the right PIN, the biometric check, removing the PIN): the
+    // application delegate then does what waited for it.
+    std::function<void()> unlockObserver;
 
     // The predicate fetchReportRecords uses, at this moment.
     RecordFetchPredicate reportPredicate();

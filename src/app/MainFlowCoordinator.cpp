@@ -7,6 +7,7 @@
 #include "entry/RecordFlowCoordinator.h"
 #include "reports/flow/ReportFlowCoordinator.h"
 #include "kit/Window.h"
+#include "protection/screens/LockScreen.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {
@@ -17,6 +18,11 @@ MainFlowCoordinator::MainFlowCoordinator(Window& window, MainController& mainCon
       window(window),
       services_(std::move(services)),
       tabBarController_(std::make_shared<RootTabBarController>(*services_.mainQueue)) {
+    unlockScreenFactory = lockScreenFactory(
+        [&mainController](const StoredPinCode& stored, std::string_view pin) {
+            return mainController.pinCodeMatches(stored, pin);
+        },
+        *services_.mainQueue);
     window.setRootViewController(tabBarController_);
 }
 
@@ -32,7 +38,7 @@ void MainFlowCoordinator::start() {
     auto newRecordStack = std::make_shared<NavigationController>();
     auto journalStack = makeLockableStack();
     auto reportStack = makeLockableStack();
-    auto othersStack = std::make_shared<NavigationController>();
+    auto othersStack = makeLockableStack();
 
     auto journalFlow = std::make_shared<JournalFlowCoordinator>(journalStack, dataSource, actionDelegate, services_);
     journalFlow->recordEditFlowFactory = recordEditFlowFactory ? recordEditFlowFactory : entryEditFlowFactory();
@@ -77,5 +83,48 @@ void MainFlowCoordinator::authenticateWithBiometry(BiometryCompletion completion
 }
 
 void MainFlowCoordinator::didUnlock() { actionDelegate.didUnlock(); }
+
+void MainFlowCoordinator::applicationDidEnterBackground() {
+    actionDelegate.lock();
+    if (!dataSource.pinCodeToUnlock() || windowLockScreen_) return;
+    auto& tabs = *tabBarController_;
+    const bool lockedTabInFront = tabs.selectedIndex() != static_cast<int>(Tab::newRecord);
+    if (lockedTabInFront && tabs.presentedViewController()) return coverWindow();
+    tabs.setSelectedIndex(static_cast<int>(Tab::newRecord));
+}
+
+void MainFlowCoordinator::coverWindow() {
+    const auto pinCode = dataSource.pinCodeToUnlock();
+    if (!pinCode) return;
+    auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
+        PinCodeScreen::UnlockConfiguration{*pinCode, localizedText("PinCode", "unlockTitle"), false},
+        dataSource.availableBiometryType(),
+        [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
+            return mainController.pinCodeMatches(stored, pin);
+        },
+        *services_.mainQueue);
+    screen->unlockDelegate = this;
+    screen->delegate = this;
+    windowLockScreen_ = screen;
+    // The tab bar leaves the window with everything it presents and comes back whole.
+    window.setRootViewController(std::move(screen));
+}
+
+void MainFlowCoordinator::uncoverWindow() {
+    if (!windowLockScreen_) return;
+    auto keepAlive = windowLockScreen_;
+    windowLockScreen_.reset();
+    window.setRootViewController(tabBarController_);
+}
+
+void MainFlowCoordinator::pinCodeScreenDidUnlock(PinCodeViewController& /*screen*/) {
+    didUnlock();
+    uncoverWindow();
+}
+
+void MainFlowCoordinator::pinCodeScreenDidAppear(PinCodeViewController& /*screen*/) {
+    // The PIN was removed by other means meanwhile: nothing is left to unlock.
+    if (!dataSource.pinCodeToUnlock()) uncoverWindow();
+}
 
 }  // namespace purso

@@ -8,18 +8,28 @@
 #include "kit/BaseCoordinator.h"
 #include "kit/LockableFlow.h"
 #include "kit/LockableNavigationController.h"
+#include "protection/screens/BiometryUnlockPinScreen.h"
+#include "protection/screens/PinCodeScreen.h"
 
 namespace purso {
 
 class MainController;
 class Window;
 
-// The main screens: a tab bar of four stacks, in order the new entry, the journal (lockable),
-// the reports (lockable) and the others menu, each run by its flow. Making it puts the tab bar
-// in the window.
+class BiometryUnlockPinCodeViewController;
+
+// The main screens: a tab bar of four stacks, in order the new entry, the journal, the reports
+// and the others menu, each run by its flow. Making it puts the tab bar in the window.
+//
+// The journal, the reports and the others menu are lockable: while the application is locked
+// each covers itself with the unlock screen when it comes on screen. The others menu is locked
+// too, because its export, backups and batch changes show and change entries; the new-entry tab
+// stays usable, since it shows no entry.
 class MainFlowCoordinator final : public BaseCoordinator,
                                   public LockableFlow::DataSource,
-                                  public LockableFlow::ActionDelegate {
+                                  public LockableFlow::ActionDelegate,
+                                  private PinCodeScreen::UnlockDelegate,
+                                  private BiometryUnlockPinScreen::Delegate {
 public:
     enum class Tab { newRecord = 0, journal = 1, report = 2, others = 3 };
 
@@ -32,14 +42,25 @@ public:
 
     // The flow that edits an entry chosen in a list; the entry flow unless one is given.
     RecordEditFlowFactory recordEditFlowFactory;
-    // Supplied by the subsystems whose flows are not part of this one yet.
+    // The lockable stacks' unlock screen: by default the PIN screen checking through the main
+    // controller.
     LockableNavigationController::UnlockScreenFactory unlockScreenFactory;
 
     void start() override;
 
+    // The application goes to the background: it locks (when a PIN is set) and shows the first
+    // tab. When a screen of a locked tab lies over the whole window (an alert, a dialogue, the
+    // progress of a long task), the window shows the unlock screen in place of the tab bar
+    // until the PIN is entered, and then everything comes back as it was: nothing under it is
+    // dismissed, so no task or answer is lost.
+    void applicationDidEnterBackground();
+    // The unlock screen in place of the tab bar, while it is shown.
+    BiometryUnlockPinCodeViewController* windowLockScreen() const { return windowLockScreen_.get(); }
+
     // The lockable stacks' questions, passed on to the main controller.
     std::optional<StoredPinCode> pinCodeToUnlock() override;
     BiometryType availableBiometryType() override;
+    // Also the window's unlock screen's biometric check.
     void authenticateWithBiometry(BiometryCompletion completion) override;
     void didUnlock() override;
 
@@ -48,9 +69,15 @@ public:
 
 private:
     std::shared_ptr<LockableNavigationController> makeLockableStack();
+    void coverWindow();
+    void uncoverWindow();
+
+    void pinCodeScreenDidUnlock(PinCodeViewController& screen) override;
+    void pinCodeScreenDidAppear(PinCodeViewController& screen) override;
 
     PresentationServices services_;
     std::shared_ptr<RootTabBarController> tabBarController_;
+    std::shared_ptr<BiometryUnlockPinCodeViewController> windowLockScreen_;
 };
 
 }  // namespace purso

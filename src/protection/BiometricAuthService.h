@@ -20,6 +20,9 @@ public:
     virtual ~BiometricAuthService() = default;
     virtual BiometryType availableBiometryType() = 0;
     virtual void authenticate(Completion completion) = 0;
+    // Ends a running check, which then fails (the PIN was typed instead): the device is free
+    // again for other programs.
+    virtual void cancel() {}
 };
 
 }  // namespace purso

@@ -183,7 +183,6 @@ FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
       registry_(appearance_),
       deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))) {
     connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::rootScreenChanged);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &FrontEnd::applicationStateChanged);
 }
 
 FrontEnd::~FrontEnd() {
@@ -214,6 +213,10 @@ bool FrontEnd::launch() {
     // screen the first time.
     restoreGeometry(*shown);
     trackGeometry();
+    connect(shown, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+        windowAway_ = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+        updateBackground();
+    });
     return true;
 }
 
@@ -431,14 +434,19 @@ void FrontEnd::keepWith(QObject* item, QObject* owner) {
     if (item && owner && !item->parent()) item->setParent(owner);
 }
 
-void FrontEnd::applicationStateChanged(Qt::ApplicationState state) {
-    const bool active = state == Qt::ApplicationActive;
-    if (active == active_) return;
-    active_ = active;
-    if (active)
-        app_.willEnterForeground();
-    else
+void FrontEnd::setSessionLocked(bool locked) {
+    sessionLocked_ = locked;
+    updateBackground();
+}
+
+void FrontEnd::updateBackground() {
+    const bool background = windowAway_ || sessionLocked_;
+    if (background == background_) return;
+    background_ = background;
+    if (background)
         app_.didEnterBackground();
+    else
+        app_.willEnterForeground();
 }
 
 }  // namespace purso::ui

@@ -27,8 +27,9 @@ namespace purso::ui {
 class ScreenObject;
 
 // The window of the application: it starts the application delegate, shows the window's root
-// screen in QML, and maps the desktop's events on the delegate's (a file named or dropped, the
-// window losing and regaining the active state).
+// screen in QML, and maps the desktop's events on the delegate's (a file named or dropped; the
+// background: the window minimised or hidden, or the session's screen locked). Losing the focus
+// to another window is not the background: switching windows never locks the journal.
 class FrontEnd final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* rootScreen READ rootScreen NOTIFY rootScreenChanged)
@@ -61,6 +62,8 @@ public:
 
     // A file handed to the application.
     void openFile(const QString& path);
+    // The session's screen was locked or unlocked (the session lock watcher's news).
+    void setSessionLocked(bool locked);
     // Files dropped on the window; other URLs are ignored.
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls);
     // The device shake (the window's shortcut); true when a screen took it.
@@ -110,7 +113,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applicationStateChanged(Qt::ApplicationState state);
+    // Tells the delegate when the application goes to the background and comes back.
+    void updateBackground();
     void updateCommands();
     // The tab bar of the window's root, when nothing is presented in front of it.
     TabBarController* commandableTabs() const;
@@ -122,7 +126,9 @@ private:
     WindowAppearance appearance_;
     ScreenRegistry registry_;
     QString deleteTitle_;
-    bool active_ = true;
+    bool background_ = false;
+    bool sessionLocked_ = false;
+    bool windowAway_ = false;
     bool commandsEnabled_ = false;
     bool searchInFront_ = false;
     // The window's last geometry while neither maximised nor full screen, and the one before

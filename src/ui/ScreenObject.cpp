@@ -22,7 +22,7 @@ QString kindName(ScreenKind kind) {
         case ScreenKind::datePicker: return QStringLiteral("datePicker");
         case ScreenKind::noteInput: return QStringLiteral("noteInput");
         case ScreenKind::nameInput: return QStringLiteral("nameInput");
-        case ScreenKind::pinCode: return QStringLiteral("pinCode");  // drawn as a plain screen until it has its view
+        case ScreenKind::pinCode: return QStringLiteral("pinCode");
     }
     return QStringLiteral("other");
 }

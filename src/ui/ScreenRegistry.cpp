@@ -11,6 +11,7 @@
 #include "ui/DatePickerScreenObject.h"
 #include "ui/NavigationScreenObject.h"
 #include "ui/OnboardingScreenObject.h"
+#include "ui/PinCodeScreenObject.h"
 #include "ui/ProgressScreenObject.h"
 #include "ui/RecordScreenObject.h"
 #include "ui/TabBarScreenObject.h"
@@ -71,7 +72,7 @@ ScreenObject* ScreenRegistry::make(ViewController& screen) {
         case ScreenKind::datePicker: made = makeAs<DatePickerViewController, DatePickerScreenObject>(shared); break;
         case ScreenKind::noteInput:
         case ScreenKind::nameInput: made = new TextInputScreenObject(shared, *this); break;
-        case ScreenKind::pinCode: made = new ScreenObject(shared, *this); break;
+        case ScreenKind::pinCode: made = makeAs<PinCodeViewController, PinCodeScreenObject>(shared); break;
     }
     if (made) return made;
     // A screen of a kind of its own that is still a table gets the table's glue for its view.

@@ -22,6 +22,10 @@ QString iconForSymbol(std::string_view symbolName) {
         {"chevron.right", "go-next"},
         {"delete.backward", "edit-clear-locationbar-rtl"},
         {"keyboard.chevron.compact.down.fill", "go-down"},
+        // The biometry keys of the unlock screen.
+        {"fingerprint", "fingerprint"},
+        {"touchid", "fingerprint"},
+        {"faceid", "user-identity"},
     };
     for (const auto& [symbol, icon] : kIcons)
         if (symbol == symbolName) return QString::fromLatin1(icon);

@@ -4,12 +4,15 @@
 #include <memory>
 
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 #include "app/AppDelegate.h"
 #include "storage/MakeMainContext.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"
+#include "ui/fprintd/FprintdBiometricAuthService.h"
+#include "ui/fprintd/SessionLockWatcher.h"
 
 int main(int argc, char* argv[]) {
     // Sizes in the QML are logical pixels: Qt scales them, fonts and spacing alike, by the
@@ -29,7 +32,13 @@ int main(int argc, char* argv[]) {
     auto mainQueue = std::make_shared<purso::ui::QtMainQueue>();
     std::unique_ptr<purso::AppDelegate> delegate;
     try {
-        delegate = std::make_unique<purso::AppDelegate>(purso::AllDependencies::Ports::standard(mainQueue));
+        auto ports = purso::AllDependencies::Ports::standard(mainQueue);
+        // Fingerprint unlock where fprintd answers on the system bus; it asks each time, so a
+        // reader plugged in later counts.
+        if (auto systemBus = QDBusConnection::systemBus(); systemBus.isConnected())
+            ports.biometricAuthService =
+                std::make_shared<purso::ui::FprintdBiometricAuthService>(systemBus, purso::ui::currentLoginName());
+        delegate = std::make_unique<purso::AppDelegate>(std::move(ports));
     } catch (const purso::FatalStartupError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
@@ -40,6 +49,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "The Purso window could not be made.\n");
         return 1;
     }
+    // The session's screen lock sends the application to the background, as minimising does.
+    purso::ui::SessionLockWatcher sessionLock(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    QObject::connect(&sessionLock, &purso::ui::SessionLockWatcher::sessionLocked, &frontEnd,
+                     [&frontEnd] { frontEnd.setSessionLocked(true); });
+    QObject::connect(&sessionLock, &purso::ui::SessionLockWatcher::sessionUnlocked, &frontEnd,
+                     [&frontEnd] { frontEnd.setSessionLocked(false); });
+    // With a PIN set, files named here wait until the PIN is entered.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
     // Closing the window (its close button, Ctrl+Q) ends the application; the front end has
     // stored the window's geometry by then.

@@ -166,7 +166,8 @@ TEST_F(AppStartTest, MainScreensAreFourStacksInOrder) {
                                    TabBarItem{"Reports", "chart.pie.fill"}, TabBarItem{"More", "gear"}));
     std::vector<bool> lockable;
     for (const auto& tab : tabs) lockable.push_back(dynamic_cast<LockableNavigationController*>(tab.get()) != nullptr);
-    EXPECT_THAT(lockable, ElementsAre(false, true, true, false));
+    // The others menu leads to the export, the backups and the batch changes: it locks too.
+    EXPECT_THAT(lockable, ElementsAre(false, true, true, true));
 
     auto top = [&](int i) { return static_cast<NavigationController&>(*tabs[static_cast<std::size_t>(i)]).topViewController(); };
     EXPECT_NE(dynamic_cast<JournalViewController*>(top(1)), nullptr);

@@ -24,6 +24,8 @@ struct AppTestPorts {
     std::shared_ptr<FakeLinkOpener> linkOpener = std::make_shared<FakeLinkOpener>();
     std::shared_ptr<FakeStoreReview> storeReview = std::make_shared<FakeStoreReview>();
     std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
+    // None by default: the machine offers no biometric check.
+    std::shared_ptr<BiometricAuthService> biometricAuthService;
     int importServicesMade = 0;
 
     AllDependencies::Ports ports(const std::filesystem::path& dataFolder) {
@@ -35,6 +37,8 @@ struct AppTestPorts {
         ports.userDefaults = userDefaults;
         ports.linkOpener = linkOpener;
         ports.storeReview = storeReview;
+        ports.biometricAuthService = biometricAuthService;
+        ports.pinHashCost = PinHashCost::cheapest();
         ports.makeImportService = [this](AllDependencies&) {
             ++importServicesMade;
             return importService;

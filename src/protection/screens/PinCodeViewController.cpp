@@ -189,6 +189,8 @@ void PinCodeViewController::completeUnlock(const PinCodeScreen::UnlockConfigurat
 }
 
 void PinCodeViewController::showAlert(const std::string& message, std::function<void()> then) {
+    ++rejectedEntryCount_;
+    notify(ScreenChange::Kind::content);
     auto alert = std::make_shared<AlertController>("", message);
     // The alert is answered while the screen may already be gone: its follow-up then does nothing.
     alert->addAction({"OK", AlertAction::Style::default_,

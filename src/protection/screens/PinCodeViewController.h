@@ -62,6 +62,9 @@ public:
     virtual PinCodeKey bottomRightKey() const;
     // The second entry of a new PIN is being typed.
     bool isConfirming() const { return inputToConfirm_.has_value(); }
+    // How many full entries were refused (a wrong PIN, a confirmation that did not match); the
+    // front end shakes the dots at each.
+    int rejectedEntryCount() const { return rejectedEntryCount_; }
 
     // Where the keys (in PinCodeKeypadLayout::keys() order) and the dots sit in views of the
     // given sizes.
@@ -99,6 +102,7 @@ private:
     std::optional<std::vector<int>> inputToConfirm_;
     bool pausing_ = false;
     bool finished_ = false;
+    int rejectedEntryCount_ = 0;
 };
 
 }  // namespace purso

@@ -58,7 +58,7 @@ public:
 
     // Ends the running check, if any, with a failure, once the reader is given back (the unlock
     // screen it was for has gone).
-    void cancel();
+    void cancel() override;
 
 private slots:
     // The reader's news during a verification: `done` ends it, with `result` the outcome.

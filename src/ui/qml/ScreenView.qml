@@ -23,7 +23,7 @@ FocusScope {
     readonly property var menu: content.item?.menu ?? null
     readonly property string kind: screen?.kind ?? ""
     readonly property bool fullWidth: kind === "" || kind === "navigation" || kind === "tabBar"
-                                      || kind === "alert" || kind === "progress"
+                                      || kind === "alert" || kind === "progress" || kind === "pinCode"
     readonly property real contentWidth: fullWidth ? width : Math.min(width, appearance.readableWidth)
 
     ScreenRetainer { screen: view.screen }
@@ -43,9 +43,14 @@ FocusScope {
         }
     }
 
+    // Under the PIN screen nothing of this screen is drawn or offered to the accessibility bus:
+    // a locked journal shows nothing and can be read by no one.
+    readonly property bool underPinCode: (screen?.presented?.kind ?? "") === "pinCode"
+
     Loader {
         id: content
         objectName: "screenContent"
+        visible: !view.underPinCode
         x: Math.round((view.width - width) / 2)
         width: view.contentWidth
         height: view.height
@@ -63,6 +68,7 @@ FocusScope {
             case "datePicker": return datePickerView
             case "noteInput":
             case "nameInput": return textInputView
+            case "pinCode": return pinCodeView
             default: return otherView
             }
         }
@@ -70,6 +76,7 @@ FocusScope {
 
     Item {
         id: keypadArea
+        visible: !view.underPinCode
         x: content.x
         width: content.width
         height: view.height
@@ -138,4 +145,5 @@ FocusScope {
     Component { id: datePickerView; DatePickerScreen { screen: view.screen } }
     Component { id: textInputView; TextInputScreen { screen: view.screen } }
     Component { id: otherView; OtherScreen { screen: view.screen } }
+    Component { id: pinCodeView; PinCodeScreen { screen: view.screen } }
 }

@@ -117,6 +117,7 @@ TEST_F(PinCodeScreenTest, TwoDifferentEntriesStartOverAfterTheAlert) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "");
     EXPECT_EQ(alert->message(), localizedText("PinCode", "codeAndConfirmationDoNotMatch"));
+    EXPECT_EQ(screen->rejectedEntryCount(), 1) << "the window shakes the dots";
     ASSERT_EQ(alert->actions().size(), 1u);
     EXPECT_EQ(alert->actions()[0].title, "OK");
     screen->tapBackspace();
@@ -164,6 +165,7 @@ TEST_F(PinCodeScreenTest, AWrongPinAlertsAndOkClearsTheDots) {
     auto* alert = alertOver(*screen);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), localizedText("PinCode", "invalidCode"));
+    EXPECT_EQ(screen->rejectedEntryCount(), 1);
     EXPECT_EQ(alert->actions()[0].title, "OK");
     alert->tapAction(0);
     EXPECT_EQ(screen->filledDotCount(), 0);
