@@ -1,6 +1,33 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/ICloudService.h"
+
 namespace purso {
+
+// How one run of the automatic backup ended, for a caller that reports it.
+struct AutobackupOutcome {
+    enum class Kind {
+        disabled,     // cloud backups are off
+        notDue,       // the newest automatic backup of this device is recent enough
+        emptyJournal, // due, but there is nothing to back up
+        written,      // `written` names the new backup
+        failed,       // `failedStep` failed; `cloudError` says why when the cloud folder failed
+        busy,         // another run is under way
+    };
+    enum class Step { listing, fetch, export_, save };
+
+    Kind kind = Kind::failed;
+    std::string written;
+    Step failedStep = Step::listing;
+    std::optional<ICloudServiceError> cloudError;
+    std::vector<std::pair<std::string, bool>> pruned;  // each old backup deleted, and whether it went
+};
 
 class AutobackupService {
 public:
@@ -8,6 +35,9 @@ public:
     // Starts one run in the background and returns at once; does nothing while a run is under
     // way. Called at start-up and whenever the application comes back to the foreground.
     virtual void performAutobackupIfNeeded() = 0;
+    // The same run, telling `completion` on the main queue how it ended instead of writing the
+    // deletions to the standard output.
+    virtual void performAutobackup(std::function<void(AutobackupOutcome)> completion) = 0;
 };
 
 }  // namespace purso

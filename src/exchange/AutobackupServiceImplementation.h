@@ -22,25 +22,6 @@ class ICloudService;
 class MainQueue;
 class RecordFetchService;
 
-// How one run ended, for a caller that reports it (the command line).
-struct AutobackupOutcome {
-    enum class Kind {
-        disabled,     // cloud backups are off
-        notDue,       // the newest automatic backup of this device is recent enough
-        emptyJournal, // due, but there is nothing to back up
-        written,      // `written` names the new backup
-        failed,       // `failedStep` failed; `cloudError` says why when the cloud folder failed
-        busy,         // another run is under way
-    };
-    enum class Step { listing, fetch, export_, save };
-
-    Kind kind = Kind::notDue;
-    std::string written;
-    Step failedStep = Step::listing;
-    std::optional<ICloudServiceError> cloudError;
-    std::vector<std::pair<std::string, bool>> pruned;  // each old backup deleted, and whether it went
-};
-
 // Writes a backup of all entries to the cloud folder while cloud backups are on, at most once
 // per chosen interval, and keeps only the newest automatic backups of this device. There is no
 // timer: each run decides from the names in the folder. Silent: failures end the run and the
@@ -61,9 +42,7 @@ public:
         : services_(std::move(services)), background_(background), main_(main) {}
 
     void performAutobackupIfNeeded() override;
-    // The same run, telling `completion` on the main queue how it ended instead of writing the
-    // deletions to the standard output.
-    void performAutobackup(std::function<void(AutobackupOutcome)> completion);
+    void performAutobackup(std::function<void(AutobackupOutcome)> completion) override;
 
     bool isInProgress() const { return inProgress_.load(); }
 

@@ -58,6 +58,9 @@ struct Cell {
     // A pie chart with its legend under it, slices in drawing order; no text is drawn on the
     // slices. Empty: the row has no chart.
     std::vector<CellSlice> slices;
+    // A switch at the trailing edge, on or off, named by the title; absent: no switch. Turning it
+    // is a tap on the row: the screen changes what it stands for and shows the row anew.
+    std::optional<bool> switchValue;
     bool selectable = true;
     bool deletable = false;
     // What a tap does, as the row's menu names it ("Edit"); absent: the menu says "Open".

@@ -1,0 +1,47 @@
+#include "exchange/backups/BackupFailureText.h"
+
+#include "settings/LocalizedText.h"
+
+namespace purso {
+
+std::string backupFailureReason(ICloudServiceError error) {
+    switch (error) {
+        case ICloudServiceError::noDocumentsURL: return localizedText("ICloud", "reasonFolderMissing");
+        case ICloudServiceError::noEnumerator: return localizedText("ICloud", "reasonFolderUnreadable");
+        case ICloudServiceError::documentOpenFailed:
+        case ICloudServiceError::unexpectedDocumentState: return localizedText("ICloud", "reasonUnreadableBackup");
+        case ICloudServiceError::iCloudUnavailable: return localizedText("ICloud", "reasonNoAccess");
+        case ICloudServiceError::noFile: return localizedText("ICloud", "reasonNoFile");
+        case ICloudServiceError::documentSaveFailed: return localizedText("ICloud", "reasonNotWritten");
+        case ICloudServiceError::unknown: break;
+    }
+    return localizedText("ICloud", "reasonUnknown");
+}
+
+std::string backupFailureReason(ExportPipeline::Failure failure) {
+    switch (failure) {
+        case ExportPipeline::Failure::noRecords: return localizedText("ICloud", "reasonNoEntries");
+        case ExportPipeline::Failure::queryFailed: return localizedText("ICloud", "reasonJournalUnreadable");
+        case ExportPipeline::Failure::conversionToDataFailed: return localizedText("ICloud", "reasonInvalidText");
+    }
+    return localizedText("ICloud", "reasonUnknown");
+}
+
+std::string backupFailureReason(const AutobackupOutcome& outcome) {
+    if (outcome.kind != AutobackupOutcome::Kind::failed) {
+        for (const auto& [name, removed] : outcome.pruned)
+            if (!removed) return localizedText("ICloud", "reasonNotDeleted");
+        return {};
+    }
+    if (outcome.cloudError) return backupFailureReason(*outcome.cloudError);
+    switch (outcome.failedStep) {
+        case AutobackupOutcome::Step::listing: return backupFailureReason(ICloudServiceError::noEnumerator);
+        case AutobackupOutcome::Step::fetch: return backupFailureReason(ExportPipeline::Failure::queryFailed);
+        case AutobackupOutcome::Step::export_:
+            return backupFailureReason(ExportPipeline::Failure::conversionToDataFailed);
+        case AutobackupOutcome::Step::save: return backupFailureReason(ICloudServiceError::documentSaveFailed);
+    }
+    return localizedText("ICloud", "reasonUnknown");
+}
+
+}  // namespace purso
