@@ -1,0 +1,21 @@
+#pragma once
+
+namespace purso {
+
+// A row of the others menu, in the menu's order.
+enum class OthersItem {
+    categories,
+    batchChanges,
+    iCloud,
+    export_,
+    password,
+    additionalSettings,
+    aboutApp,
+    faq,
+    bugReport,
+    feedback,
+    vkGroup,
+    rateApp,
+};
+
+}  // namespace purso
