@@ -33,11 +33,16 @@ private:
     std::filesystem::path productName_;
 };
 
+// Where the operating system describes itself, in the order they are read.
+inline std::vector<std::filesystem::path> standardOsReleaseFiles() {
+    return {"/etc/os-release", "/usr/lib/os-release"};
+}
+
 // The operating system as its maker names it, with its version, from the first os-release file
 // that can be read: PRETTY_NAME (with VERSION_ID added when the name does not hold it), else NAME
 // and VERSION; without either, the kernel's name and release from uname. The files are a
 // parameter so tests can point them elsewhere.
-std::string operatingSystemDescription(const std::vector<std::filesystem::path>& osReleaseFiles = {
-                                           "/etc/os-release", "/usr/lib/os-release"});
+std::string operatingSystemDescription(
+    const std::vector<std::filesystem::path>& osReleaseFiles = standardOsReleaseFiles());
 
 }  // namespace purso

@@ -14,12 +14,14 @@ namespace {
 class ScreenPushingFlow final : public BaseCoordinator {
 public:
     ScreenPushingFlow(std::shared_ptr<NavigationController> stack,
-                      std::function<std::shared_ptr<ViewController>()> makeScreen, OthersFlow::FlowFinished finished)
+                      std::function<std::shared_ptr<ViewController>()> makeScreen,
+                      OthersFlow::FlowFinished finished)
         : stack_(std::move(stack)), makeScreen_(std::move(makeScreen)), finished_(std::move(finished)) {}
 
     void start() override {
         auto keepAlive = shared_from_this();
-        if (auto screen = makeScreen_ ? makeScreen_() : nullptr) stack_->pushViewController(std::move(screen), true);
+        if (auto screen = makeScreen_ ? makeScreen_() : nullptr)
+            stack_->pushViewController(std::move(screen), true);
         if (finished_) finished_(*this);
     }
 
@@ -34,16 +36,19 @@ ViewController* frontmostPresentation(ViewController& screen) {
     ViewController* root = &screen;
     while (root->parent()) root = root->parent();
     ViewController* front = nullptr;
-    for (auto* presented = root->presentedViewController(); presented; presented = presented->presentedViewController())
+    for (auto* presented = root->presentedViewController(); presented;
+         presented = presented->presentedViewController())
         front = presented;
     return front;
 }
 
 }  // namespace
 
-OthersFlow::FlowMaker OthersFlowCoordinator::pushingScreen(std::function<std::shared_ptr<ViewController>()> makeScreen) {
-    return [makeScreen = std::move(makeScreen)](std::shared_ptr<NavigationController> stack,
-                                                OthersFlow::FlowFinished finished) -> std::shared_ptr<Coordinator> {
+OthersFlow::FlowMaker OthersFlowCoordinator::pushingScreen(
+    std::function<std::shared_ptr<ViewController>()> makeScreen) {
+    return [makeScreen = std::move(makeScreen)](
+               std::shared_ptr<NavigationController> stack,
+               OthersFlow::FlowFinished finished) -> std::shared_ptr<Coordinator> {
         return std::make_shared<ScreenPushingFlow>(std::move(stack), makeScreen, std::move(finished));
     };
 }
@@ -91,8 +96,7 @@ void OthersFlowCoordinator::othersItemChosen(OthersItem item) {
         case OthersItem::faq:
         case OthersItem::bugReport:
         case OthersItem::feedback:
-        case OthersItem::vkGroup:
-            return;  // the menu's own
+        case OthersItem::vkGroup: return;  // the menu's own
     }
 }
 

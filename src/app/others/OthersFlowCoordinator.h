@@ -26,8 +26,8 @@ class OthersFlowCoordinator final : public BaseCoordinator,
                                     public EditCategoriesFlow::Delegate,
                                     public OnboardingFlow::Delegate {
 public:
-    using OnboardingMaker =
-        std::function<std::shared_ptr<Coordinator>(OnboardingFlow::Input input, OnboardingFlow::Delegate& delegate)>;
+    using OnboardingMaker = std::function<std::shared_ptr<Coordinator>(OnboardingFlow::Input input,
+                                                                       OnboardingFlow::Delegate& delegate)>;
 
     // The rows' flows that are made elsewhere. An empty maker leaves its row without effect.
     struct Flows {
@@ -49,7 +49,9 @@ public:
                           OthersScreen::Services screenServices, Flows flows);
     ~OthersFlowCoordinator() override;
 
-    const std::shared_ptr<NavigationController>& navigationController() const { return navigationController_; }
+    const std::shared_ptr<NavigationController>& navigationController() const {
+        return navigationController_;
+    }
     OthersViewController* menu() const { return menu_.get(); }
 
     void start() override;

@@ -31,7 +31,7 @@ struct Services {
     std::shared_ptr<LinkOpener> linkOpener;
     std::shared_ptr<const DeviceInfo> deviceInfo;
     // Where the operating system's name and version are read, in order.
-    std::vector<std::filesystem::path> osReleaseFiles = {"/etc/os-release", "/usr/lib/os-release"};
+    std::vector<std::filesystem::path> osReleaseFiles = standardOsReleaseFiles();
     // The version support mail names; nothing leaves it out.
     std::optional<std::string> applicationVersion = standardApplicationVersion();
     Contacts contacts = Contacts::standard();

@@ -27,7 +27,9 @@ OthersViewController::OthersViewController(OthersScreen::Services services)
     setPrefersLargeTitle(true);
 }
 
-void OthersViewController::viewWillAppear(bool /*animated*/) { reloadData(); }
+void OthersViewController::viewWillAppear(bool /*animated*/) {
+    reloadData();
+}
 
 void OthersViewController::reloadData() {
     setTitle(localizedText("TabTitles", "settings"));
@@ -52,7 +54,8 @@ void OthersViewController::didSelectRow(IndexPath indexPath) {
 
 MailMessage OthersViewController::supportMail(std::string subject) const {
     MailMessage message;
-    if (!services_.contacts.supportAddress.empty()) message.recipients.push_back(services_.contacts.supportAddress);
+    if (!services_.contacts.supportAddress.empty())
+        message.recipients.push_back(services_.contacts.supportAddress);
     message.subject = std::move(subject);
     const std::string model = services_.deviceInfo ? services_.deviceInfo->modelIdentifier() : std::string();
     message.body = supportMailBody(services_.applicationVersion, model,

@@ -121,8 +121,8 @@ std::string deviceDescription(const std::optional<std::string>& applicationVersi
     return description;
 }
 
-std::string supportMailBody(const std::optional<std::string>& applicationVersion, std::string_view modelIdentifier,
-                            std::string_view operatingSystem) {
+std::string supportMailBody(const std::optional<std::string>& applicationVersion,
+                            std::string_view modelIdentifier, std::string_view operatingSystem) {
     return "\n\n\n" + deviceDescription(applicationVersion, modelIdentifier, operatingSystem);
 }
 

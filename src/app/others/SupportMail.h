@@ -17,7 +17,7 @@ std::string deviceDescription(const std::optional<std::string>& applicationVersi
                               std::string_view modelIdentifier, std::string_view operatingSystem);
 
 // The body of support mail: three empty lines for the user to write on, then the device.
-std::string supportMailBody(const std::optional<std::string>& applicationVersion, std::string_view modelIdentifier,
-                            std::string_view operatingSystem);
+std::string supportMailBody(const std::optional<std::string>& applicationVersion,
+                            std::string_view modelIdentifier, std::string_view operatingSystem);
 
 }  // namespace purso

@@ -53,12 +53,14 @@ struct FakeAppRater final : AppRater {
 // The application as the others flow sees it: no categories, no PIN.
 struct FakeOthersOwner final : OthersFlow::DataSource, OthersFlow::ActionDelegate {
     StorageResult<std::vector<Category>> categories() override { return std::vector<Category>{}; }
-    StorageResult<std::vector<Category>> categoriesMatching(std::string_view) override { return categories(); }
+    StorageResult<std::vector<Category>> categoriesMatching(std::string_view) override {
+        return categories();
+    }
     StorageResult<std::vector<Subcategory>> subcategories(const Identifier<Category>&) override {
         return std::vector<Subcategory>{};
     }
     StorageResult<std::vector<Subcategory>> subcategoriesMatching(const Identifier<Category>&,
-                                                                 std::string_view) override {
+                                                                  std::string_view) override {
         return std::vector<Subcategory>{};
     }
     std::optional<int> subcategoriesCount(const Identifier<Category>&) override { return 0; }
@@ -77,14 +79,17 @@ struct FakeOthersOwner final : OthersFlow::DataSource, OthersFlow::ActionDelegat
     void lock() override {}
     void unlock() override {}
     bool pinCodeMatches(const StoredPinCode&, std::string_view) override { return false; }
-    void authenticateWithBiometry(BiometryCompletion completion) override { completion(std::unexpected("none")); }
+    void authenticateWithBiometry(BiometryCompletion completion) override {
+        completion(std::unexpected("none"));
+    }
 };
 
 // A row's flow made by a maker: it pushes an empty screen titled by its row and ends when the
 // test says so.
 class PushingFlow final : public BaseCoordinator {
 public:
-    PushingFlow(std::shared_ptr<NavigationController> stack, std::string name, OthersFlow::FlowFinished finished)
+    PushingFlow(std::shared_ptr<NavigationController> stack, std::string name,
+                OthersFlow::FlowFinished finished)
         : stack_(std::move(stack)), name_(std::move(name)), finished_(std::move(finished)) {}
     void start() override {
         auto screen = std::make_shared<TableViewController>();
@@ -103,7 +108,8 @@ class OthersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setCurrentLanguage("en");
-        std::ofstream(osRelease / "os-release") << "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n";
+        std::ofstream(osRelease / "os-release")
+            << "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n";
     }
     void TearDown() override { setCurrentLanguage("en"); }
 
@@ -114,7 +120,8 @@ protected:
         services.deviceInfo = device;
         services.osReleaseFiles = {osRelease / "os-release"};
         services.applicationVersion = "1.2";
-        services.contacts = {"support@example.org", "https://example.org/faq", "https://example.org/community"};
+        services.contacts = {"support@example.org", "https://example.org/faq",
+                             "https://example.org/community"};
         return services;
     }
 
@@ -136,7 +143,8 @@ protected:
     }
 
     // Starts the others flow on a new stack, shown in the window.
-    void start(OthersFlowCoordinator::Flows flows, std::optional<OthersScreen::Services> with = std::nullopt) {
+    void start(OthersFlowCoordinator::Flows flows,
+               std::optional<OthersScreen::Services> with = std::nullopt) {
         stack = std::make_shared<NavigationController>();
         flow = std::make_shared<OthersFlowCoordinator>(stack, owner, owner, &rater, mainQueue,
                                                        with ? *with : services(), std::move(flows));
@@ -153,7 +161,8 @@ protected:
         for (int section = 0; section < table->numberOfSections(); ++section) {
             EXPECT_EQ(table->titleForHeader(section), std::nullopt);
             auto& rows = sections.emplace_back();
-            for (int row = 0; row < table->numberOfRows(section); ++row) rows.push_back(table->cell({section, row}).title);
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                rows.push_back(table->cell({section, row}).title);
         }
         return sections;
     }
@@ -169,7 +178,8 @@ protected:
 
     ViewController* frontmost() const {
         ViewController* front = nullptr;
-        for (auto* screen = stack->presentedViewController(); screen; screen = screen->presentedViewController())
+        for (auto* screen = stack->presentedViewController(); screen;
+             screen = screen->presentedViewController())
             front = screen;
         return front;
     }
@@ -225,7 +235,8 @@ TEST_F(OthersTest, TheMenuReadsItsRowsAgainWhenItComesBack) {
     tap("Batch changes");
     setCurrentLanguage("ru");
     stack->popViewController(false);
-    EXPECT_EQ(rowTitles()[4], (std::vector<std::string>{"О приложении", "Вопросы и ответы", "Сообщество ВКонтакте"}));
+    EXPECT_EQ(rowTitles()[4],
+              (std::vector<std::string>{"О приложении", "Вопросы и ответы", "Сообщество ВКонтакте"}));
 }
 
 TEST_F(OthersTest, EachRowDoesItsOwnThingAndIsDeselected) {
@@ -236,9 +247,10 @@ TEST_F(OthersTest, EachRowDoesItsOwnThingAndIsDeselected) {
         for (const auto& name : made) effects.push_back("made " + name);
         if (stack->viewControllers().size() > 1) {
             auto* top = stack->topViewController();
-            std::string kind = dynamic_cast<PasswordSettingViewController*>(top)           ? "password screen "
-                               : dynamic_cast<EditCategoriesViewController*>(top) != nullptr ? "category list "
-                                                                                              : "";
+            std::string kind = dynamic_cast<PasswordSettingViewController*>(top) ? "password screen "
+                               : dynamic_cast<EditCategoriesViewController*>(top) != nullptr
+                                   ? "category list "
+                                   : "";
             effects.push_back("pushed " + kind + top->title());
         }
         if (dynamic_cast<OnboardingViewController*>(frontmost())) effects.push_back("presented introduction");
@@ -272,7 +284,8 @@ TEST_F(OthersTest, EachRowDoesItsOwnThingAndIsDeselected) {
             menu().didSelectRow({section, row});
             menu().setObserver(nullptr);
             EXPECT_EQ(whatHappened(), expected.at(title)) << title;
-            EXPECT_THAT(changes, ::testing::Contains(ScreenChange{ScreenChange::Kind::deselectRow, {{section, row}}, {}, true}))
+            EXPECT_THAT(changes, ::testing::Contains(ScreenChange{
+                                     ScreenChange::Kind::deselectRow, {{section, row}}, {}, true}))
                 << title;
 
             // Back to the menu alone.
@@ -289,7 +302,8 @@ TEST_F(OthersTest, EachRowDoesItsOwnThingAndIsDeselected) {
 
 TEST_F(OthersTest, RowsWithoutAMakerDoNothing) {
     start({});
-    for (const char* title : {"Batch changes", "Cloud backup", "Export", "Settings", "About Purso"}) tap(title);
+    for (const char* title : {"Batch changes", "Cloud backup", "Export", "Settings", "About Purso"})
+        tap(title);
     EXPECT_EQ(stack->viewControllers().size(), 1u);
     EXPECT_EQ(frontmost(), nullptr);
     EXPECT_THAT(flow->childCoordinators(), IsEmpty());
@@ -317,6 +331,20 @@ TEST_F(OthersTest, ChildFlowsAreLetGoWhenTheyEndOrTheirRowIsChosenAgain) {
     stack->popViewController(false);
     mainQueue->drain();
     EXPECT_EQ(flow->childCoordinators().size(), 1u);
+}
+
+TEST_F(OthersTest, AScreenPushingMakerPushesItsScreenAndEndsAtOnce) {
+    auto flows = makers();
+    auto settings = std::make_shared<TableViewController>();
+    flows.additionalSettings = OthersFlowCoordinator::pushingScreen([&] { return settings; });
+    flows.iCloud = OthersFlowCoordinator::pushingScreen([] { return nullptr; });
+    start(std::move(flows));
+    tap("Settings");
+    EXPECT_EQ(stack->topViewController(), settings.get());
+    EXPECT_THAT(flow->childCoordinators(), IsEmpty());
+    stack->popViewController(false);
+    tap("Cloud backup");
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
 }
 
 TEST_F(OthersTest, ThePasswordRowOpensTheSettingThatAsksForANewPinOverTheWindow) {
@@ -356,9 +384,11 @@ TEST_F(OthersTest, SupportMailDescribesTheDevice) {
         std::string body;
     } cases[] = {
         {"1.2", "iPhone10,3", "en", "\n\n\nVersion 1.2, iPhone X, Debian GNU/Linux 12 (bookworm)"},
-        {"1.2", "iPad8,6", "ru", "\n\n\nВерсия 1.2, iPad Pro (12.9-inch) (3rd generation), Debian GNU/Linux 12 (bookworm)"},
+        {"1.2", "iPad8,6", "ru",
+         "\n\n\nВерсия 1.2, iPad Pro (12.9-inch) (3rd generation), Debian GNU/Linux 12 (bookworm)"},
         // A computer: its product name, or its machine, never a simulator.
-        {std::nullopt, "ThinkPad X1 Carbon Gen 9", "en", "\n\n\nThinkPad X1 Carbon Gen 9, Debian GNU/Linux 12 (bookworm)"},
+        {std::nullopt, "ThinkPad X1 Carbon Gen 9", "en",
+         "\n\n\nThinkPad X1 Carbon Gen 9, Debian GNU/Linux 12 (bookworm)"},
         {"1.2", "x86_64", "en", "\n\n\nVersion 1.2, x86_64, Debian GNU/Linux 12 (bookworm)"},
         {"1.2", "i386", "en", "\n\n\nVersion 1.2, i386, Debian GNU/Linux 12 (bookworm)"},
         {"1.2", "iPhone99,1", "en", "\n\n\nVersion 1.2, iPhone99,1, Debian GNU/Linux 12 (bookworm)"},
@@ -396,7 +426,8 @@ TEST_F(OthersTest, WithoutMailTheMenuSaysSoAndSendsNothing) {
         tap("Send feedback");
         ASSERT_NE(alert(), nullptr);
         EXPECT_EQ(alert()->title(), "");
-        EXPECT_EQ(alert()->message(), "Can't send mail from this device. Set up a mail account and try again.");
+        EXPECT_EQ(alert()->message(),
+                  "Can't send mail from this device. Set up a mail account and try again.");
         ASSERT_EQ(alert()->actions().size(), 1u);
         EXPECT_EQ(alert()->actions()[0].title, "OK");
         EXPECT_EQ(alert()->actions()[0].style, AlertAction::Style::cancel);
