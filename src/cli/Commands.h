@@ -62,5 +62,7 @@ int backupListCommand(Session& session);
 int backupNowCommand(Session& session);
 int backupRestoreCommand(Session& session, const std::string& name, const std::string& policy, bool strict);
 int backupAutoCommand(Session& session);
+// Deletes the backup of that name, exactly as `backup list` shows it.
+int backupDeleteCommand(Session& session, const std::string& name);
 
 }  // namespace purso::cli

@@ -268,13 +268,19 @@ int backupAutoCommand(Session& session) {
     context.autobackup().performAutobackup([&](AutobackupOutcome o) { outcome = std::move(o); });
     context.queue().runUntil([&] { return outcome.has_value(); });
 
+    // An old backup that stays is a failure of the run too, whatever else the run did.
     nlohmann::json removed = nlohmann::json::array();
+    std::vector<std::string> notRemoved;
     for (const auto& [name, gone] : outcome->pruned) {
         if (gone)
             removed.push_back(name);
         else
-            fmt::print(stderr, "purso-cli: the old automatic backup '{}' could not be removed\n", name);
+            notRemoved.push_back(fmt::format("'{}'", name));
     }
+    const std::string pruneFailure =
+        notRemoved.empty() ? std::string()
+                           : fmt::format("the old automatic backup{} {} could not be removed",
+                                         notRemoved.size() == 1 ? "" : "s", fmt::join(notRemoved, ", "));
     using Kind = AutobackupOutcome::Kind;
     using Step = AutobackupOutcome::Step;
     switch (outcome->kind) {
@@ -289,6 +295,7 @@ int backupAutoCommand(Session& session) {
                 case Step::save: why = "the backup could not be written"; break;
             }
             if (outcome->cloudError) why += fmt::format(" ({})", cloudError(*outcome->cloudError));
+            if (!pruneFailure.empty()) why += "; " + pruneFailure;
             return fail(kFailure, "the automatic backup failed: " + why);
         }
         case Kind::notDue:
@@ -302,10 +309,39 @@ int backupAutoCommand(Session& session) {
                    {"removed", removed}});
     } else {
         for (const auto& name : removed) fmt::print("removed {}\n", name.get<std::string>());
-        fmt::print("{}\n", written ? outcome->written
-                                    : outcome->kind == Kind::emptyJournal ? "the journal is empty: nothing to back up"
-                                                                          : "no automatic backup was due");
+        // A run that could not prune says so instead of "not due".
+        if (written || pruneFailure.empty())
+            fmt::print("{}\n", written ? outcome->written
+                                        : outcome->kind == Kind::emptyJournal ? "the journal is empty: nothing to back up"
+                                                                              : "no automatic backup was due");
     }
+    if (!pruneFailure.empty()) return fail(kFailure, "the automatic backup failed: " + pruneFailure);
+    return 0;
+}
+
+int backupDeleteCommand(Session& session, const std::string& name) {
+    // A backup is a file of the folder itself, named as listed: nothing that names a path.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return fail(kUsageError,
+                    fmt::format("'{}' is no backup's name: give the name exactly as 'backup list' shows it", name));
+    auto& context = session.context();
+    context.ensureDefaultCloudFolder();
+    std::optional<ICloudService::Result<std::vector<std::string>>> listing;
+    context.iCloudService().listBackupFiles([&](auto result) { listing = std::move(result); });
+    context.queue().runUntil([&] { return listing.has_value(); });
+    if (!*listing) return fail(kFailure, cloudError(listing->error()));
+    const bool listed = std::find((*listing)->begin(), (*listing)->end(), name) != (*listing)->end() &&
+                        context.backupFilenames().parseBackupFilename(name).has_value();
+    if (!listed) return fail(kFailure, fmt::format("unknown backup '{}' (see 'backup list'); nothing was deleted", name));
+    std::optional<ICloudService::Result<void>> deleted;
+    context.iCloudService().deleteBackupFile(name, [&](auto result) { deleted = result; });
+    context.queue().runUntil([&] { return deleted.has_value(); });
+    if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, cloudError(deleted->error())));
+    if (session.json)
+        printJson({{"deleted", name}});
+    else
+        fmt::print("deleted {}\n", name);
     return 0;
 }
 

@@ -162,6 +162,10 @@ int main(int argc, char** argv) {
     backupCmd->add_subcommand("auto", "run the automatic backup if it is due")->callback([&] {
         run = [&] { return backupAutoCommand(session); };
     });
+    std::string deleteName;
+    auto* deleteCmd = backupCmd->add_subcommand("delete", "delete a backup");
+    deleteCmd->add_option("NAME", deleteName, "the backup's name exactly as listed")->required();
+    deleteCmd->callback([&] { run = [&] { return backupDeleteCommand(session, deleteName); }; });
 
     try {
         app.parse(argc, argv);
