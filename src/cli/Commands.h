@@ -65,4 +65,14 @@ int backupAutoCommand(Session& session);
 // Deletes the backup of that name, exactly as `backup list` shows it.
 int backupDeleteCommand(Session& session, const std::string& name);
 
+// The settings screen's preferences by name: all of them (no name), one (a name), or storing a
+// value the screen offers for it (a name and a value), as taps on its row would.
+struct SettingsArguments {
+    std::optional<std::string> name;
+    std::optional<std::string> value;
+};
+int settingsCommand(Session& session, const SettingsArguments& arguments);
+// The names and their values, for the command's help.
+std::string settingsHelpFooter();
+
 }  // namespace purso::cli

@@ -167,6 +167,17 @@ int main(int argc, char** argv) {
     deleteCmd->add_option("NAME", deleteName, "the backup's name exactly as listed")->required();
     deleteCmd->callback([&] { run = [&] { return backupDeleteCommand(session, deleteName); }; });
 
+    SettingsArguments settings;
+    auto* settingsCmd = app.add_subcommand("settings", "the settings screen's preferences; alone or 'list': all");
+    settingsCmd->require_subcommand(0, 1);
+    settingsCmd->footer(settingsHelpFooter());
+    settingsCmd->add_subcommand("list", "every setting with its value");
+    settingsCmd->add_subcommand("get", "one setting's value")->add_option("NAME", settings.name)->required();
+    auto* settingsSetCmd = settingsCmd->add_subcommand("set", "store a value, as taps on the screen's row would");
+    settingsSetCmd->add_option("NAME", settings.name)->required();
+    settingsSetCmd->add_option("VALUE", settings.value)->required();
+    settingsCmd->callback([&] { run = [&] { return settingsCommand(session, settings); }; });
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
