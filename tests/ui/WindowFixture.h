@@ -76,6 +76,8 @@ protected:
     void start(bool introductionSeen, bool fakeImport = false) {
         mainQueue = std::make_shared<ui::QtMainQueue>();
         auto ports = AllDependencies::Ports::standard(mainQueue);
+        // A PIN's verifier that is quick to make and check.
+        ports.pinHashCost = PinHashCost::cheapest();
         if (fakeImport) ports.makeImportService = [this](AllDependencies&) { return importService; };
         app = std::make_unique<AppDelegate>(std::move(ports));
         if (introductionSeen) {

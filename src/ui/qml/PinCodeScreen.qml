@@ -15,6 +15,10 @@ Rectangle {
 
     objectName: "pinCodeScreen"
     color: Material.background
+    // The keyboard comes here when the screen shows, so digits and Backspace reach it.
+    focus: true
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Component.onCompleted: if (visible) forceActiveFocus()
     Accessible.role: Accessible.Pane
     Accessible.name: screen?.title ?? ""
 

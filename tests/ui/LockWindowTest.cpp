@@ -1,0 +1,184 @@
+// The PIN lock in the window: the PIN typed on the keyboard or clicked unlocks; while locked, no
+// way into the journal's content works (tab shortcuts, Find, a dropped or named file, the
+// accessibility bus, keys); switching windows does not lock, minimising does. Screenshots of
+// setting a PIN, unlocking and a wrong PIN, light and dark.
+#include <QAccessible>
+
+#include "WindowFixture.h"
+#include "app/AppCoordinator.h"
+#include "app/MainController.h"
+#include "app/MainFlowCoordinator.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+#include "protection/screens/PasswordSettingViewController.h"
+#include "ui/ScreenObject.h"
+
+namespace purso::testing {
+namespace {
+
+class LockWindowTest : public WindowTest {
+protected:
+    LockWindowTest() { windowSize = QSize(960, 680); }
+
+    void startLocked() {
+        prepare = [](AllDependencies& dependencies) { dependencies.pinCodeStorage().storePinCode("1234"); };
+        start(true, true);
+        hideKeypadByKey();
+    }
+
+    QQuickItem* pinScreen() const {
+        const auto screens = shown(QStringLiteral("pinCodeScreen"));
+        return screens.empty() ? nullptr : screens.back();
+    }
+    int filledDots() const { return static_cast<int>(shown(QStringLiteral("pinCodeDotFilled")).size()); }
+    bool locked() const { return app->mainController()->isLocked(); }
+
+    void openLockedJournal() {
+        click(shown(QStringLiteral("tab")).at(1));
+        ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; })) << "the journal asks for the PIN";
+    }
+
+    void typeDigits(const std::string& digits) {
+        for (char digit : digits) QTest::keyClick(window, static_cast<Qt::Key>(Qt::Key_0 + (digit - '0')));
+    }
+
+    // The journal's months are on screen.
+    bool journalShown() const { return !pinScreen() && rowTitles().size() == 3; }
+
+    void shot(const QString& name) {
+        // The PIN screen at rest, after its slide in.
+        ASSERT_TRUE(eventually([&] { return pinScreen() && pinScreen()->mapToScene(QPointF()).y() == 0; }));
+        screenshot(name + QStringLiteral("-light"));
+        frontEnd->appearance().setForced(Appearance::dark);
+        screenshot(name + QStringLiteral("-dark"));
+        frontEnd->appearance().setForced(Appearance::light);
+    }
+};
+
+TEST_F(LockWindowTest, ThePinTypedOrClickedUnlocksAndAWrongOneShakesAndAlerts) {
+    startLocked();
+    openLockedJournal();
+    EXPECT_THAT(rowTitles(), ::testing::IsEmpty()) << "nothing of the journal under the PIN screen";
+    EXPECT_EQ(shown(QStringLiteral("pinCodeDot")).size(), 4u);
+
+    typeDigits("12");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 2; }));
+    QTest::keyClick(window, Qt::Key_Backspace);
+    ASSERT_TRUE(eventually([&] { return filledDots() == 1; }));
+    QTest::keyClick(window, Qt::Key_Backspace);
+    shot(QStringLiteral("pin-unlock"));
+
+    typeDigits("9999");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "a wrong PIN";
+    EXPECT_EQ(pinScreen()->property("screen").value<QObject*>()->property("rejectedEntryCount").toInt(), 1);
+    shot(QStringLiteral("pin-wrong"));
+    click(shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("OK")));
+    ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; }));
+
+    for (const char* digit : {"pinCodeDigit1", "pinCodeDigit2", "pinCodeDigit3", "pinCodeDigit4"})
+        click(shown(QString::fromLatin1(digit)).at(0));
+    ASSERT_TRUE(eventually([&] { return journalShown(); })) << "the right PIN clicked";
+    EXPECT_FALSE(locked());
+}
+
+TEST_F(LockWindowTest, WhileLockedNoWayLeadsIntoTheJournal) {
+    startLocked();
+    const auto file = folder.path() / "April.csv";
+    std::ofstream(file) << "amount,category\n";
+    openLockedJournal();
+    QAccessible::setActive(true);
+
+    struct Way {
+        const char* name;
+        std::function<void()> attempt;
+    };
+    const Way ways[] = {
+        {"the tab shortcuts", [&] { QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+                                    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier); }},
+        {"Find", [&] { QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier); }},
+        {"keys for the rows", [&] { for (auto key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Delete})
+                                        QTest::keyClick(window, key); }},
+        {"a dropped file", [&] { frontEnd->openUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))}); }},
+        {"a file named on the command line", [&] { frontEnd->openFile(QString::fromStdString(file.string())); }},
+        {"a click where the rows were", [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                                                                QPoint(window->width() / 2, 160)); }},
+    };
+    for (const auto& way : ways) {
+        way.attempt();
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        EXPECT_TRUE(locked()) << way.name;
+        EXPECT_NE(pinScreen(), nullptr) << way.name;
+        EXPECT_THAT(rowTitles(), ::testing::IsEmpty()) << way.name;
+        EXPECT_FALSE(alertOpen()) << way.name << ": no import dialogue";
+    }
+    EXPECT_TRUE(importService->requests.empty());
+
+    // What a screen reader finds: the PIN screen and the tab bar, nothing of the journal.
+    std::vector<std::string> reachable;
+    std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+        if (!node || node->state().invisible) return;
+        reachable.push_back(node->text(QAccessible::Name).toStdString());
+        EXPECT_NE(node->role(), QAccessible::EditableText) << "the journal's search field";
+        EXPECT_NE(node->role(), QAccessible::ListItem) << node->text(QAccessible::Name).toStdString();
+        for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
+    };
+    visit(QAccessible::queryAccessibleInterface(window));
+    for (const auto& name : reachable) EXPECT_EQ(name.find(monthText(2024, 3)), std::string::npos) << name;
+    QAccessible::setActive(false);
+
+    typeDigits("1234");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "the file offered once the PIN was entered";
+}
+
+TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingDoes) {
+    startLocked();
+    openLockedJournal();
+    typeDigits("1234");
+    ASSERT_TRUE(eventually([&] { return journalShown(); }));
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(locked()) << "losing the focus to another window";
+    EXPECT_TRUE(journalShown());
+
+    window->showMinimized();
+    ASSERT_TRUE(eventually([&] { return locked(); })) << "minimised";
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto& tabs = dynamic_cast<TabBarController&>(*app->window()->rootViewController());
+    EXPECT_EQ(tabs.selectedIndex(), 0) << "back on the new entry, the first tab";
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; }))
+        << "the journal asks again; tab " << tabs.selectedIndex();
+}
+
+TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
+    start(true);
+    hideKeypadByKey();
+    auto& dependencies = app->allDependencies();
+    auto& tabs = dynamic_cast<TabBarController&>(*app->window()->rootViewController());
+    tabs.setSelectedIndex(3);
+    auto screen = std::make_shared<PasswordSettingViewController>(dependencies.mainQueue());
+    screen->dataSource = app->mainController();
+    screen->actionDelegate = app->mainController();
+    dynamic_cast<NavigationController&>(*tabs.selectedViewController()).pushViewController(screen, false);
+    ASSERT_TRUE(eventually([&] { return row(localizedText("Settings", "password")) != nullptr && stacksIdle(); }));
+
+    click(row(localizedText("Settings", "password")));
+    ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "remember the PIN";
+    click(shown(QStringLiteral("alertAction")).at(0));
+    ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr && !alertOpen(); }));
+    typeDigits("12");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 2; }));
+    shot(QStringLiteral("pin-set"));
+    typeDigits("34");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 0; })) << "the confirmation";
+    typeDigits("1234");
+    ASSERT_TRUE(eventually([&] { return !pinScreen(); }));
+    EXPECT_TRUE(locked());
+    ASSERT_TRUE(dependencies.pinCodeStorage().storedPinCode());
+}
+
+}  // namespace
+}  // namespace purso::testing
