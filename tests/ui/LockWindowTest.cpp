@@ -130,7 +130,7 @@ TEST_F(LockWindowTest, WhileLockedNoWayLeadsIntoTheJournal) {
     ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "the file offered once the PIN was entered";
 }
 
-TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingDoes) {
+TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingOrTheSessionLockDoes) {
     startLocked();
     openLockedJournal();
     typeDigits("1234");
@@ -151,6 +151,13 @@ TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingDoes) {
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; }))
         << "the journal asks again; tab " << tabs.selectedIndex();
+
+    typeDigits("1234");
+    ASSERT_TRUE(eventually([&] { return journalShown(); }));
+    frontEnd->setSessionLocked(true);
+    EXPECT_TRUE(locked()) << "the session's screen lock";
+    frontEnd->setSessionLocked(false);
+    EXPECT_EQ(tabs.selectedIndex(), 0);
 }
 
 TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
