@@ -88,7 +88,9 @@ TEST_F(BackupCli, AutomaticBackupTellsAFailureAsAFailureNeverAsNotDue) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"the cloud folder is missing", [] {}, {.environment = {"PURSO_CLOUD_DIR=" + (cli.root() / "gone").string()}},
+        {"the cloud folder is missing",
+         [] {},
+         {.environment = {"PURSO_CLOUD_DIR=" + (cli.root() / "gone").string()}},
          "the automatic backup failed"},
         // Ten of this device's automatic backups are kept: of thirteen, the three oldest go, but
         // two cannot: folders that are not empty stand under the oldest name (the listing goes

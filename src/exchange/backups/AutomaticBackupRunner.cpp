@@ -13,7 +13,8 @@ void AutomaticBackupRunner::run() {
         std::fflush(stdout);
         AutomaticBackupReport report{std::move(outcome), {}};
         report.reason = backupFailureReason(report.outcome);
-        if (report.failed()) std::fprintf(stderr, "purso: the automatic backup failed: %s\n", report.reason.c_str());
+        if (report.failed())
+            std::fprintf(stderr, "purso: the automatic backup failed: %s\n", report.reason.c_str());
         if (answer) answer(report);
     });
 }

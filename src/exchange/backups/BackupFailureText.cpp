@@ -9,7 +9,8 @@ std::string backupFailureReason(ICloudServiceError error) {
         case ICloudServiceError::noDocumentsURL: return localizedText("ICloud", "reasonFolderMissing");
         case ICloudServiceError::noEnumerator: return localizedText("ICloud", "reasonFolderUnreadable");
         case ICloudServiceError::documentOpenFailed:
-        case ICloudServiceError::unexpectedDocumentState: return localizedText("ICloud", "reasonUnreadableBackup");
+        case ICloudServiceError::unexpectedDocumentState:
+            return localizedText("ICloud", "reasonUnreadableBackup");
         case ICloudServiceError::iCloudUnavailable: return localizedText("ICloud", "reasonNoAccess");
         case ICloudServiceError::noFile: return localizedText("ICloud", "reasonNoFile");
         case ICloudServiceError::documentSaveFailed: return localizedText("ICloud", "reasonNotWritten");
@@ -22,7 +23,8 @@ std::string backupFailureReason(ExportPipeline::Failure failure) {
     switch (failure) {
         case ExportPipeline::Failure::noRecords: return localizedText("ICloud", "reasonNoEntries");
         case ExportPipeline::Failure::queryFailed: return localizedText("ICloud", "reasonJournalUnreadable");
-        case ExportPipeline::Failure::conversionToDataFailed: return localizedText("ICloud", "reasonInvalidText");
+        case ExportPipeline::Failure::conversionToDataFailed:
+            return localizedText("ICloud", "reasonInvalidText");
     }
     return localizedText("ICloud", "reasonUnknown");
 }
@@ -39,7 +41,8 @@ std::string backupFailureReason(const AutobackupOutcome& outcome) {
         case AutobackupOutcome::Step::fetch: return backupFailureReason(ExportPipeline::Failure::queryFailed);
         case AutobackupOutcome::Step::export_:
             return backupFailureReason(ExportPipeline::Failure::conversionToDataFailed);
-        case AutobackupOutcome::Step::save: return backupFailureReason(ICloudServiceError::documentSaveFailed);
+        case AutobackupOutcome::Step::save:
+            return backupFailureReason(ICloudServiceError::documentSaveFailed);
     }
     return localizedText("ICloud", "reasonUnknown");
 }

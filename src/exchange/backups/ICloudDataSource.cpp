@@ -49,7 +49,8 @@ std::vector<ICloudBackup> ICloudDataSource::readBackups(const std::vector<std::s
                                                         const BackupFilenameService& filenames) {
     std::vector<ICloudBackup> backups;
     for (const auto& name : names)
-        if (auto metadata = filenames.parseBackupFilename(name)) backups.push_back({std::move(*metadata), name});
+        if (auto metadata = filenames.parseBackupFilename(name))
+            backups.push_back({std::move(*metadata), name});
     std::stable_sort(backups.begin(), backups.end(),
                      [](const auto& a, const auto& b) { return a.metadata.date > b.metadata.date; });
     return backups;

@@ -5,7 +5,8 @@ namespace purso {
 ICloudFlowCoordinator::ICloudFlowCoordinator(std::shared_ptr<NavigationController> navigationController,
                                              ICloudFlow::DataSource& dataSource,
                                              ICloudFlow::ActionDelegate& actionDelegate,
-                                             PresentationServices services, ICloudFlow::Delegate* flowDelegate)
+                                             PresentationServices services,
+                                             ICloudFlow::Delegate* flowDelegate)
     : navigationController_(std::move(navigationController)),
       dataSource_(dataSource),
       actionDelegate_(actionDelegate),

@@ -24,12 +24,14 @@ std::shared_ptr<Screen> lockAs(const std::weak_ptr<ViewController>& weak) {
 ICloudViewController::ICloudViewController(std::shared_ptr<const PeriodStringFormatter> periodFormatter,
                                            std::shared_ptr<MainQueue> mainQueue)
     : mainQueue_(std::move(mainQueue)),
-      rows_(std::make_shared<ICloudDataSource>(false, ICloudAutoBackupFrequency::daily, std::vector<ICloudBackup>{},
-                                               std::move(periodFormatter))) {
+      rows_(std::make_shared<ICloudDataSource>(false, ICloudAutoBackupFrequency::daily,
+                                               std::vector<ICloudBackup>{}, std::move(periodFormatter))) {
     setTitle(localizedText("OthersFlow", "iCloud"));
 }
 
-void ICloudViewController::viewWillAppear(bool /*animated*/) { reloadData(); }
+void ICloudViewController::viewWillAppear(bool /*animated*/) {
+    reloadData();
+}
 
 void ICloudViewController::viewDidDisappear(bool /*animated*/) {
     if (!mainQueue_) return;
@@ -67,7 +69,8 @@ void ICloudViewController::listBackups() {
                 self->showFailure("listFailed", backupFailureReason(names.error()));
             return;
         }
-        self->rows_->setBackups(ICloudDataSource::readBackups(*names, self->dataSource->backupFilenameService()));
+        self->rows_->setBackups(
+            ICloudDataSource::readBackups(*names, self->dataSource->backupFilenameService()));
         self->notify(ScreenChange::Kind::reloadData);
     });
 }
@@ -91,7 +94,9 @@ void ICloudViewController::didSelectRow(IndexPath indexPath) {
 }
 
 void ICloudViewController::backUpNow() {
-    std::weak_ptr<CircularProgressViewController> overlay = CircularProgressViewController::present(*this, *mainQueue_);
+    if (!mainQueue_) return;
+    std::weak_ptr<CircularProgressViewController> overlay =
+        CircularProgressViewController::present(*this, *mainQueue_);
     std::weak_ptr<ViewController> weak = weak_from_this();
     // A folder that is not there fails at once, before the whole journal is exported.
     dataSource->listBackupFiles([weak, overlay](ICloudService::Result<std::vector<std::string>> names) {
@@ -118,22 +123,27 @@ void ICloudViewController::exportAndSave(std::weak_ptr<CircularProgressViewContr
                 return self->fail(overlay, "backupFailed", backupFailureReason(ICloudServiceError::unknown));
             const auto count = exported->records ? static_cast<std::int64_t>(exported->records->size()) : 0;
             auto filename = self->dataSource->backupFilenameService().makeBackupFilename(count, false);
-            self->delegate->saveBackupFile(
-                std::move(exported->data), std::move(filename), [weak, overlay](ICloudService::Result<void> saved) {
-                    auto self = lockAs<ICloudViewController>(weak);
-                    if (!self) return;
-                    if (!saved) return self->fail(overlay, "backupFailed", backupFailureReason(saved.error()));
-                    auto shown = overlay.lock();
-                    if (!shown) return self->reloadData();
-                    shown->finish(true, [weak] {
-                        if (auto self = lockAs<ICloudViewController>(weak)) self->reloadData();
-                    });
-                });
+            self->delegate->saveBackupFile(std::move(exported->data), std::move(filename),
+                                           [weak, overlay](ICloudService::Result<void> saved) {
+                                               auto self = lockAs<ICloudViewController>(weak);
+                                               if (!self) return;
+                                               if (!saved)
+                                                   return self->fail(overlay, "backupFailed",
+                                                                     backupFailureReason(saved.error()));
+                                               auto shown = overlay.lock();
+                                               if (!shown) return self->reloadData();
+                                               shown->finish(true, [weak] {
+                                                   if (auto self = lockAs<ICloudViewController>(weak))
+                                                       self->reloadData();
+                                               });
+                                           });
         });
 }
 
 void ICloudViewController::restore(const ICloudBackup& backup) {
-    std::weak_ptr<CircularProgressViewController> overlay = CircularProgressViewController::present(*this, *mainQueue_);
+    if (!mainQueue_) return;
+    std::weak_ptr<CircularProgressViewController> overlay =
+        CircularProgressViewController::present(*this, *mainQueue_);
     std::weak_ptr<ViewController> weak = weak_from_this();
     delegate->readBackupFile(backup.filename, [weak, overlay, filename = backup.filename](
                                                   ICloudService::Result<std::string> data) {
@@ -143,7 +153,8 @@ void ICloudViewController::restore(const ICloudBackup& backup) {
         // The import dialogue starts once the overlay has gone.
         auto bytes = std::make_shared<std::string>(std::move(*data));
         auto startImport = [weak, bytes, filename] {
-            if (auto self = lockAs<ICloudViewController>(weak)) self->importRecords(std::move(*bytes), filename);
+            if (auto self = lockAs<ICloudViewController>(weak))
+                self->importRecords(std::move(*bytes), filename);
         };
         auto shown = overlay.lock();
         if (shown && shown->presentingViewController()) return shown->dismiss(true, std::move(startImport));
@@ -193,13 +204,14 @@ void ICloudViewController::deleteBackup(const std::string& filename) {
             self->showFailure("deleteFailed", backupFailureReason(deleted.error()));
             return self->reloadData();
         }
-        if (const auto row = self->rows_->removeBackup(filename)) self->notify(ScreenChange::rowsDeleted({*row}));
+        if (const auto row = self->rows_->removeBackup(filename))
+            self->notify(ScreenChange::rowsDeleted({*row}));
         self->reloadData();
     });
 }
 
-void ICloudViewController::fail(const std::weak_ptr<CircularProgressViewController>& overlay, const char* titleKey,
-                                std::string reason) {
+void ICloudViewController::fail(const std::weak_ptr<CircularProgressViewController>& overlay,
+                                const char* titleKey, std::string reason) {
     std::weak_ptr<ViewController> weak = weak_from_this();
     auto tell = [weak, titleKey, reason = std::move(reason)] {
         auto self = lockAs<ICloudViewController>(weak);

@@ -44,9 +44,9 @@ public:
     ICloudViewController(std::shared_ptr<const PeriodStringFormatter> periodFormatter,
                          std::shared_ptr<MainQueue> mainQueue);
 
-    ICloudScreen::DataSource* dataSource = nullptr;        // not owned
-    ICloudScreen::Delegate* delegate = nullptr;            // not owned
-    ICloudScreen::FlowDelegate* flowDelegate = nullptr;    // not owned
+    ICloudScreen::DataSource* dataSource = nullptr;      // not owned
+    ICloudScreen::Delegate* delegate = nullptr;          // not owned
+    ICloudScreen::FlowDelegate* flowDelegate = nullptr;  // not owned
 
     const TableDataSource* tableDataSource() const override { return rows_.get(); }
     const ICloudDataSource& rows() const { return *rows_; }

@@ -16,14 +16,16 @@ protected:
     void SetUp() override {
         BackupTest::SetUp();
         service = std::make_unique<AutobackupServiceImplementation>(
-            AutobackupServiceImplementation::Services{std::shared_ptr<ICloudService>(std::shared_ptr<void>(), &iCloud),
-                                                      filenames, dates, settings, store.get(), exportService},
+            AutobackupServiceImplementation::Services{
+                std::shared_ptr<ICloudService>(std::shared_ptr<void>(), &iCloud), filenames, dates, settings,
+                store.get(), exportService},
             queue, main);
     }
 
     // An automatic backup of this device written `hours` ago on the wall clock.
     std::string ownBackup(double hours) {
-        const auto name = ExchangeDateFormatter::string(dates->currentDate() - hours * 3600) + " ##5##Kitchen Pad#AUTO#.csv";
+        const auto name = ExchangeDateFormatter::string(dates->currentDate() - hours * 3600) +
+                          " ##5##Kitchen Pad#AUTO#.csv";
         writeBackup(name, "x");
         return name;
     }
@@ -43,11 +45,21 @@ TEST_F(AutomaticBackup, RunsOnlyWhenDueAndSaysWhyWhenItFails) {
     std::string recent;
     const std::vector<Case> cases = {
         {"due: no automatic backup of this device yet", [] {}, Kind::written, {written}, ""},
-        {"not due: the last one is an hour old", [&] { recent = ownBackup(1); }, Kind::notDue, {"recent"}, ""},
+        {"not due: the last one is an hour old",
+         [&] { recent = ownBackup(1); },
+         Kind::notDue,
+         {"recent"},
+         ""},
         {"cloud backups off",
-         [&] { ASSERT_TRUE(defaults->set(settingsKeys::kKeyICloudSync, false)); }, Kind::disabled, {}, ""},
+         [&] { ASSERT_TRUE(defaults->set(settingsKeys::kKeyICloudSync, false)); },
+         Kind::disabled,
+         {},
+         ""},
         // Last: the service keeps the folder it resolved first, for the life of the process.
-        {"the folder is missing", [&] { fs::remove_all(cloud.path()); }, Kind::failed, {},
+        {"the folder is missing",
+         [&] { fs::remove_all(cloud.path()); },
+         Kind::failed,
+         {},
          "The backup folder is missing or cannot be read."},
     };
     add(-1, category("Food"), at(2024, 3, 1));
@@ -58,7 +70,8 @@ TEST_F(AutomaticBackup, RunsOnlyWhenDueAndSaysWhyWhenItFails) {
         c.arrange();
 
         std::vector<AutomaticBackupReport> reports;
-        AutomaticBackupRunner runner(*service, [&](const AutomaticBackupReport& report) { reports.push_back(report); });
+        AutomaticBackupRunner runner(*service,
+                                     [&](const AutomaticBackupReport& report) { reports.push_back(report); });
         ::testing::internal::CaptureStderr();
         runner.run();
         EXPECT_TRUE(reports.empty()) << "the answer comes on the main queue";

@@ -33,8 +33,9 @@ class BackupServices final : public ICloudFlow::DataSource, public ICloudFlow::A
 public:
     BackupServices(CoreDataStorageImplementation& store, ICloudService& cloud,
                    std::shared_ptr<const BackupFilenameService> filenames,
-                   std::shared_ptr<SettingsStorageImplementation> settings, std::shared_ptr<ExportService> exporter,
-                   std::shared_ptr<ImportDelegate> importer, MainQueue& main)
+                   std::shared_ptr<SettingsStorageImplementation> settings,
+                   std::shared_ptr<ExportService> exporter, std::shared_ptr<ImportDelegate> importer,
+                   MainQueue& main)
         : store_(store),
           cloud_(cloud),
           filenames_(std::move(filenames)),
@@ -45,7 +46,9 @@ public:
 
     bool isICloudSyncEnabled() override { return settings_->isICloudSyncEnabled(); }
     ICloudAutoBackupFrequency autobackupFrequency() override { return settings_->autobackupFrequency(); }
-    void listBackupFiles(ListCompletion completion) override { cloud_.listBackupFiles(std::move(completion)); }
+    void listBackupFiles(ListCompletion completion) override {
+        cloud_.listBackupFiles(std::move(completion));
+    }
     const BackupFilenameService& backupFilenameService() override { return *filenames_; }
 
     void toggleICloudSetting(ICloudSettingItem item) override { settings_->toggleICloudSetting(item); }
@@ -118,10 +121,13 @@ protected:
     FakeClock clock{*makeTimeStamp(2024, 3, 10, 9, 0, 0), *TimeZone::named("Europe/Moscow")};
     std::shared_ptr<DateServiceImplementation> dates = std::make_shared<DateServiceImplementation>(clock);
     std::shared_ptr<BackupFilenameServiceImplementation> filenames =
-        std::make_shared<BackupFilenameServiceImplementation>(dates, std::make_shared<FakeDeviceInfo>("Kitchen Pad"));
+        std::make_shared<BackupFilenameServiceImplementation>(
+            dates, std::make_shared<FakeDeviceInfo>("Kitchen Pad"));
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    std::shared_ptr<SettingsStorageImplementation> settings = std::make_shared<SettingsStorageImplementation>(defaults);
-    ICloudServiceImplementation iCloud{std::make_shared<FolderCloudDocumentContainer>(cloud.path()), queue, main};
+    std::shared_ptr<SettingsStorageImplementation> settings =
+        std::make_shared<SettingsStorageImplementation>(defaults);
+    ICloudServiceImplementation iCloud{std::make_shared<FolderCloudDocumentContainer>(cloud.path()), queue,
+                                       main};
     std::shared_ptr<ExportServiceImplementation> exportService =
         std::make_shared<ExportServiceImplementation>(converter, queue, main);
 

@@ -33,7 +33,8 @@ std::vector<std::string> shownRows(const TableDataSource& table) {
     std::vector<std::string> rows;
     for (int section = 0; section < table.numberOfSections(); ++section) {
         rows.push_back("#");
-        for (int row = 0; row < table.numberOfRows(section); ++row) rows.push_back(rowText(table.cell({section, row})));
+        for (int row = 0; row < table.numberOfRows(section); ++row)
+            rows.push_back(rowText(table.cell({section, row})));
     }
     return rows;
 }
@@ -84,7 +85,9 @@ protected:
         return screen;
     }
     AlertController* alert() const { return dynamic_cast<AlertController*>(front()); }
-    CircularProgressViewController* overlay() const { return dynamic_cast<CircularProgressViewController*>(front()); }
+    CircularProgressViewController* overlay() const {
+        return dynamic_cast<CircularProgressViewController*>(front());
+    }
 
     void tap(const std::string& title) {
         const auto& table = *screen().tableDataSource();
@@ -164,7 +167,8 @@ TEST_F(BackupScreen, TheSwitchTurnsBackupsOnAndOff) {
 
 TEST_F(BackupScreen, TheFrequencyGoesRoundTheCycle) {
     const auto frequency = [&] { return rows()[3]; };
-    ASSERT_TRUE(defaults->set(settingsKeys::kKeyICloudAutoBackupFrequency, std::int64_t{7}));  // reads as daily
+    ASSERT_TRUE(
+        defaults->set(settingsKeys::kKeyICloudAutoBackupFrequency, std::int64_t{7}));  // reads as daily
     open();
     EXPECT_EQ(frequency(), "Automatic backup | Daily");
     std::vector<std::string> seen;
@@ -211,9 +215,9 @@ TEST_F(BackupScreen, EachFailureEndsWithAnAlertThatSaysWhy) {
     const std::vector<Case> cases = {
         {"backing up an empty journal", [] {}, [&] { tap("Back up now"); }, true, "No backup was made",
          "There are no entries to back up."},
-        {"restoring what is no file",
-         [&] { fs::create_directory(documents / backup); }, [&] { tap("March 9, 2024"); }, true,
-         "The backup was not restored", "The backup file cannot be read."},
+        {"restoring what is no file", [&] { fs::create_directory(documents / backup); },
+         [&] { tap("March 9, 2024"); }, true, "The backup was not restored",
+         "The backup file cannot be read."},
         {"restoring a backup gone meanwhile", [&] { writeBackup(backup, "x"); },
          [&] {
              fs::remove(documents / backup);
@@ -306,7 +310,8 @@ TEST_F(BackupScreen, DeletingAsksFirst) {
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->title(), "Confirm deletion");
     EXPECT_EQ(alert()->message(),
-              "Are you sure you want to delete the backup made on March 9, 2024 on the device Office PC? It holds 1 "
+              "Are you sure you want to delete the backup made on March 9, 2024 on the device Office PC? It "
+              "holds 1 "
               "entry.");
     tapButton("Cancel");
     EXPECT_THAT(files(), ElementsAre(name));
