@@ -101,6 +101,7 @@ QVariant CellListModel::data(const QModelIndex& index, int role) const {
         case RowHeightRole: return cell.height.value_or(0.0);
         case SectionTitleRole: return row.firstInSection ? optionalText(row.sectionTitle) : QVariant{};
         case FirstInSectionRole: return row.firstInSection;
+        case SwitchValueRole: return cell.switchValue ? QVariant(*cell.switchValue) : QVariant{};
         default: return {};
     }
 }
@@ -128,7 +129,8 @@ QHash<int, QByteArray> CellListModel::roleNames() const {
             {ActionTitleRole, "actionTitle"},
             {RowHeightRole, "rowHeight"},
             {SectionTitleRole, "sectionTitle"},
-            {FirstInSectionRole, "firstInSection"}};
+            {FirstInSectionRole, "firstInSection"},
+            {SwitchValueRole, "switchValue"}};
 }
 
 std::vector<CellListModel::Row> CellListModel::read(const TableDataSource* table) {

@@ -50,7 +50,8 @@ public:
         ActionTitleRole,
         RowHeightRole,
         SectionTitleRole,
-        FirstInSectionRole
+        FirstInSectionRole,
+        SwitchValueRole
     };
 
     // Where the rows' cells come from: the screen's table in use, asked at each read (nothing

@@ -37,6 +37,8 @@ Column {
     required property real rowHeight
     required property var sectionTitle
     required property bool firstInSection
+    // A switch at the row's end (true or false), or undefined: none.
+    required property var switchValue
 
     property QtObject tableScreen: null
     property real listWidth: 0
@@ -202,6 +204,21 @@ Column {
                     font.pixelSize: cell.valueSize
                     font.bold: cell.valueBold
                     color: cell.valueColor ?? row.Material.foreground
+                }
+
+                // Tab reaches it and Space turns it, as a tap on the row does; the screen then
+                // shows the row anew with the setting's new state.
+                Switch {
+                    objectName: "rowSwitch"
+                    visible: cell.switchValue !== undefined
+                    checked: cell.switchValue === true
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: cell.title
+                    onToggled: {
+                        checked = Qt.binding(() => cell.switchValue === true)
+                        if (cell.selectable)
+                            cell.tableScreen.select(cell.index)
+                    }
                 }
 
                 IconImage {
