@@ -1,10 +1,13 @@
 #include "app/AllDependencies.h"
 
+#include <cstdlib>
+
 #include "app/dialogues/ImportServiceDelegate.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ImportServiceImplementation.h"
 #include "platform/DataFolder.h"
+#include "platform/PrivateFiles.h"
 #include "platform/JsonFileUserDefaults.h"
 #include "protection/LockerServiceImplementation.h"
 #include "settings/ReviewsAdapter.h"
@@ -25,6 +28,16 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     ports.linkOpener = std::make_shared<XdgLinkOpener>();
     ports.storeReview = std::make_shared<DecliningStoreReview>();
     ports.makeImportService = standardImportService;
+    ports.mailComposer = std::make_shared<XdgEmailComposer>();
+    ports.deviceInfo = std::make_shared<HostDeviceInfo>();
+    const auto cloudFolder = cloudFolderPath();
+    ports.cloudContainer = std::make_shared<FolderCloudDocumentContainer>(cloudFolder);
+    // A fresh install has no backup folder yet: the default one (in the data folder) is made
+    // before the backup store first looks at it. A folder the user named is never made.
+    ports.prepareCloudFolder = [cloudFolder] {
+        const char* named = std::getenv("PURSO_CLOUD_DIR");
+        if (cloudFolder && !(named && *named)) (void)ensurePrivateFolder(*cloudFolder);
+    };
     return ports;
 }
 
@@ -51,11 +64,51 @@ AllDependencies::~AllDependencies() {
     // Work on the background queue (an import writing through the store's bulk connection) uses
     // the services below: it ends before they go, never beside their destruction.
     if (ports_.backgroundQueue) ports_.backgroundQueue->waitForQueuedWork();
+    // They hold references into the services below.
+    autobackupService_.reset();
+    iCloudService_.reset();
+    exportService_.reset();
 }
 
 const DateIntervalService& AllDependencies::dateIntervalService() {
     if (!dateIntervalService_) dateIntervalService_ = std::make_unique<DateIntervalServiceImplementation>(*dateService_);
     return *dateIntervalService_;
+}
+
+const std::shared_ptr<ExportServiceImplementation>& AllDependencies::exportService() {
+    if (!exportService_)
+        exportService_ = std::make_shared<ExportServiceImplementation>(
+            std::make_shared<ExportImportDataConverterImplementation>(), *ports_.backgroundQueue, *ports_.mainQueue);
+    return exportService_;
+}
+
+ICloudServiceImplementation& AllDependencies::iCloudService() {
+    if (!iCloudService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
+    if (!iCloudService_)
+        iCloudService_ = std::make_shared<ICloudServiceImplementation>(ports_.cloudContainer, *ports_.backgroundQueue,
+                                                                       *ports_.mainQueue);
+    return *iCloudService_;
+}
+
+const BackupFilenameServiceImplementation& AllDependencies::backupFilenameService() {
+    if (!backupFilenameService_)
+        backupFilenameService_ = std::make_shared<BackupFilenameServiceImplementation>(dateService_, ports_.deviceInfo);
+    return *backupFilenameService_;
+}
+
+AutobackupServiceImplementation& AllDependencies::autobackupService() {
+    if (!autobackupService_) {
+        iCloudService();
+        backupFilenameService();
+        autobackupService_ = std::make_unique<AutobackupServiceImplementation>(
+            AutobackupServiceImplementation::Services{
+                iCloudService_, backupFilenameService_, dateService_,
+                // Not owned: the container keeps the settings storage for its whole life.
+                std::shared_ptr<const ICloudSettingsStorage>(std::shared_ptr<void>(), settingsStorage_.get()),
+                storage_.get(), exportService()},
+            *ports_.backgroundQueue, *ports_.mainQueue);
+    }
+    return *autobackupService_;
 }
 
 LockerService& AllDependencies::lockerService() {

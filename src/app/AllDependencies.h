@@ -10,7 +10,15 @@
 #include "model/DateIntervalService.h"
 #include "model/DateService.h"
 #include "model/DayCounterService.h"
+#include "exchange/AutobackupServiceImplementation.h"
+#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/ExportServiceImplementation.h"
+#include "exchange/ICloudServiceImplementation.h"
 #include "platform/BackgroundQueue.h"
+#include "platform/CloudDocumentContainer.h"
+#include "platform/DeviceInfo.h"
+#include "platform/FileSaveDialog.h"
+#include "platform/MailComposer.h"
 #include "platform/Clock.h"
 #include "platform/LinkOpener.h"
 #include "platform/MainQueue.h"
@@ -47,6 +55,14 @@ public:
         std::shared_ptr<BiometricAuthService> biometricAuthService;
         // What making and checking a PIN's verifier costs; tests choose the cheapest.
         PinHashCost pinHashCost = PinHashCost::interactive();
+        std::shared_ptr<MailComposer> mailComposer;
+        std::shared_ptr<const DeviceInfo> deviceInfo;
+        // The synced backup folder.
+        std::shared_ptr<CloudDocumentContainer> cloudContainer;
+        // Run before the backup store is first used.
+        std::function<void()> prepareCloudFolder;
+        // Where "Save as" asks the user for a file; nothing where no window can ask.
+        std::shared_ptr<FileSaveDialog> fileSaveDialog;
 
         // The Linux ports over the user's data folder, with the front end's main queue. Throws
         // FatalStartupError when no data folder can be named.
@@ -82,6 +98,18 @@ public:
     OnboardingChecker& onboardingChecker() const { return *onboardingChecker_; }
     AppRater& appRater() const { return *appRater_; }
     SettingsStorageImplementation& settingsStorage() const { return *settingsStorage_; }
+    // The exchange services over the store and the queues, made on first use.
+    const std::shared_ptr<ExportServiceImplementation>& exportService();
+    ICloudServiceImplementation& iCloudService();
+    const BackupFilenameServiceImplementation& backupFilenameService();
+    AutobackupServiceImplementation& autobackupService();
+    MailComposer& mailComposer() const { return *ports_.mailComposer; }
+    std::shared_ptr<MailComposer> sharedMailComposer() const { return ports_.mailComposer; }
+    std::shared_ptr<const DeviceInfo> deviceInfo() const { return ports_.deviceInfo; }
+    std::shared_ptr<LinkOpener> sharedLinkOpener() const { return ports_.linkOpener; }
+    // Nothing where no window can ask.
+    FileSaveDialog* fileSaveDialog() const { return ports_.fileSaveDialog.get(); }
+
     // The PIN's verifier in the data folder's credential file.
     PinCodeStorage& pinCodeStorage() const { return *pinCodeStorage_; }
     // The application's lock, made on first use.
@@ -104,6 +132,10 @@ private:
     std::unique_ptr<AppRater> appRater_;
     std::unique_ptr<SettingsStorageImplementation> settingsStorage_;
     std::shared_ptr<PinCodeStorageImplementation> pinCodeStorage_;
+    std::shared_ptr<ExportServiceImplementation> exportService_;
+    std::shared_ptr<ICloudServiceImplementation> iCloudService_;
+    std::shared_ptr<BackupFilenameServiceImplementation> backupFilenameService_;
+    std::unique_ptr<AutobackupServiceImplementation> autobackupService_;
     std::unique_ptr<LockerService> lockerService_;
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
     std::shared_ptr<const PeriodStringFormatter> periodFormatter_;

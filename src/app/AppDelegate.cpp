@@ -8,6 +8,7 @@
 #include "app/AppCoordinator.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
+#include "exchange/backups/AutomaticBackupRunner.h"
 #include "app/dialogues/CanImportRecords.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
@@ -47,6 +48,7 @@ bool AppDelegate::didFinishLaunching() {
     };
     // With a PIN set, the application starts locked: the locked tabs ask for it first.
     mainController_->lock();
+    runAutomaticBackup();
     appCoordinator_ = std::make_shared<AppCoordinator>(*window_, *mainController_, allDependencies_->onboardingChecker(),
                                                        allDependencies_->presentationServices());
     appCoordinator_->start();
@@ -88,6 +90,13 @@ void AppDelegate::openPendingFiles() {
     for (const auto& file : files) openFile(file);
 }
 
-void AppDelegate::willEnterForeground() {}
+void AppDelegate::willEnterForeground() {
+    if (window_) runAutomaticBackup();
+}
+
+void AppDelegate::runAutomaticBackup() {
+    // The run decides whether a backup is due; its failures are written to the error output.
+    AutomaticBackupRunner(allDependencies_->autobackupService()).run();
+}
 
 }  // namespace purso

@@ -23,13 +23,14 @@ public:
     AppDelegate& operator=(const AppDelegate&) = delete;
     ~AppDelegate();
 
-    // Shows the window and starts the first flow.
+    // Shows the window and starts the first flow; runs the automatic backup when it is due.
     bool didFinishLaunching();
     // Imports the file on the root screen when that screen can import; an unreadable file is
     // ignored. While the application is locked the file waits until it is unlocked. Handled in
     // every case.
     bool openFile(const std::filesystem::path& file);
     void didEnterBackground();
+    // Runs the automatic backup when it is due.
     void willEnterForeground();
 
     AllDependencies& allDependencies() const { return *allDependencies_; }
@@ -40,6 +41,7 @@ public:
 
 private:
     void openPendingFiles();
+    void runAutomaticBackup();
 
     std::vector<std::filesystem::path> pendingFiles_;
     // Work posted for later asks this whether the delegate is still there.

@@ -249,4 +249,63 @@ bool MainController::pinCodeMatches(const StoredPinCode& stored, std::string_vie
     return purso::pinCodeMatches(stored, pin);
 }
 
+// Settings screen
+
+bool MainController::isCurrencyAmountFormat() const { return dependencies.settingsStorage().isCurrencyAmountFormat(); }
+
+void MainController::toggleSetting(SettingsScreen::Item item) { dependencies.settingsStorage().toggleSetting(item); }
+
+// Export
+
+std::string MainController::makeExportFilename() { return dependencies.backupFilenameService().makeExportFilename(); }
+
+bool MainController::canSendMail() { return dependencies.mailComposer().canSendMail(); }
+
+void MainController::exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
+                                   ExportPipeline::Completion completion) {
+    ExportPipeline(dependencies.storage(), dependencies.exportService(), dependencies.mainQueue())
+        .run(predicate, std::move(progress), std::move(completion));
+}
+
+std::expected<void, MailComposer::_Error> MainController::composeMail(const MailMessage& message) {
+    return dependencies.mailComposer().compose(message);
+}
+
+void MainController::chooseExportDestination(std::string suggestedName, std::string mimeType,
+                                             FileSaveDialog::Completion completion) {
+    if (auto* dialog = dependencies.fileSaveDialog())
+        return dialog->chooseDestination(std::move(suggestedName), std::move(mimeType), std::move(completion));
+    dependencies.mainQueue().async([completion = std::move(completion)] {
+        if (completion) completion(std::nullopt);
+    });
+}
+
+// Backups
+
+bool MainController::isICloudSyncEnabled() { return dependencies.settingsStorage().isICloudSyncEnabled(); }
+
+ICloudAutoBackupFrequency MainController::autobackupFrequency() {
+    return dependencies.settingsStorage().autobackupFrequency();
+}
+
+void MainController::listBackupFiles(ListCompletion completion) {
+    dependencies.iCloudService().listBackupFiles(std::move(completion));
+}
+
+const BackupFilenameService& MainController::backupFilenameService() { return dependencies.backupFilenameService(); }
+
+void MainController::toggleICloudSetting(ICloudSettingItem item) { dependencies.settingsStorage().toggleICloudSetting(item); }
+
+void MainController::saveBackupFile(std::string data, std::string filename, Done completion) {
+    dependencies.iCloudService().saveBackupFile(std::move(data), std::move(filename), std::move(completion));
+}
+
+void MainController::readBackupFile(std::string filename, ReadCompletion completion) {
+    dependencies.iCloudService().readBackupFile(std::move(filename), std::move(completion));
+}
+
+void MainController::deleteBackupFile(std::string filename, Done completion) {
+    dependencies.iCloudService().deleteBackupFile(std::move(filename), std::move(completion));
+}
+
 }  // namespace purso

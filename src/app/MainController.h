@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "app/categories/EditCategoriesFlow.h"
+#include "app/others/OthersFlow.h"
+#include "exchange/backups/ICloudFlow.h"
+#include "exchange/export/ExportFlow.h"
+#include "settings/screens/SettingsScreen.h"
 #include "app/dialogues/ImportDelegate.h"
 #include "app/journal/JournalFlow.h"
 #include "entry/RecordFlow.h"
@@ -29,12 +33,16 @@ class MainController final : public JournalFlow::DataSource,
                              public LockableFlow::ActionDelegate,
                              public RecordFlow::DataSource,
                              public RecordFlow::ActionDelegate,
-                             public EditCategoriesFlow::DataSource,
-                             public EditCategoriesFlow::ActionDelegate,
+                             public OthersFlow::DataSource,
+                             public OthersFlow::ActionDelegate,
                              public ReportFlow::DataSource,
                              public ReportFlow::ActionDelegate,
-                             public PasswordSettingScreen::DataSource,
-                             public PasswordSettingScreen::ActionDelegate {
+                             public SettingsScreen::DataSource,
+                             public SettingsScreen::Delegate,
+                             public ExportFlow::DataSource,
+                             public ExportFlow::ActionDelegate,
+                             public ICloudFlow::DataSource,
+                             public ICloudFlow::ActionDelegate {
 public:
     using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
     using BiometryCompletion = LockableFlow::ActionDelegate::BiometryCompletion;
@@ -129,12 +137,37 @@ public:
     // application delegate then does what waited for it.
     std::function<void()> unlockObserver;
 
+    // Settings screen: the settings storage's.
+    bool isCurrencyAmountFormat() const override;
+    void toggleSetting(SettingsScreen::Item item) override;
+
+    // Export: the file name, the mail program, the export pipeline, the save dialog.
+    std::string makeExportFilename() override;
+    bool canSendMail() override;
+    void exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
+                       ExportPipeline::Completion completion) override;
+    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message) override;
+    // Without a window to ask, the answer is no file (on the main queue).
+    void chooseExportDestination(std::string suggestedName, std::string mimeType,
+                                 FileSaveDialog::Completion completion) override;
+
+    // Backups: the backup settings and the cloud backup store of the container.
+    bool isICloudSyncEnabled() override;
+    ICloudAutoBackupFrequency autobackupFrequency() override;
+    void listBackupFiles(ListCompletion completion) override;
+    const BackupFilenameService& backupFilenameService() override;
+    void toggleICloudSetting(ICloudSettingItem item) override;
+    void saveBackupFile(std::string data, std::string filename, Done completion) override;
+    void readBackupFile(std::string filename, ReadCompletion completion) override;
+    void deleteBackupFile(std::string filename, Done completion) override;
+    ImportDelegate& importDelegate() override { return *this; }
+
     // The predicate fetchReportRecords uses, at this moment.
     RecordFetchPredicate reportPredicate();
     // The entries of a period type and (when given) of the categories of those names, at this
     // moment, matched as the saved filters are.
     RecordFetchPredicate predicate(const PeriodType& periodType,
-                                   const std::optional<std::vector<std::string>>& categoryNames);
+                                   const std::optional<std::vector<std::string>>& categoryNames) override;
 };
 
 }  // namespace purso

@@ -2,7 +2,12 @@
 
 #include "app/AllDependencies.h"
 #include "app/MainController.h"
-#include "app/PlaceholderFlowCoordinator.h"
+#include "app/onboarding/OnboardingFlowCoordinator.h"
+#include "app/others/OthersFlowCoordinator.h"
+#include "entry/AmountStringFormatterImplementation.h"
+#include "exchange/backups/ICloudFlowCoordinator.h"
+#include "exchange/export/ExportFlowCoordinator.h"
+#include "settings/screens/SettingsViewController.h"
 #include "app/journal/JournalFlowCoordinator.h"
 #include "entry/RecordFlowCoordinator.h"
 #include "reports/flow/ReportFlowCoordinator.h"
@@ -50,7 +55,7 @@ void MainFlowCoordinator::start() {
                                                 dataSource, actionDelegate, nullptr, services_),
         journalFlow,
         reportFlow,
-        std::make_shared<PlaceholderFlowCoordinator>(othersStack, localizedText("TabTitles", "settings")),
+        makeOthersFlow(othersStack),
     };
     for (const auto& flow : flows) {
         addChild(flow);
@@ -62,6 +67,48 @@ void MainFlowCoordinator::start() {
     reportStack->setTabBarItem({localizedText("TabTitles", "report"), "chart.pie.fill"});
     othersStack->setTabBarItem({localizedText("TabTitles", "settings"), "gear"});
     tabBarController_->setViewControllers({newRecordStack, journalStack, reportStack, othersStack});
+}
+
+std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::shared_ptr<NavigationController> stack) {
+    OthersFlowCoordinator::Flows flows;
+    flows.export_ = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
+        auto flow = std::make_shared<ExportFlowCoordinator>(std::move(stack), static_cast<ExportFlow::DataSource&>(dataSource),
+                                                            static_cast<ExportFlow::ActionDelegate&>(actionDelegate),
+                                                            services_);
+        flow->flowDelegate = this;
+        return std::shared_ptr<Coordinator>(flow);
+    };
+    flows.iCloud = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
+        return std::shared_ptr<Coordinator>(std::make_shared<ICloudFlowCoordinator>(
+            std::move(stack), static_cast<ICloudFlow::DataSource&>(dataSource),
+            static_cast<ICloudFlow::ActionDelegate&>(actionDelegate), services_,
+            static_cast<ICloudFlow::Delegate*>(this)));
+    };
+    flows.additionalSettings = OthersFlowCoordinator::pushingScreen([this] {
+        auto screen = std::make_shared<SettingsViewController>(std::make_shared<AmountStringFormatterImplementation>());
+        screen->dataSource = &dataSource;
+        screen->delegate = &actionDelegate;
+        return screen;
+    });
+    flows.onboarding = [queue = services_.mainQueue](OnboardingFlow::Input input, OnboardingFlow::Delegate& delegate) {
+        return std::shared_ptr<Coordinator>(std::make_shared<OnboardingFlowCoordinator>(std::move(input), delegate, *queue));
+    };
+    auto& dependencies = dataSource.dependencies;
+    auto flow = std::make_shared<OthersFlowCoordinator>(
+        std::move(stack), static_cast<OthersFlow::DataSource&>(dataSource),
+        static_cast<OthersFlow::ActionDelegate&>(actionDelegate), &dependencies.appRater(), services_.mainQueue,
+        OthersScreen::Services{dependencies.sharedMailComposer(), dependencies.sharedLinkOpener(), dependencies.deviceInfo()},
+        std::move(flows));
+    othersFlow_ = flow;
+    return flow;
+}
+
+void MainFlowCoordinator::exportFlowDidFinish(Coordinator& flow) {
+    if (auto others = othersFlow_.lock()) others->removeChild(flow);
+}
+
+void MainFlowCoordinator::iCloudFlowDidFinish(Coordinator& flow) {
+    if (auto others = othersFlow_.lock()) others->removeChild(flow);
 }
 
 RecordEditFlowFactory MainFlowCoordinator::entryEditFlowFactory() {

@@ -8,6 +8,8 @@
 #include "kit/BaseCoordinator.h"
 #include "kit/LockableFlow.h"
 #include "kit/LockableNavigationController.h"
+#include "exchange/backups/ICloudFlow.h"
+#include "exchange/export/ExportFlow.h"
 #include "protection/screens/BiometryUnlockPinScreen.h"
 #include "protection/screens/PinCodeScreen.h"
 
@@ -17,6 +19,7 @@ class MainController;
 class Window;
 
 class BiometryUnlockPinCodeViewController;
+class OthersFlowCoordinator;
 
 // The main screens: a tab bar of four stacks, in order the new entry, the journal, the reports
 // and the others menu, each run by its flow. Making it puts the tab bar in the window.
@@ -29,7 +32,9 @@ class MainFlowCoordinator final : public BaseCoordinator,
                                   public LockableFlow::DataSource,
                                   public LockableFlow::ActionDelegate,
                                   private PinCodeScreen::UnlockDelegate,
-                                  private BiometryUnlockPinScreen::Delegate {
+                                  private BiometryUnlockPinScreen::Delegate,
+                                  private ExportFlow::Delegate,
+                                  private ICloudFlow::Delegate {
 public:
     enum class Tab { newRecord = 0, journal = 1, report = 2, others = 3 };
 
@@ -69,6 +74,9 @@ public:
 
 private:
     std::shared_ptr<LockableNavigationController> makeLockableStack();
+    std::shared_ptr<OthersFlowCoordinator> makeOthersFlow(std::shared_ptr<NavigationController> stack);
+    void exportFlowDidFinish(Coordinator& flow) override;
+    void iCloudFlowDidFinish(Coordinator& flow) override;
     void coverWindow();
     void uncoverWindow();
 
@@ -78,6 +86,7 @@ private:
     PresentationServices services_;
     std::shared_ptr<RootTabBarController> tabBarController_;
     std::shared_ptr<BiometryUnlockPinCodeViewController> windowLockScreen_;
+    std::weak_ptr<OthersFlowCoordinator> othersFlow_;
 };
 
 }  // namespace purso

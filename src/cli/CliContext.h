@@ -14,8 +14,7 @@
 namespace purso::cli {
 
 // The application as a command sees it: the window's service container and main controller on
-// the user's data folder, plus the exchange services the backup and export screens wire over the
-// container's store and queues. Opening it opens the store (FatalStartupError when it cannot).
+// the user's data folder. Opening it opens the store (FatalStartupError when it cannot).
 class CliContext {
 public:
     CliContext();
@@ -30,10 +29,10 @@ public:
     const ActualFormatAmountStringFormatter& amounts() const { return *presentation_.amountFormatter; }
     const PeriodStringFormatter& periods() const { return *presentation_.periodFormatter; }
 
-    std::shared_ptr<ExportServiceImplementation> exportService() { return exportService_; }
-    ICloudServiceImplementation& iCloudService() { return *iCloudService_; }
-    const BackupFilenameService& backupFilenames() const { return *backupFilenames_; }
-    AutobackupServiceImplementation& autobackup() { return *autobackup_; }
+    std::shared_ptr<ExportServiceImplementation> exportService() { return dependencies_->exportService(); }
+    ICloudServiceImplementation& iCloudService() { return dependencies_->iCloudService(); }
+    const BackupFilenameService& backupFilenames() const { return dependencies_->backupFilenameService(); }
+    AutobackupServiceImplementation& autobackup() { return dependencies_->autobackupService(); }
     // A fresh install has no cloud folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
     void ensureDefaultCloudFolder();
@@ -44,10 +43,6 @@ private:
     std::unique_ptr<MainController> controller_;
     PresentationServices presentation_;
     StatsServiceImplementation stats_;
-    std::shared_ptr<ExportServiceImplementation> exportService_;
-    std::shared_ptr<ICloudServiceImplementation> iCloudService_;
-    std::shared_ptr<BackupFilenameServiceImplementation> backupFilenames_;
-    std::unique_ptr<AutobackupServiceImplementation> autobackup_;
 };
 
 }  // namespace purso::cli

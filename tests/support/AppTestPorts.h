@@ -5,6 +5,8 @@
 
 #include "app/AllDependencies.h"
 #include "support/FakeClock.h"
+#include "support/FakeDeviceInfo.h"
+#include "support/FakeMailComposer.h"
 #include "support/FakeImportService.h"
 #include "support/FakeLinkOpener.h"
 #include "support/FakeStoreReview.h"
@@ -24,6 +26,8 @@ struct AppTestPorts {
     std::shared_ptr<FakeLinkOpener> linkOpener = std::make_shared<FakeLinkOpener>();
     std::shared_ptr<FakeStoreReview> storeReview = std::make_shared<FakeStoreReview>();
     std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
+    std::shared_ptr<FakeMailComposer> mailComposer = std::make_shared<FakeMailComposer>();
+    std::shared_ptr<FakeDeviceInfo> deviceInfo = std::make_shared<FakeDeviceInfo>();
     // None by default: the machine offers no biometric check.
     std::shared_ptr<BiometricAuthService> biometricAuthService;
     int importServicesMade = 0;
@@ -39,6 +43,11 @@ struct AppTestPorts {
         ports.storeReview = storeReview;
         ports.biometricAuthService = biometricAuthService;
         ports.pinHashCost = PinHashCost::cheapest();
+        ports.mailComposer = mailComposer;
+        ports.deviceInfo = deviceInfo;
+        // The backup folder, in the data folder.
+        std::filesystem::create_directories(dataFolder / "backups");
+        ports.cloudContainer = std::make_shared<FolderCloudDocumentContainer>(dataFolder / "backups");
         ports.makeImportService = [this](AllDependencies&) {
             ++importServicesMade;
             return importService;
