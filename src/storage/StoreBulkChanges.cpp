@@ -273,7 +273,10 @@ bool CoreDataStorageImplementation::writePending(BulkChange& bulk) {
 
 StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(const BatchFetchPredicate& predicate) {
     if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+    // The entries of a category that is no longer in the journal are none: without its filter
+    // the question would take the entries of every category, and a change would move them all.
     const auto category = resolve(predicate.categoryId);
+    if (!category) return std::vector<Record>{};
     const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
     std::optional<std::string> needle;
     if (predicate.noteContains && !trimmed(*predicate.noteContains).empty())
@@ -281,7 +284,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
 
     std::vector<std::string> parts;
     if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
-    if (category) parts.push_back("toCategory = ?");
+    parts.push_back("toCategory = ?");
     if (subcategory) parts.push_back("toSubcategory = ?");
     if (needle) parts.push_back("instr(noteFolded, ?) > 0");
     std::string sql = kRecordQuery;
@@ -293,7 +296,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
                 s.bind(index++, predicate.interval->start);
                 s.bind(index++, predicate.interval->end);
             }
-            if (category) s.bind(index++, *category);
+            s.bind(index++, *category);
             if (subcategory) s.bind(index++, *subcategory);
             if (needle) s.bind(index++, *needle);
         });

@@ -216,8 +216,15 @@ TEST_F(RecordStoreTest, BatchChangesMoveExactlyTheMatchedEntries) {
     EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, "ANNA"}), 2u);
     EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, "  "}), 3u);
     EXPECT_EQ(count({food.id, std::nullopt, Interval{at(2024, 1, 1, 0), at(2024, 1, 31, 23, 59, 59)}, std::nullopt}), 2u);
-    // A category that no longer exists restricts nothing.
-    EXPECT_EQ(count({Identifier<Category>(std::string("gone")), std::nullopt, std::nullopt, std::nullopt}), 4u);
+    // A category that is no longer in the journal takes no entry, with or without other filters,
+    // so a change built on it moves nothing.
+    const Identifier<Category> gone(std::string("gone"));
+    EXPECT_EQ(count({gone, std::nullopt, std::nullopt, std::nullopt}), 0u);
+    EXPECT_EQ(count({gone, lunch.id, std::nullopt, "anna"}), 0u);
+    ASSERT_EQ(store->applyBatchChange(transport.id, std::nullopt, store->batchRecords({gone, std::nullopt, std::nullopt, std::nullopt}).value()),
+              std::optional(StorageDone()));
+    EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, std::nullopt}), 3u);
+    EXPECT_EQ(count({transport.id, std::nullopt, std::nullopt, std::nullopt}), 1u);
 
     const auto lunches = store->batchRecords({food.id, lunch.id, std::nullopt, std::nullopt}).value();
     EXPECT_EQ(store->applyBatchChange(Identifier<Category>(std::string("gone")), std::nullopt, lunches), std::nullopt);
