@@ -54,6 +54,21 @@ struct ReportChoiceArguments {
 };
 int reportChooseCommand(Session& session, const ReportChoiceArguments& arguments);
 
+// The batch change: the entries of a category (exact name), narrowed by a subcategory of it, a
+// note text (ignoring case and diacritics; white space alone narrows nothing) and a period, moved
+// to another category and, when given, one of its subcategories (else they lose theirs), all in
+// one store transaction. `dryRun` only counts them. A name the journal does not hold is an error.
+struct BatchArguments {
+    std::string category;
+    std::optional<std::string> subcategory;
+    std::optional<std::string> note;
+    SelectionArguments period;  // its period options only; no period: entries of every date
+    std::optional<std::string> toCategory;
+    std::optional<std::string> toSubcategory;
+    bool dryRun = false;
+};
+int batchCommand(Session& session, const BatchArguments& arguments);
+
 int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output);
 // `strict`: any line that is not an entry refuses the whole file.
 int importCommand(Session& session, const std::string& file, const std::string& policy, bool strict);

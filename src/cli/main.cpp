@@ -21,8 +21,8 @@ namespace {
 
 using namespace purso::cli;
 
-// The period and category options of a command; gives the category option.
-CLI::Option* addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
+// The period options of a command: a named period, or a custom one of whole days.
+void addPeriodOptions(CLI::App& command, SelectionArguments& selection) {
     auto* period = command.add_option("--period", selection.period,
                                       "a named period: " + fmt::format("{}", fmt::join(periodNames(), ", ")));
     auto* from = command.add_option("--from", selection.from, "first day of a custom period (YYYY-MM-DD)");
@@ -31,6 +31,11 @@ CLI::Option* addSelectionOptions(CLI::App& command, SelectionArguments& selectio
     to->needs(from);
     period->excludes(from);
     period->excludes(to);
+}
+
+// The period and category options of a command; gives the category option.
+CLI::Option* addSelectionOptions(CLI::App& command, SelectionArguments& selection) {
+    addPeriodOptions(command, selection);
     return command.add_option("--category", selection.categories, "only this category (repeat for more)");
 }
 
@@ -134,6 +139,19 @@ int main(int argc, char** argv) {
     addSelectionOptions(*exportCmd, exportSelection);
     exportCmd->add_option("-o,--output", exportOutput, "the file to write");
     exportCmd->callback([&] { run = [&] { return exportCommand(session, exportSelection, exportOutput); }; });
+
+    BatchArguments batch;
+    auto* batchCmd = app.add_subcommand(
+        "batch", "move the entries of a category (narrowed by subcategory, note and period) to another one");
+    batchCmd->add_option("--category", batch.category, "the entries of this category (exact name)")->required();
+    batchCmd->add_option("--subcategory", batch.subcategory, "only those of this subcategory of it");
+    batchCmd->add_option("--note", batch.note, "only those whose note holds this text (any case and accents)");
+    addPeriodOptions(*batchCmd, batch.period);
+    batchCmd->add_option("--to-category", batch.toCategory, "the category they move to (exact name)");
+    batchCmd->add_option("--to-subcategory", batch.toSubcategory,
+                         "the subcategory of it they take; without it they lose their subcategory");
+    batchCmd->add_flag("--dry-run", batch.dryRun, "only count the entries (with --json: list them)");
+    batchCmd->callback([&] { run = [&] { return batchCommand(session, batch); }; });
 
     std::string importFile, importPolicy;
     bool importStrict = false;
