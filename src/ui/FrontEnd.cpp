@@ -21,9 +21,11 @@
 #include "kit/TabBarController.h"
 #include "kit/TableViewController.h"
 #include "kit/Window.h"
+#include "kit/alerts/AlertController.h"
 #include "platform/UserDefaults.h"
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
 #include "ui/ScreenRetainer.h"
 
@@ -199,12 +201,19 @@ bool FrontEnd::launch() {
     window->setObserver([this, window] { registry_.setRoot(window->rootViewController()); });
     registry_.setRoot(window->rootViewController());
 
+    // "Save as" asks in this window when the application's save dialog is the window's own.
+    auto* saveDialog = dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
     engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
+    engine_->rootContext()->setContextProperty(QStringLiteral("fileSaveDialog"), saveDialog);
     engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));
     auto* shown = this->window();
     if (!shown) return false;
+    if (saveDialog) {
+        saveDialog->setWindow(shown);
+        connect(saveDialog, &QuickFileSaveDialog::refused, this, &FrontEnd::showSaveRefused);
+    }
     shown->installEventFilter(this);
     connect(&registry_, &ScreenRegistry::screensChanged, this, &FrontEnd::updateCommands);
     connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::updateCommands);
@@ -432,6 +441,19 @@ bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
 
 void FrontEnd::keepWith(QObject* item, QObject* owner) {
     if (item && owner && !item->parent()) item->setParent(owner);
+}
+
+void FrontEnd::showSaveRefused(const QString& path) {
+    // Said as the export says a file it could not write, over whatever is in front.
+    auto* appWindow = app_.window();
+    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
+    auto* front = root ? frontmostScreen(*root) : nullptr;
+    if (!front) return;
+    auto alert = std::make_shared<AlertController>(
+        localizedText("Export", "saveFailedTitle"),
+        localizedFormat("Export", "saveFailedMessage", {path.toStdString(), localizedText("Export", "ownFileRefused")}));
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
+    front->present(std::move(alert), true);
 }
 
 void FrontEnd::setSessionLocked(bool locked) {

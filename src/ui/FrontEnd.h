@@ -118,6 +118,8 @@ private:
     void updateCommands();
     // The tab bar of the window's root, when nothing is presented in front of it.
     TabBarController* commandableTabs() const;
+    // The save dialog refused one of the application's own files: an alert says why.
+    void showSaveRefused(const QString& path);
     void restoreGeometry(QQuickWindow& window);
     void trackGeometry();
     void storeGeometry();

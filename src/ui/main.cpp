@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "storage/MakeMainContext.h"
 #include "ui/FrontEnd.h"
+#include "ui/QuickFileSaveDialog.h"
 #include "ui/QtMainQueue.h"
 #include "ui/fprintd/FprintdBiometricAuthService.h"
 #include "ui/fprintd/SessionLockWatcher.h"
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<purso::AppDelegate> delegate;
     try {
         auto ports = purso::AllDependencies::Ports::standard(mainQueue);
+        // "Save as" asks in the window, which the front end gives it once it is made.
+        ports.fileSaveDialog = std::make_shared<purso::ui::QuickFileSaveDialog>(ports.dataFolder);
         // Fingerprint unlock where fprintd answers on the system bus; it asks each time, so a
         // reader plugged in later counts.
         if (auto systemBus = QDBusConnection::systemBus(); systemBus.isConnected())

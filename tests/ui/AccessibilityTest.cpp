@@ -231,6 +231,22 @@ TEST_F(AccessibilityTest, ThePieChartsSlicesAreNamedButtonsAndItsLegendReads) {
     EXPECT_EQ(screen->tappedSlices.front().second, kReportSlices[2].id);
 }
 
+TEST_F(AccessibilityTest, TheMoreTabsScreensNameEveryControl) {
+    windowSize = QSize(960, 680);
+    start(true);
+    hideKeypadByKey();
+    click(shown(QStringLiteral("tab")).at(3));
+    waitForRest("More");
+    for (const char* title : {"Settings", "Export", "Cloud backup", "PIN lock", "Categories"}) {
+        ASSERT_TRUE(eventually([&] { return row(title) != nullptr; })) << title;
+        click(row(title));
+        waitForRest(title);
+        expectAllNamed(title);
+        click(shown(QStringLiteral("backButton")).at(0));
+        waitForRest("More");
+    }
+}
+
 TEST_F(AccessibilityTest, TheIntroductionNamesEveryControl) {
     start(false);
     ASSERT_TRUE(eventually([&] { return shownWith("pageTitle", "text", "Quick entry") != nullptr; }));

@@ -37,6 +37,7 @@
 #include "support/TempFolder.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"
+#include "ui/QuickFileSaveDialog.h"
 
 namespace purso::testing {
 
@@ -79,6 +80,8 @@ protected:
         // A PIN's verifier that is quick to make and check.
         ports.pinHashCost = PinHashCost::cheapest();
         if (fakeImport) ports.makeImportService = [this](AllDependencies&) { return importService; };
+        fileSaveDialog = std::make_shared<ui::QuickFileSaveDialog>(ports.dataFolder);
+        ports.fileSaveDialog = fileSaveDialog;
         app = std::make_unique<AppDelegate>(std::move(ports));
         if (introductionSeen) {
             ASSERT_TRUE(app->allDependencies().userDefaults().set(settingsKeys::kKeyShouldShowOnboarding, true));
@@ -277,6 +280,8 @@ protected:
     TempFolder folder;
     std::shared_ptr<ui::QtMainQueue> mainQueue;
     std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
+    // "Save as" in the window, as main() makes it; tests answer it as QML would.
+    std::shared_ptr<ui::QuickFileSaveDialog> fileSaveDialog;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<ui::FrontEnd> frontEnd;
     QQuickWindow* window = nullptr;

@@ -18,7 +18,7 @@ ApplicationWindow {
     Material.accent: appearance.accent
     Material.primary: appearance.accent
 
-    readonly property bool commandsEnabled: frontEnd.commandsEnabled && !shortcutsSheet.visible
+    readonly property bool commandsEnabled: frontEnd.commandsEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
 
     ScreenView {
         id: rootView
@@ -236,6 +236,12 @@ ApplicationWindow {
                 FocusRing {}
             }
         }
+    }
+
+    // "Save as": where the application asks for a file to save to.
+    FileSaveHost {
+        id: fileSaveHost
+        port: fileSaveDialog
     }
 
     // A file dropped anywhere on the window is handed to the application.

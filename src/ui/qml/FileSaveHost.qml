@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Dialogs
+
+// The window's save dialog for "Save as": the desktop's own dialog (or its portal) where there
+// is one, else Qt's dialog over the window. It opens when the application asks where to save a
+// file (the port's openRequested) and answers the port once, with the file chosen or nothing.
+Item {
+    id: host
+    objectName: "fileSaveHost"
+
+    // The application's save dialog (QuickFileSaveDialog); null where it is not this window's.
+    property QtObject port: null
+    // The dialog is up: the window's own shortcuts wait.
+    readonly property bool asking: dialog.visible
+
+    Connections {
+        target: host.port
+        function onOpenRequested(title, folder, file, nameFilters, suffix) {
+            dialog.title = title
+            dialog.nameFilters = nameFilters
+            dialog.defaultSuffix = suffix
+            dialog.currentFolder = folder
+            dialog.selectedFile = file
+            dialog.open()
+        }
+    }
+
+    FileDialog {
+        id: dialog
+        objectName: "fileSaveDialog"
+        fileMode: FileDialog.SaveFile
+        onAccepted: host.port.accept(selectedFile)
+        onRejected: host.port.reject()
+    }
+}
