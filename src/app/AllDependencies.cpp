@@ -47,7 +47,8 @@ std::shared_ptr<ImportDelegate> AllDependencies::standardImportService(AllDepend
         dependencies.backgroundQueue(), dependencies.mainQueue()));
 }
 
-AllDependencies::AllDependencies(Ports ports) : ports_(std::move(ports)) {
+AllDependencies::AllDependencies(Ports ports)
+    : ports_(std::move(ports)), mainQueue_(std::make_shared<ClosableMainQueue>(ports_.mainQueue)) {
     ports_.userDefaults->registerDefaults({{std::string(settingsKeys::kKeyShouldShowOnboarding), false}});
     storage_ = makeMainContext(ports_.dataFolder, *ports_.backgroundQueue);
     dateService_ = std::make_shared<DateServiceImplementation>(*ports_.clock);
@@ -64,6 +65,8 @@ AllDependencies::~AllDependencies() {
     // Work on the background queue (an import writing through the store's bulk connection) uses
     // the services below: it ends before they go, never beside their destruction.
     if (ports_.backgroundQueue) ports_.backgroundQueue->waitForQueuedWork();
+    // What they posted and the queue still holds finds them gone.
+    mainQueue_->close();
     // They hold references into the services below.
     autobackupService_.reset();
     iCloudService_.reset();
@@ -78,7 +81,7 @@ const DateIntervalService& AllDependencies::dateIntervalService() {
 const std::shared_ptr<ExportServiceImplementation>& AllDependencies::exportService() {
     if (!exportService_)
         exportService_ = std::make_shared<ExportServiceImplementation>(
-            std::make_shared<ExportImportDataConverterImplementation>(), *ports_.backgroundQueue, *ports_.mainQueue);
+            std::make_shared<ExportImportDataConverterImplementation>(), *ports_.backgroundQueue, *mainQueue_);
     return exportService_;
 }
 
@@ -86,7 +89,7 @@ ICloudServiceImplementation& AllDependencies::iCloudService() {
     if (!iCloudService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
     if (!iCloudService_)
         iCloudService_ = std::make_shared<ICloudServiceImplementation>(ports_.cloudContainer, *ports_.backgroundQueue,
-                                                                       *ports_.mainQueue);
+                                                                       *mainQueue_);
     return *iCloudService_;
 }
 
@@ -106,7 +109,7 @@ AutobackupServiceImplementation& AllDependencies::autobackupService() {
                 // Not owned: the container keeps the settings storage for its whole life.
                 std::shared_ptr<const ICloudSettingsStorage>(std::shared_ptr<void>(), settingsStorage_.get()),
                 storage_.get(), exportService()},
-            *ports_.backgroundQueue, *ports_.mainQueue);
+            *ports_.backgroundQueue, *mainQueue_);
     }
     return *autobackupService_;
 }
@@ -122,7 +125,7 @@ ImportDelegate* AllDependencies::importService() {
 }
 
 PresentationServices AllDependencies::presentationServices() const {
-    return {ports_.mainQueue, amountFormatter_, periodFormatter_, dateService_, dayCounterService_};
+    return {mainQueue_, amountFormatter_, periodFormatter_, dateService_, dayCounterService_};
 }
 
 }  // namespace purso

@@ -79,9 +79,11 @@ public:
     ~AllDependencies();
 
     const std::filesystem::path& dataFolder() const { return ports_.dataFolder; }
-    MainQueue& mainQueue() const { return *ports_.mainQueue; }
+    // The main queue of everything the container makes: work posted through it is dropped once
+    // the container has gone.
+    MainQueue& mainQueue() const { return *mainQueue_; }
     // For work that may outlive its caller and posts its answer later.
-    std::shared_ptr<MainQueue> sharedMainQueue() const { return ports_.mainQueue; }
+    std::shared_ptr<MainQueue> sharedMainQueue() const { return mainQueue_; }
     BackgroundQueue& backgroundQueue() const { return *ports_.backgroundQueue; }
     const Clock& clock() const { return *ports_.clock; }
     UserDefaults& userDefaults() const { return *ports_.userDefaults; }
@@ -122,6 +124,7 @@ public:
 
 private:
     Ports ports_;
+    std::shared_ptr<ClosableMainQueue> mainQueue_;
     std::unique_ptr<CoreDataStorageImplementation> storage_;
     std::shared_ptr<const DateService> dateService_;
     std::unique_ptr<DateIntervalService> dateIntervalService_;

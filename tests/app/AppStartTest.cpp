@@ -186,7 +186,8 @@ TEST_F(AppStartTest, MainScreensAreFourStacksInOrder) {
 
 TEST_F(AppStartTest, OpeningAFileImportsItOnTheRootScreenWhenItCan) {
     const auto file = folder / "export.csv";
-    std::ofstream(file) << "title line\n";
+    const std::string content = "Sum,Category,Subcategory,Note,Date\n-12.50,Food,(null),(null),2024-03-14 12:00:00\n";
+    std::ofstream(file) << content;
 
     auto app = std::make_unique<AppDelegate>(fakes.ports(folder.path()));
     EXPECT_TRUE(app->openFile(file)) << "before launch: nothing to import on";
@@ -203,7 +204,7 @@ TEST_F(AppStartTest, OpeningAFileImportsItOnTheRootScreenWhenItCan) {
     EXPECT_THAT(choice->message(), ::testing::StartsWith("“export.csv” holds 1 entry.")) << "named by the file";
     choice->tapAction(1);
     ASSERT_EQ(fakes.importService->requests.size(), 1u);
-    EXPECT_EQ(fakes.importService->requests[0].data, "title line\n");
+    EXPECT_EQ(fakes.importService->requests[0].data, content);
     EXPECT_EQ(fakes.importService->requests[0].policy, ImportPolicy::add);
 
     auto plain = std::make_shared<TableViewController>();

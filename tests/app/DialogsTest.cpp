@@ -89,16 +89,19 @@ TEST_F(DialogsTest, ImportPolicyChoiceNamesTheFileAndExplainsThePolicies) {
                                              std::pair{std::string("Cancel"), AlertAction::Style::cancel}));
 }
 
-TEST_F(DialogsTest, TheChoiceCountsTheFilesNonBlankLines) {
+TEST_F(DialogsTest, TheChoiceCountsTheFilesNonBlankLinesButTheTitleLine) {
     struct Case {
         std::string data;
         std::size_t entries;
     };
+    const std::string title = "Sum,Category,Subcategory,Note,Date";
+    const std::string entry = "-12.50,Food,(null),(null),2024-03-14 12:00:00";
     for (const auto& c : std::vector<Case>{{"", 0},
                                            {"\n \r\n\t\n", 0},
-                                           {"a", 1},
-                                           {"a\r\nb\r\n", 2},
-                                           {"a\n\nb\nc", 3}})
+                                           {title, 0},
+                                           {title + "\n" + entry + "\r\n\n" + entry + "\n", 2},
+                                           {entry + "\n" + entry, 2},
+                                           {"a\n\nb\nc", 2}})
         EXPECT_EQ(offeredEntryCount(c.data), c.entries) << c.data;
 
     EXPECT_THAT(makeImportPolicyChoice({"", 1}, [](ImportPolicyChoiceAlertResult) {})->message(),

@@ -5,6 +5,7 @@
 
 #include "app/dialogues/ImportDelegate.h"
 #include "app/dialogues/ImportPolicyChoice.h"
+#include "exchange/ExportImportDataConverterImplementation.h"
 #include "kit/CanReloadData.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -42,10 +43,15 @@ void endDialogue(const std::weak_ptr<ViewController>& weakPresenter, ImportDeleg
 
 std::size_t offeredEntryCount(std::string_view data) {
     std::size_t count = 0;
+    bool first = true;
     while (!data.empty()) {
         const auto end = data.find('\n');
         const auto line = data.substr(0, end);
-        if (line.find_first_not_of(" \t\r") != std::string_view::npos) ++count;
+        // The first line is the file's title line unless it reads as an entry, as the import
+        // takes it.
+        const bool title = first && !ExportImportDataConverterImplementation().parseLine(line);
+        first = false;
+        if (!title && line.find_first_not_of(" \t\r") != std::string_view::npos) ++count;
         if (end == std::string_view::npos) break;
         data.remove_prefix(end + 1);
     }

@@ -38,8 +38,9 @@ struct ImportDialogueState {
 void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate, std::string data,
                        MainQueue& mainQueue, std::shared_ptr<ImportDialogueState> state, std::string fileName = {});
 
-// How many entries an exchange file offers: its lines that are not blank. Lines that turn out
-// not to be entries are skipped by the import and counted in its result.
+// How many entries an exchange file offers: its lines that are not blank, but for a first line
+// that is not an entry (the title line, as the import reads it). Lines that turn out not to be
+// entries are skipped by the import and counted in its result.
 std::size_t offeredEntryCount(std::string_view data);
 
 // The screen that shows the data under the presenter: the presenter itself when it can reload,
