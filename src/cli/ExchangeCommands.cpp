@@ -188,12 +188,18 @@ int importCommand(Session& session, const std::string& file, const std::string& 
     return runImport(session, lines, *policy, strict, file);
 }
 
-int backupListCommand(Session& session) {
-    auto& context = session.context();
+// The names in the backup folder (made first when it is the default one), as the store lists them.
+static ICloudService::Result<std::vector<std::string>> listBackupFolder(CliContext& context) {
     context.ensureDefaultCloudFolder();
     std::optional<ICloudService::Result<std::vector<std::string>>> listing;
     context.iCloudService().listBackupFiles([&](auto result) { listing = std::move(result); });
     context.queue().runUntil([&] { return listing.has_value(); });
+    return std::move(*listing);
+}
+
+int backupListCommand(Session& session) {
+    auto& context = session.context();
+    const std::optional listing = listBackupFolder(context);
     if (!*listing) return fail(kFailure, cloudError(listing->error()));
     std::vector<ICloudBackup> backups;
     for (const auto& name : **listing)
@@ -326,10 +332,7 @@ int backupDeleteCommand(Session& session, const std::string& name) {
         return fail(kUsageError,
                     fmt::format("'{}' is no backup's name: give the name exactly as 'backup list' shows it", name));
     auto& context = session.context();
-    context.ensureDefaultCloudFolder();
-    std::optional<ICloudService::Result<std::vector<std::string>>> listing;
-    context.iCloudService().listBackupFiles([&](auto result) { listing = std::move(result); });
-    context.queue().runUntil([&] { return listing.has_value(); });
+    const std::optional listing = listBackupFolder(context);
     if (!*listing) return fail(kFailure, cloudError(listing->error()));
     const bool listed = std::find((*listing)->begin(), (*listing)->end(), name) != (*listing)->end() &&
                         context.backupFilenames().parseBackupFilename(name).has_value();

@@ -35,6 +35,7 @@
 #include "model/PeriodStringFormatter.h"
 #include "platform/DeviceInfo.h"
 #include "settings/LocalizedText.h"
+#include "support/KeypadKeys.h"
 #include "settings/SettingsKeys.h"
 #include "settings/screens/SettingsViewController.h"
 #include "support/AppTestPorts.h"
@@ -201,16 +202,7 @@ protected:
 
     // Presses keypad keys of the entry on top by their titles, or "hide" and "backspace".
     void press(std::initializer_list<std::string_view> keys) {
-        for (const auto name : keys) {
-            const auto all = AmountKeyboardLayout::keys();
-            const auto found = std::find_if(all.begin(), all.end(), [&](const auto& key) {
-                using Kind = AmountKeyboardLayout::KeyKind;
-                return key.title == name || (name == "backspace" && key.kind == Kind::backspace) ||
-                       (name == "hide" && key.kind == Kind::hide);
-            });
-            ASSERT_NE(found, all.end()) << name;
-            entry().perform(*keypadAction(*found));
-        }
+        pressKeypadKeys(entry(), keys);
         fakes.settle();
     }
     // The new entry tab with its keypad on screen.

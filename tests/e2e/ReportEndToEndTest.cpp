@@ -21,6 +21,7 @@
 #include "reports/screens/ReportViewController.h"
 #include "settings/LocalizedText.h"
 #include "support/AppTestPorts.h"
+#include "support/KeypadKeys.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
 
@@ -113,16 +114,7 @@ protected:
     void editAmount(std::initializer_list<std::string_view> keys) {
         auto& entry = dynamic_cast<RecordViewController&>(*top());
         entry.didSelectRow({0, 0});
-        for (const auto name : keys) {
-            const auto all = AmountKeyboardLayout::keys();
-            const auto found = std::find_if(all.begin(), all.end(), [&](const auto& key) {
-                using Kind = AmountKeyboardLayout::KeyKind;
-                return key.title == name || (name == "backspace" && key.kind == Kind::backspace) ||
-                       (name == "hide" && key.kind == Kind::hide);
-            });
-            ASSERT_NE(found, all.end()) << name;
-            entry.perform(*keypadAction(*found));
-        }
+        pressKeypadKeys(entry, keys);
         tap("Save");
         fakes.mainQueue->advance(CircularProgressViewController::kMarkDuration);
         fakes.settle();
