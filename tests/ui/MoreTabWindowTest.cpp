@@ -298,3 +298,20 @@ TEST(QuickFileSaveDialogFiles, TheApplicationsOwnFilesAreKnownThroughAnyPath) {
 
 }  // namespace
 }  // namespace purso::testing
+
+namespace purso::testing {
+namespace {
+
+// The introduction again from "About Purso": its pages over the window, and Skip back to the menu.
+TEST_F(MoreTabWindowTest, AboutShowsTheIntroductionAgainOverTheWindow) {
+    openMoreTab();
+    click(row("About Purso"));
+    ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("pages")).empty() && !shown(QStringLiteral("skipButton")).empty(); }));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("onboarding")).at(0)->mapToScene(QPointF()).y() == 0; }));
+    screenshot(QStringLiteral("more-about"));
+    click(shown(QStringLiteral("skipButton")).at(0));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("pages")).empty() && barTitle() == "More" && row("Settings"); }));
+}
+
+}  // namespace
+}  // namespace purso::testing
