@@ -33,7 +33,7 @@ const std::vector<CatalogueTable>& catalogue() {
         {"DeleteConfirmation",
          {"confirmDeletion", "thisCategory", "thisDay", "thisMonth", "thisSubcategory",
           "containsNRecords", "areYouSureYouWantDelete"}},
-        {"Export", {"categories", "export", "period", "saveAs", "saveFailedMessage", "saveFailedTitle"}},
+        {"Export", {"categories", "export", "ownFileRefused", "period", "saveAs", "saveFailedMessage", "saveFailedTitle"}},
         {"ICloud",
          {"autobackup", "autobackupFrequency", "backupNow", "daily", "every12Hours", "every2Days",
           "every6Hours", "backupFailed", "deleteBackupMessage", "deleteFailed", "listFailed",

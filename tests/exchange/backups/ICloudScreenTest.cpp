@@ -286,7 +286,8 @@ TEST_F(BackupScreen, ABackupIsRestoredUnderThePolicyChosen) {
         EXPECT_FALSE(overlay()) << "the overlay has gone before the dialogue";
         ASSERT_TRUE(alert()) << "the policy choice follows the read";
         EXPECT_EQ(alert()->title(), "Import entries");
-        EXPECT_THAT(alert()->message(), ::testing::StartsWith("“" + name + "” holds 3 entries."));
+        EXPECT_THAT(alert()->message(), ::testing::StartsWith("“" + name + "” holds 2 entries."))
+            << "the title line is no entry";
         tapButton(c.button);
         ASSERT_TRUE(overlay());
         settle();
