@@ -23,11 +23,7 @@ MainFlowCoordinator::MainFlowCoordinator(Window& window, MainController& mainCon
       window(window),
       services_(std::move(services)),
       tabBarController_(std::make_shared<RootTabBarController>(*services_.mainQueue)) {
-    unlockScreenFactory = lockScreenFactory(
-        [&mainController](const StoredPinCode& stored, std::string_view pin) {
-            return mainController.pinCodeMatches(stored, pin);
-        },
-        *services_.mainQueue);
+    unlockScreenFactory = lockScreenFactory(pinCodeVerifier(), *services_.mainQueue);
     window.setRootViewController(tabBarController_);
 }
 
@@ -140,16 +136,18 @@ void MainFlowCoordinator::applicationDidEnterBackground() {
     tabs.setSelectedIndex(static_cast<int>(Tab::newRecord));
 }
 
+PinCodeScreen::PinCodeVerifier MainFlowCoordinator::pinCodeVerifier() const {
+    return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
+        return mainController.pinCodeMatches(stored, pin);
+    };
+}
+
 void MainFlowCoordinator::coverWindow() {
     const auto pinCode = dataSource.pinCodeToUnlock();
     if (!pinCode) return;
     auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
         PinCodeScreen::UnlockConfiguration{*pinCode, localizedText("PinCode", "unlockTitle"), false},
-        dataSource.availableBiometryType(),
-        [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
-            return mainController.pinCodeMatches(stored, pin);
-        },
-        *services_.mainQueue);
+        dataSource.availableBiometryType(), pinCodeVerifier(), *services_.mainQueue);
     screen->unlockDelegate = this;
     screen->delegate = this;
     windowLockScreen_ = screen;

@@ -77,6 +77,8 @@ private:
     std::shared_ptr<OthersFlowCoordinator> makeOthersFlow(std::shared_ptr<NavigationController> stack);
     void exportFlowDidFinish(Coordinator& flow) override;
     void iCloudFlowDidFinish(Coordinator& flow) override;
+    // The unlock screens check typed digits through the main controller.
+    PinCodeScreen::PinCodeVerifier pinCodeVerifier() const;
     void coverWindow();
     void uncoverWindow();
 
