@@ -308,4 +308,15 @@ void MainController::deleteBackupFile(std::string filename, Done completion) {
     dependencies.iCloudService().deleteBackupFile(std::move(filename), std::move(completion));
 }
 
+
+StorageResult<std::vector<Record>> MainController::batchRecords(const BatchFetchPredicate& predicate) {
+    return dependencies.storage().batchRecords(predicate);
+}
+
+std::optional<StorageDone> MainController::applyBatchChange(const Identifier<Category>& category,
+                                                            const std::optional<Identifier<Subcategory>>& subcategory,
+                                                            const std::vector<Record>& records) {
+    return dependencies.storage().applyBatchChange(category, subcategory, records);
+}
+
 }  // namespace purso

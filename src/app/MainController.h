@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch/BatchChangesFlow.h"
 #include "app/categories/EditCategoriesFlow.h"
 #include "app/others/OthersFlow.h"
 #include "exchange/backups/ICloudFlow.h"
@@ -31,8 +32,8 @@ class MainController final : public JournalFlow::DataSource,
                              public ImportDelegate,
                              public LockableFlow::DataSource,
                              public LockableFlow::ActionDelegate,
-                             public RecordFlow::DataSource,
-                             public RecordFlow::ActionDelegate,
+                             public virtual RecordFlow::DataSource,
+                             public virtual RecordFlow::ActionDelegate,
                              public OthersFlow::DataSource,
                              public OthersFlow::ActionDelegate,
                              public ReportFlow::DataSource,
@@ -42,7 +43,9 @@ class MainController final : public JournalFlow::DataSource,
                              public ExportFlow::DataSource,
                              public ExportFlow::ActionDelegate,
                              public ICloudFlow::DataSource,
-                             public ICloudFlow::ActionDelegate {
+                             public ICloudFlow::ActionDelegate,
+                             public BatchChangesFlow::DataSource,
+                             public BatchChangesFlow::ActionDelegate {
 public:
     using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
     using BiometryCompletion = LockableFlow::ActionDelegate::BiometryCompletion;
@@ -161,6 +164,12 @@ public:
     void readBackupFile(std::string filename, ReadCompletion completion) override;
     void deleteBackupFile(std::string filename, Done completion) override;
     ImportDelegate& importDelegate() override { return *this; }
+
+    // Batch changes: the store's batch question and change.
+    StorageResult<std::vector<Record>> batchRecords(const BatchFetchPredicate& predicate) override;
+    std::optional<StorageDone> applyBatchChange(const Identifier<Category>& category,
+                                                const std::optional<Identifier<Subcategory>>& subcategory,
+                                                const std::vector<Record>& records) override;
 
     // The predicate fetchReportRecords uses, at this moment.
     RecordFetchPredicate reportPredicate();

@@ -1,6 +1,7 @@
 #include "app/MainFlowCoordinator.h"
 
 #include "app/AllDependencies.h"
+#include "app/batch/BatchChangesFlowCoordinator.h"
 #include "app/MainController.h"
 #include "app/onboarding/OnboardingFlowCoordinator.h"
 #include "app/others/OthersFlowCoordinator.h"
@@ -80,6 +81,13 @@ std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::
             static_cast<ICloudFlow::ActionDelegate&>(actionDelegate), services_,
             static_cast<ICloudFlow::Delegate*>(this)));
     };
+    flows.batchChanges = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
+        auto flow = std::make_shared<BatchChangesFlowCoordinator>(
+            std::move(stack), static_cast<BatchChangesFlow::DataSource&>(dataSource),
+            static_cast<BatchChangesFlow::ActionDelegate&>(actionDelegate), services_);
+        flow->flowDelegate = this;
+        return std::shared_ptr<Coordinator>(flow);
+    };
     flows.additionalSettings = OthersFlowCoordinator::pushingScreen([this] {
         auto screen = std::make_shared<SettingsViewController>(std::make_shared<AmountStringFormatterImplementation>());
         screen->dataSource = &dataSource;
@@ -104,6 +112,10 @@ void MainFlowCoordinator::exportFlowDidFinish(Coordinator& flow) {
 }
 
 void MainFlowCoordinator::iCloudFlowDidFinish(Coordinator& flow) {
+    if (auto others = othersFlow_.lock()) others->removeChild(flow);
+}
+
+void MainFlowCoordinator::batchChangesFlowDidFinish(Coordinator& flow) {
     if (auto others = othersFlow_.lock()) others->removeChild(flow);
 }
 

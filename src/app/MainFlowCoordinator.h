@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/RootTabBarController.h"
+#include "app/batch/BatchChangesFlow.h"
 #include "app/shared/PresentationServices.h"
 #include "entry/RecordEditFlowFactory.h"
 #include "kit/BaseCoordinator.h"
@@ -34,7 +35,8 @@ class MainFlowCoordinator final : public BaseCoordinator,
                                   private PinCodeScreen::UnlockDelegate,
                                   private BiometryUnlockPinScreen::Delegate,
                                   private ExportFlow::Delegate,
-                                  private ICloudFlow::Delegate {
+                                  private ICloudFlow::Delegate,
+                                  private BatchChangesFlow::Delegate {
 public:
     enum class Tab { newRecord = 0, journal = 1, report = 2, others = 3 };
 
@@ -77,6 +79,7 @@ private:
     std::shared_ptr<OthersFlowCoordinator> makeOthersFlow(std::shared_ptr<NavigationController> stack);
     void exportFlowDidFinish(Coordinator& flow) override;
     void iCloudFlowDidFinish(Coordinator& flow) override;
+    void batchChangesFlowDidFinish(Coordinator& flow) override;
     // The unlock screens check typed digits through the main controller.
     PinCodeScreen::PinCodeVerifier pinCodeVerifier() const;
     void coverWindow();

@@ -277,7 +277,9 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
     // the question would take the entries of every category, and a change would move them all.
     const auto category = resolve(predicate.categoryId);
     if (!category) return std::vector<Record>{};
+    // Likewise a subcategory that is gone takes nothing, rather than the whole of its category.
     const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
+    if (predicate.subcategoryId && !subcategory) return std::vector<Record>{};
     std::optional<std::string> needle;
     if (predicate.noteContains && !trimmed(*predicate.noteContains).empty())
         needle = foldedForSearch(*predicate.noteContains);

@@ -25,7 +25,7 @@ struct CatalogueTable {
 const std::vector<CatalogueTable>& catalogue() {
     static const std::vector<CatalogueTable> tables = {
         {"BatchChanges",
-         {"apply", "category", "newCategory", "newSubcategory", "noteContains", "period",
+         {"apply", "applyFailedMessage", "applyFailedTitle", "category", "newCategory", "newSubcategory", "noteContains", "period",
           "subcategory"}},
         {"CategoryList", {"createNamed", "emptyCategories", "emptySubcategories"}},
         {"Common", {"cancel", "clearSearch", "delete", "edit", "noneSubcategory", "ok", "open", "search", "searching"}},

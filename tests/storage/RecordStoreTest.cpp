@@ -221,6 +221,8 @@ TEST_F(RecordStoreTest, BatchChangesMoveExactlyTheMatchedEntries) {
     const Identifier<Category> gone(std::string("gone"));
     EXPECT_EQ(count({gone, std::nullopt, std::nullopt, std::nullopt}), 0u);
     EXPECT_EQ(count({gone, lunch.id, std::nullopt, "anna"}), 0u);
+    // So does a subcategory that is gone: it does not widen to its whole category.
+    EXPECT_EQ(count({food.id, Identifier<Subcategory>(std::string("gone")), std::nullopt, std::nullopt}), 0u);
     ASSERT_EQ(store->applyBatchChange(transport.id, std::nullopt, store->batchRecords({gone, std::nullopt, std::nullopt, std::nullopt}).value()),
               std::optional(StorageDone()));
     EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, std::nullopt}), 3u);

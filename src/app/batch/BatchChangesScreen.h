@@ -22,7 +22,7 @@ public:
     virtual RecordFetchPredicate predicate(const PeriodType& periodType,
                                            const std::optional<std::vector<std::string>>& categoryNames) = 0;
     // The store's batch question: the entries of the predicate's category (none when that
-    // category is no longer in the journal), narrowed by its other parts.
+    // category, or its subcategory, is no longer in the journal), narrowed by its other parts.
     virtual StorageResult<std::vector<Record>> batchRecords(const BatchFetchPredicate& predicate) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/batch/BatchChangesViewController.h"
 
 #include "kit/StackDeparture.h"
+#include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "platform/MainQueue.h"
 #include "settings/LocalizedText.h"
@@ -121,7 +122,7 @@ void BatchChangesViewController::setPeriod(const PeriodType& period) {
 void BatchChangesViewController::apply() {
     if (state_.records.empty() || !state_.change.category || !actionDelegate) return;
     if (state_.records.size() < kOverlayEntries || !mainQueue_) {
-        applyNow(state_.records, state_.change);
+        if (!applyNow(state_.records, state_.change)) showApplyFailed();
         return;
     }
     // The overlay is drawn before the change starts: the change runs on the main queue's next turn.
@@ -134,7 +135,12 @@ void BatchChangesViewController::apply() {
         if (!self) return;
         self->applying_ = false;
         const bool saved = self->applyNow(records, change);
-        if (auto overlay = weakOverlay.lock()) overlay->finish(saved);
+        auto afterwards = [weak, saved] {
+            if (auto self = std::static_pointer_cast<BatchChangesViewController>(weak.lock()); self && !saved)
+                self->showApplyFailed();
+        };
+        if (auto overlay = weakOverlay.lock()) overlay->finish(saved, std::move(afterwards));
+        else afterwards();
     });
 }
 
@@ -147,6 +153,13 @@ bool BatchChangesViewController::applyNow(const std::vector<Record>& records, co
     state_ = BatchChangesState{};
     rebuild();
     return true;
+}
+
+void BatchChangesViewController::showApplyFailed() {
+    auto alert = std::make_shared<AlertController>(localizedText("BatchChanges", "applyFailedTitle"),
+                                                   localizedText("BatchChanges", "applyFailedMessage"));
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
+    present(std::move(alert), true);
 }
 
 }  // namespace purso

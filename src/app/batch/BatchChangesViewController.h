@@ -60,6 +60,8 @@ private:
     void apply();
     // Runs the change of `records`; true when it was saved, and the screen then starts over.
     bool applyNow(const std::vector<Record>& records, const BatchChangesState::Change& change);
+    // The change failed or found an input gone: the state stays as it was and the user is told.
+    void showApplyFailed();
     void rebuild();
 
     std::shared_ptr<MainQueue> mainQueue_;

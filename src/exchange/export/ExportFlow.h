@@ -14,7 +14,7 @@ namespace purso::ExportFlow {
 
 // Every question of the flow's screens: the export screen's, the period choice's (the export's
 // stored period, the date input kind) and the category filter's (the categories, the stored names).
-class DataSource : public ExportScreen::DataSource, public PeriodPredicateFlow::DataSource {};
+class DataSource : public ExportScreen::DataSource, public virtual PeriodPredicateFlow::DataSource {};
 
 // The export itself, what becomes of the file, and the category filter's storing.
 class ActionDelegate : public ExportScreen::ExportDelegate, public ExportScreen::ActionDelegate {

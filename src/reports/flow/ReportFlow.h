@@ -17,7 +17,7 @@ namespace purso::ReportFlow {
 class DataSource : public ReportScreensDataSource,
                    public GenericReportPredicateRecordListScreen::DataSource,
                    public CategoryPredicateScreen::DataSource,
-                   public PeriodPredicateFlow::DataSource {};
+                   public virtual PeriodPredicateFlow::DataSource {};
 
 class ActionDelegate {
 public:

@@ -13,6 +13,7 @@
 #include "app/batch/BatchChangesViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
+#include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
@@ -303,7 +304,8 @@ TEST_F(BatchScreenTest, ApplyMovesTheMatchedEntriesAndStartsTheScreenOver) {
 }
 
 // A category that left the journal (deleted in the category editing meanwhile): the description
-// built on it takes nothing, and a change to it is not made and leaves the screen as it was.
+// built on it takes nothing, and a change to it is not made, says so and leaves the screen as it
+// was.
 TEST_F(BatchScreenTest, ACategoryThatLeftTheJournalTakesNothingAndMovesNothing) {
     screen->setCategory(journal.food, false);
     reappear();
@@ -314,6 +316,10 @@ TEST_F(BatchScreenTest, ACategoryThatLeftTheJournalTakesNothingAndMovesNothing) 
     EXPECT_EQ(screen->state().records.size(), 3u);
     EXPECT_THAT(rows().back(), ElementsAre("apply"));
     EXPECT_EQ(journal.records[0].data.category.id, journal.food.id);
+    auto* alert = dynamic_cast<AlertController*>(stack->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), localizedText("BatchChanges", "applyFailedTitle"));
+    alert->dismiss(false);
 
     journal.categories = {journal.transport};  // Food is gone
     reappear();
