@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/batch/BatchChangesViewController.h"
+#include "app/batch/BatchJournalDouble.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
@@ -26,79 +27,6 @@ namespace {
 using Kind = BatchChangesItem::Kind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-Category category(const std::string& name) { return {Identifier<Category>("c:" + name), {name}}; }
-Subcategory subcategory(const std::string& name) { return {Identifier<Subcategory>("s:" + name), {name}}; }
-
-TimeStamp at(int year, int month, int day) { return *makeTimeStamp(year, month, day, 12); }
-
-// The journal as the batch questions see it: entries that take a category, a subcategory, a note
-// and a date; categories can leave it. A batch question about a category it no longer holds takes
-// nothing, and a change whose inputs are not all there gives no answer.
-struct FakeJournal final : BatchChangesScreen::DataSource, BatchChangesScreen::ActionDelegate {
-    FakeJournal() {
-        add(food, lunch, "with Anna", at(2024, 1, 5));
-        add(food, lunch, "alone", at(2024, 2, 5));
-        add(food, std::nullopt, "with anna", at(2024, 1, 20));
-        add(transport, std::nullopt, std::nullopt, at(2024, 1, 6));
-    }
-
-    void add(const Category& c, const std::optional<Subcategory>& s, std::optional<std::string> note, TimeStamp date) {
-        Record r;
-        r.id = Identifier<Record>("r:" + std::to_string(records.size()));
-        r.data = {-1, c, s, std::move(note), date};
-        records.push_back(r);
-    }
-
-    bool holds(const Identifier<Category>& id) const {
-        return std::any_of(categories.begin(), categories.end(), [&](const Category& c) { return c.id == id; });
-    }
-
-    RecordFetchPredicate predicate(const PeriodType& periodType,
-                                   const std::optional<std::vector<std::string>>&) override {
-        RecordFetchPredicate p;
-        if (const auto* interval = periodType.asCustom()) p.interval = *interval;
-        return p;
-    }
-
-    StorageResult<std::vector<Record>> batchRecords(const BatchFetchPredicate& p) override {
-        questions.push_back(p);
-        if (failing) return std::unexpected(StorageError::fetchFailed);
-        std::vector<Record> found;
-        if (!holds(p.categoryId)) return found;
-        for (const auto& r : records) {
-            if (r.data.category.id != p.categoryId) continue;
-            if (p.subcategoryId && (!r.data.subcategory || r.data.subcategory->id != *p.subcategoryId)) continue;
-            if (p.noteContains && (!r.data.note || r.data.note->find(*p.noteContains) == std::string::npos)) continue;
-            if (p.interval && (r.data.date < p.interval->start || r.data.date > p.interval->end)) continue;
-            found.push_back(r);
-        }
-        return found;
-    }
-
-    std::optional<StorageDone> applyBatchChange(const Identifier<Category>& c, const std::optional<Identifier<Subcategory>>& s,
-                                                const std::vector<Record>& moved) override {
-        ++changes;
-        if (!holds(c)) return std::nullopt;
-        for (const auto& m : moved)
-            for (auto& r : records)
-                if (r.id == m.id) {
-                    r.data.category = *std::find_if(categories.begin(), categories.end(),
-                                                    [&](const Category& k) { return k.id == c; });
-                    r.data.subcategory = s ? std::optional(subcategory(s->rawValue().substr(2))) : std::nullopt;
-                }
-        return StorageDone{};
-    }
-
-    Category food = category("Food");
-    Category transport = category("Transport");
-    Subcategory lunch = subcategory("Lunch");
-    std::vector<Category> categories{food, transport};
-    std::vector<Record> records;
-    std::vector<BatchFetchPredicate> questions;
-    bool failing = false;
-    int changes = 0;
-};
 
 // What the rows asked of the flow, in order.
 struct RecordingFlow final : BatchChangesScreen::Delegate {
@@ -187,7 +115,7 @@ protected:
 
     const std::vector<std::string> predicateRows{"category", "subcategory", "note", "period"};
     std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
-    FakeJournal journal;
+    BatchJournalDouble journal;
     RecordingFlow flow;
     std::shared_ptr<BatchChangesViewController> screen = std::make_shared<BatchChangesViewController>(
         std::make_shared<PeriodStringFormatterImplementation>(), mainQueue);
@@ -310,7 +238,7 @@ TEST_F(BatchScreenTest, ACategoryThatLeftTheJournalTakesNothingAndMovesNothing) 
     screen->setCategory(journal.food, false);
     reappear();
     screen->setCategory(journal.transport, true);
-    journal.categories = {journal.food};  // Transport is gone
+    journal.categoryList = {journal.food};  // Transport is gone
     tap(Kind::apply);
     EXPECT_EQ(journal.changes, 1);
     EXPECT_EQ(screen->state().records.size(), 3u);
@@ -321,7 +249,7 @@ TEST_F(BatchScreenTest, ACategoryThatLeftTheJournalTakesNothingAndMovesNothing) 
     EXPECT_EQ(alert->title(), localizedText("BatchChanges", "applyFailedTitle"));
     alert->dismiss(false);
 
-    journal.categories = {journal.transport};  // Food is gone
+    journal.categoryList = {journal.transport};  // Food is gone
     reappear();
     EXPECT_THAT(rows(), ElementsAre(predicateRows));
     EXPECT_THAT(screen->state().records, IsEmpty());
