@@ -2,14 +2,19 @@
 //
 //   purso_store_bench build FILE.csv STORE.sqlite   bulk import inside one import transaction
 //   purso_store_bench queries STORE.sqlite          queries and their peak memory
+//   purso_store_bench batch STORE.sqlite            a batch change of the two largest categories'
+//                                                   entries, on a copy of the store
 //
 // bench/run_store_bench.sh runs both for 100 000 and 1 000 000 entries.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,12 +109,61 @@ int queries(const std::string& file) {
     return 0;
 }
 
+// The two largest categories are merged first (not timed), so that one category holds about
+// 300 000 of a million generated entries; then the batch screen's work is timed: the count
+// (batchRecords) and the change with its save.
+int batch(const std::string& file) {
+    const std::string copy = file + ".batch.sqlite";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    std::filesystem::copy_file(file, copy);
+    ThreadPoolQueue queue;
+    auto opened = CoreDataStorageImplementation::open(copy, queue);
+    if (!opened) {
+        std::cerr << opened.error() << "\n";
+        return 1;
+    }
+    auto& store = **opened;
+    const auto all = fetch(store, {});
+    std::map<std::string, std::size_t> counts;
+    std::map<std::string, Category> byName;
+    for (const auto& record : *all) {
+        ++counts[record.data.category.data.name];
+        byName.emplace(record.data.category.data.name, record.data.category);
+    }
+    std::vector<std::pair<std::size_t, std::string>> largest;
+    for (const auto& [name, count] : counts) largest.emplace_back(count, name);
+    std::sort(largest.rbegin(), largest.rend());
+    if (largest.size() < 3) {
+        std::cerr << "the journal needs three categories\n";
+        return 1;
+    }
+    const auto& into = byName.at(largest[0].second);
+    const auto merged = store.batchRecords({byName.at(largest[1].second).id, std::nullopt, std::nullopt, std::nullopt});
+    if (!merged || store.applyBatchChange(into.id, std::nullopt, *merged) != std::optional(StorageDone())) {
+        std::cerr << "the merge failed\n";
+        return 1;
+    }
+    const auto& target = byName.at(largest[2].second);
+    std::vector<Record> records;
+    const double count = timed([&] { records = store.batchRecords({into.id, std::nullopt, std::nullopt, std::nullopt}).value(); });
+    report("batchRecords (the count)", count, records.size());
+    bool saved = false;
+    const double apply =
+        timed([&] { saved = store.applyBatchChange(target.id, std::nullopt, records) == std::optional(StorageDone()); });
+    report("applyBatchChange with its save", apply, records.size());
+    report("batch change: count, change and save", count + apply, records.size());
+    std::printf("%-40s %10.1f MB\n", "peak memory", peakMegabytes());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
     if (args.size() == 2 && args[0] == "queries") return queries(args[1]);
-    std::cerr << "usage: purso_store_bench build FILE.csv STORE.sqlite | queries STORE.sqlite\n";
+    if (args.size() == 2 && args[0] == "batch") return batch(args[1]);
+    std::cerr << "usage: purso_store_bench build FILE.csv STORE.sqlite | queries STORE.sqlite | batch STORE.sqlite\n";
     return 2;
 }

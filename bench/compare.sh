@@ -84,6 +84,17 @@ shell_secs=$secs shell_mb=$mb
 measure "$runs" "$cli" --data-dir "$data" report categories --period all
 row "report categories, every entry" "$secs" "$mb" "$shell_secs" "$shell_mb"
 
+# A batch change of about 300 000 entries as a whole command (count, change, save) against the
+# shell's UPDATE of the same rows. The two largest categories are merged first in both (not
+# timed), so that one category holds them.
+"$cli" --data-dir "$data" batch --category "Eating out" --to-category Groceries >/dev/null
+sqlite3 "$plain" "UPDATE plain SET Category = 'Groceries' WHERE Category = 'Eating out'"
+moved=$(sqlite3 "$plain" "SELECT count(*) FROM plain WHERE Category = 'Groceries'")
+measure 1 sqlite3 "$plain" "UPDATE plain SET Category = 'Transport' WHERE Category = 'Groceries'"
+shell_secs=$secs shell_mb=$mb
+measure 1 "$cli" --data-dir "$data" batch --category Groceries --to-category Transport
+row "batch change of $moved entries" "$secs" "$mb" "$shell_secs" "$shell_mb"
+
 # The store's own figures, inside one process (no shell counterpart).
 echo
 "$storebench" queries "$data/newPurso.sqlite" | grep -E "searchRecords|fetchRecords all, cold|peak memory after|bytes per"

@@ -17,4 +17,5 @@ for count in "${counts[@]}"; do
   bench_shell_import "$csv"
   ./build/bench/bench/purso_store_bench build "$csv" "$work/store_$count.sqlite"
   ./build/bench/bench/purso_store_bench queries "$work/store_$count.sqlite"
+  ./build/bench/bench/purso_store_bench batch "$work/store_$count.sqlite"
 done

@@ -24,6 +24,33 @@ std::string batchInsert(std::size_t entries) {
     return sql;
 }
 
+// The page cache of the import's connection, on the main connection while a large change runs;
+// the connection's own size comes back afterwards (and with it the memory).
+class WiderPageCache {
+public:
+    explicit WiderPageCache(SQLite::Database& db) : db_(db) {
+        try {
+            before_ = db_.execAndGet("PRAGMA cache_size").getInt64();
+            db_.exec("PRAGMA cache_size = -" + std::to_string(kWidePageCacheKiB));
+        } catch (const std::exception&) {
+            before_.reset();
+        }
+    }
+    ~WiderPageCache() {
+        if (!before_) return;
+        try {
+            db_.exec("PRAGMA cache_size = " + std::to_string(*before_));
+        } catch (const std::exception&) {
+        }
+    }
+    WiderPageCache(const WiderPageCache&) = delete;
+    WiderPageCache& operator=(const WiderPageCache&) = delete;
+
+private:
+    SQLite::Database& db_;
+    std::optional<std::int64_t> before_;
+};
+
 }  // namespace
 
 StorageDone CoreDataStorageImplementation::openImportContext() {
@@ -318,13 +345,33 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
         subcategoryRow = resolve(*subcategory);
         if (!subcategoryRow) return std::nullopt;
     }
-    std::vector<std::int64_t> rows;
-    rows.reserve(records.size());
-    for (const auto& record : records)
-        if (auto row = resolve(record.id)) rows.push_back(*row);
-    if (rows.size() < records.size()) return std::nullopt;
+    if (!mainUsable(true)) return StorageDone(std::unexpected(_Error::contextNotSaved));
 
-    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+    // The change rewrites rows and index entries all over the table: with the main connection's
+    // small page cache it would write the same pages to the log again and again.
+    WiderPageCache wider(main_->db());
+    bool allFound = true;
+    const auto done = change(_Error::contextNotSaved, [&]() -> StorageDone {
+        // The entries are looked up inside the change, where the journal's lock is already
+        // held, through one statement: not one statement and one lock per entry.
+        SQLite::Statement exists(main_->db(), "SELECT 1 FROM Record WHERE id = ?");
+        std::vector<std::int64_t> rows;
+        rows.reserve(records.size());
+        for (const auto& record : records) {
+            std::optional<std::int64_t> row;
+            if (record.id.space() && record.id.space() == shared_->spaces.record) {
+                exists.reset();
+                exists.bind(1, record.id.row());
+                if (record.id.row() > 0 && exists.executeStep()) row = record.id.row();
+            } else {
+                row = resolve(record.id);
+            }
+            if (!row) {
+                allFound = false;
+                return std::unexpected(_Error::contextNotSaved);
+            }
+            rows.push_back(*row);
+        }
         SQLite::Statement update(main_->db(), "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
         for (auto row : rows) {
             update.reset();
@@ -336,6 +383,8 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
         }
         return {};
     });
+    if (!allFound) return std::nullopt;
+    return done;
 }
 
 }  // namespace purso

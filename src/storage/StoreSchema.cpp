@@ -245,7 +245,7 @@ std::unique_ptr<SQLite::Database> openWriteConnection(const std::filesystem::pat
     // half-built pages to the log again and again. Memory is only taken when used. The main
     // connection keeps SQLite's small cache: a pass over the whole table (search) through a
     // large one costs the fresh memory of every page it reads.
-    db->exec("PRAGMA cache_size = -131072");
+    db->exec("PRAGMA cache_size = -" + std::to_string(kWidePageCacheKiB));
     return db;
 }
 

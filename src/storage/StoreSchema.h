@@ -37,6 +37,10 @@ std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::pat
 // A read-only connection for background queries; sees the last committed state.
 std::unique_ptr<SQLite::Database> openReadConnection(const std::filesystem::path& file);
 
+// The page cache (in KiB) of a connection that makes changes across the whole table: the bulk
+// change's, and the main connection's while a batch change runs.
+inline constexpr int kWidePageCacheKiB = 131072;
+
 // A second writing connection to an opened store (the bulk change's). Throws SQLite::Exception.
 std::unique_ptr<SQLite::Database> openWriteConnection(const std::filesystem::path& file,
                                                       std::chrono::milliseconds busyTimeout);

@@ -243,6 +243,11 @@ TEST_F(RecordStoreTest, BatchChangesMoveExactlyTheMatchedEntries) {
     ASSERT_EQ(store->applyBatchChange(food.id, std::nullopt, lunches), std::optional(StorageDone()));
     for (const auto& r : ok(store->batchRecords({food.id, std::nullopt, std::nullopt, std::nullopt})))
         EXPECT_EQ(r.data.subcategory, std::nullopt);
+
+    // An entry deleted since it was listed stops the whole change, wherever it is in the list.
+    ASSERT_TRUE(store->deleteRecord(lunches.front().id));
+    EXPECT_EQ(store->applyBatchChange(transport.id, std::nullopt, lunches), std::nullopt);
+    EXPECT_EQ(count({transport.id, std::nullopt, std::nullopt, std::nullopt}), 1u);
 }
 
 }  // namespace
