@@ -19,6 +19,7 @@
 #include "exchange/ExportPipeline.h"
 #include "exchange/ImportServiceImplementation.h"
 #include "platform/PrivateFiles.h"
+#include "settings/LocalizedText.h"
 
 namespace purso::cli {
 
@@ -171,7 +172,8 @@ int exportCommand(Session& session, const SelectionArguments& arguments, const s
     if (session.json)
         printJson({{"file", *output}, {"recordCount", exported->records->size()}, {"selection", selectionJson(*selection)}});
     else
-        fmt::print(stderr, "wrote {} entries to {}\n", exported->records->size(), *output);
+        fmt::print(stderr, "wrote {} to {}\n",
+                   localizedFormat("Plurals", "records", {static_cast<std::int64_t>(exported->records->size())}), *output);
     return 0;
 }
 
