@@ -70,8 +70,8 @@ std::vector<Record> readJournal(const std::string& path) {
     const auto* daySpace = IdentifierSpace::intern("x-purso://BENCH/Day/p");
     const auto* monthSpace = IdentifierSpace::intern("x-purso://BENCH/Month/p");
 
-    std::unordered_map<std::string, Category> categories;
-    std::map<std::pair<std::string, std::string>, Subcategory> subcategories;
+    std::unordered_map<std::string, Shared<Category>> categories;
+    std::map<std::pair<std::string, std::string>, SharedOptional<Subcategory>> subcategories;
     std::map<std::tuple<int, int, int>, Day> days;
     std::map<std::pair<int, int>, Month> months;
     std::int64_t nextRow = 1;
@@ -91,12 +91,12 @@ std::vector<Record> readJournal(const std::string& path) {
         record.data.amount = parsed->amount;
         const std::string categoryName(parsed->category);
         auto [category, newCategory] = categories.try_emplace(categoryName);
-        if (newCategory) category->second = {Identifier<Category>(categorySpace, nextRow++), {categoryName}};
+        if (newCategory) category->second = Category{Identifier<Category>(categorySpace, nextRow++), {categoryName}};
         record.data.category = category->second;
         if (!parsed->subcategory.empty()) {
             auto [sub, newSub] = subcategories.try_emplace({categoryName, std::string(parsed->subcategory)});
             if (newSub)
-                sub->second = {Identifier<Subcategory>(subcategorySpace, nextRow++), {sub->first.second}};
+                sub->second = Subcategory{Identifier<Subcategory>(subcategorySpace, nextRow++), {sub->first.second}};
             record.data.subcategory = sub->second;
         }
         if (parsed->note != "(null)") record.data.note = std::string(parsed->note);
@@ -115,11 +115,14 @@ std::vector<Record> readJournal(const std::string& path) {
         records.push_back(std::move(record));
     }
 
-    // Buckets carry their final entry counts, as a fetch after the last save would show them.
+    // Buckets carry their final entry counts, as a fetch after the last save would show them,
+    // one copy of each shared by its entries.
+    std::map<std::tuple<int, int, int>, Shared<Day>> sharedDays(days.begin(), days.end());
+    std::map<std::pair<int, int>, Shared<Month>> sharedMonths(months.begin(), months.end());
     for (Record& record : records) {
         const Day::Data d = dayComponents(record.data.date);
-        record.day = days[{d.year, d.month, d.day}];
-        record.month = months[{d.year, d.month}];
+        record.day = sharedDays.at({d.year, d.month, d.day});
+        record.month = sharedMonths.at({d.year, d.month});
     }
     // The file is oldest first; report records come newest first.
     return {std::make_move_iterator(records.rbegin()), std::make_move_iterator(records.rend())};

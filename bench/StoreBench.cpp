@@ -127,8 +127,8 @@ int batch(const std::string& file) {
     std::map<std::string, std::size_t> counts;
     std::map<std::string, Category> byName;
     for (const auto& record : *all) {
-        ++counts[record.data.category.data.name];
-        byName.emplace(record.data.category.data.name, record.data.category);
+        ++counts[record.data.category->data.name];
+        byName.emplace(record.data.category->data.name, record.data.category);
     }
     std::vector<std::pair<std::size_t, std::string>> largest;
     for (const auto& [name, count] : counts) largest.emplace_back(count, name);

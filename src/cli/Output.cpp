@@ -47,7 +47,7 @@ nlohmann::json recordJson(const Record& record) {
     json["id"] = record.id.rawValue();
     json["date"] = isoDateTime(data.date);
     json["amount"] = data.amount;
-    json["category"] = data.category.data.name;
+    json["category"] = data.category->data.name;
     json["subcategory"] = data.subcategory ? nlohmann::json(data.subcategory->data.name) : nlohmann::json(nullptr);
     json["note"] = data.note ? nlohmann::json(*data.note) : nlohmann::json(nullptr);
     return json;

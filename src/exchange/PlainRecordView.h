@@ -32,7 +32,7 @@ inline PlainRecordView plainRecordView(const PlainRecordData& data) {
 
 inline PlainRecordView plainRecordView(const Record& record) {
     const auto& data = record.data;
-    return {data.amount, data.category.data.name,
+    return {data.amount, data.category->data.name,
             data.subcategory ? std::optional<std::string_view>(data.subcategory->data.name) : std::nullopt,
             data.note ? std::optional<std::string_view>(*data.note) : std::nullopt, data.date};
 }

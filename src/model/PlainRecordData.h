@@ -21,7 +21,7 @@ struct PlainRecordData {
 };
 
 inline PlainRecordData plainRecordData(const Record& record) {
-    return {record.data.amount, record.data.category.data.name,
+    return {record.data.amount, record.data.category->data.name,
             record.data.subcategory ? std::optional(record.data.subcategory->data.name) : std::nullopt,
             record.data.note, record.data.date};
 }

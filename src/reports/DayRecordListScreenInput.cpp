@@ -7,7 +7,7 @@ std::vector<std::size_t> Input::filterRecords(RecordRange records) const {
     // added, moved or deleted (an edit from this very list), and the list must still show the
     // entries that remain.
     return positionsOfRecords(records, [&](const Record& record) {
-        return record.day.id == day.id && record.day.data == day.data;
+        return record.day->id == day.id && record.day->data == day.data;
     });
 }
 

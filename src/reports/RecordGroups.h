@@ -150,7 +150,7 @@ std::vector<RecordGroup<typename Key::Value>> groupRecords(RecordRange records) 
 struct CategoryKey {
     using Value = Category;
     using View = const Category*;
-    static View view(const Record& record) { return &record.data.category; }
+    static View view(const Record& record) { return &*record.data.category; }
     static std::uint64_t hash(View c) { return quickHash(c->id); }
     static bool equal(View a, View b) {
         return sameIdentifier(a->id, b->id) && sameName(a->data.name, b->data.name);
@@ -167,7 +167,7 @@ struct SubcategoryKey {
         const Category* category;
     };
     static View view(const Record& record) {
-        return {record.data.subcategory ? &*record.data.subcategory : nullptr, &record.data.category};
+        return {record.data.subcategory ? &*record.data.subcategory : nullptr, &*record.data.category};
     }
     static std::uint64_t hash(View v) {
         return v.subcategory ? quickHash(v.subcategory->id) : ~quickHash(v.category->id);
@@ -184,11 +184,11 @@ struct SubcategoryKey {
 };
 
 // Months and days compare by identifier, date and record count.
-template <class Period, Period Record::*member>
+template <class Period, Shared<Period> Record::*member>
 struct PeriodKey {
     using Value = Period;
     using View = const Period*;
-    static View view(const Record& record) { return &(record.*member); }
+    static View view(const Record& record) { return &*(record.*member); }
     static std::uint64_t hash(View p) {
         return quickHash(p->id) ^ std::hash<typename Period::Data>{}(p->data);
     }

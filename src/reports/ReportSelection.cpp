@@ -53,8 +53,8 @@ std::vector<const Record*> recordsOfCategory(RecordRange records, const Category
 std::vector<const Record*> recordsOfMonth(RecordRange records, const Month& month) {
     std::vector<const Record*> selected;
     records.forEach([&](const Record& record) {
-        if (detail::sameIdentifier(record.month.id, month.id) && record.month.data == month.data &&
-            record.month.recordCount == month.recordCount) {
+        if (detail::sameIdentifier(record.month->id, month.id) && record.month->data == month.data &&
+            record.month->recordCount == month.recordCount) {
             selected.push_back(&record);
         }
     });

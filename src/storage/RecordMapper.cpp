@@ -76,7 +76,7 @@ std::optional<Record> RecordMapper::map(sqlite3_stmt* s) const {
     if (!isNull(5)) {
         const auto subcategory = subcategories_.find(sqlite3_column_int64(s, 5));
         if (subcategory == subcategories_.end() || !subcategory->second) return std::nullopt;
-        record.data.subcategory = *subcategory->second;
+        record.data.subcategory = subcategory->second;
     }
     record.id = Identifier<Record>(spaces_.record, sqlite3_column_int64(s, 0));
     record.data.amount = readAmount(sqlite3_column_double(s, 1));

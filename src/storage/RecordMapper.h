@@ -50,10 +50,10 @@ public:
 
 private:
     const StoreSpaces& spaces_;
-    std::unordered_map<std::int64_t, Category> categories_;
-    std::unordered_map<std::int64_t, std::optional<Subcategory>> subcategories_;
-    std::unordered_map<std::int64_t, Day> days_;
-    std::unordered_map<std::int64_t, Month> months_;
+    std::unordered_map<std::int64_t, Shared<Category>> categories_;
+    std::unordered_map<std::int64_t, SharedOptional<Subcategory>> subcategories_;
+    std::unordered_map<std::int64_t, Shared<Day>> days_;
+    std::unordered_map<std::int64_t, Shared<Month>> months_;
 };
 
 }  // namespace purso

@@ -71,7 +71,7 @@ StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>*
     if (!month) return std::unexpected(_Error::getOrCreateNewObjectFailed);
     const auto day = dayBucket(*main_, nullptr, when.year, when.month, when.day);
     if (!day) return std::unexpected(_Error::getOrCreateNewObjectFailed);
-    const auto category = resolve(data.category.id);
+    const auto category = resolve(data.category->id);
     if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
     std::optional<std::int64_t> subcategory;
     if (data.subcategory) {

@@ -143,7 +143,7 @@ TEST_F(NewEntryEndToEnd, TypesPicksAndSavesThenStartsOver) {
     const auto records = stored();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_DOUBLE_EQ(records[0].data.amount, -250);
-    EXPECT_EQ(records[0].data.category.data.name, "Food");
+    EXPECT_EQ(records[0].data.category->data.name, "Food");
     EXPECT_EQ(records[0].data.subcategory->data.name, "Coffee");
     EXPECT_EQ(records[0].data.date, at(2024, 5, 10, 14, 30)) << "today, wall-clock time";
 

@@ -69,7 +69,7 @@ TEST(Category, EqualityUsesIdentifierAndName) {
 }
 
 TEST(RecordData, AbsentNoteDiffersFromEmptyNote) {
-    Record::Data data{-12.5, {Identifier<Category>(std::string("c")), {"Food"}}, std::nullopt, std::nullopt, 100};
+    Record::Data data{-12.5, Category{Identifier<Category>(std::string("c")), {"Food"}}, std::nullopt, std::nullopt, 100};
     Record::Data withEmptyNote = data;
     withEmptyNote.note = "";
     EXPECT_NE(data, withEmptyNote);
@@ -78,6 +78,36 @@ TEST(RecordData, AbsentNoteDiffersFromEmptyNote) {
     withSubcategory.subcategory = Subcategory{Identifier<Subcategory>(std::string("s")), {"Bread"}};
     EXPECT_NE(data, withSubcategory);
     EXPECT_EQ(data, Record::Data(data));
+}
+
+TEST(Shared, CopiesShareOneValueAndCompareByValue) {
+    const Category food{Identifier<Category>(std::string("c")), {"Food"}};
+    const Shared<Category> held(food);
+    Shared<Category> copy = held;
+    EXPECT_TRUE(copy.sharesWith(held));
+    EXPECT_EQ(copy->data.name, "Food");
+    copy = Category{food.id, {"Groceries"}};  // a new value, the other holder keeps its own
+    EXPECT_FALSE(copy.sharesWith(held));
+    EXPECT_EQ(held->data.name, "Food");
+    EXPECT_NE(copy, held);
+    EXPECT_EQ(held, Shared<Category>(food));  // equal values, separate copies
+    EXPECT_EQ(Shared<Category>(), Category{});
+
+    SharedOptional<Subcategory> none;
+    const Subcategory bread{Identifier<Subcategory>(std::string("s")), {"Bread"}};
+    EXPECT_FALSE(none.has_value());
+    EXPECT_EQ(none, std::nullopt);
+    EXPECT_EQ(none, std::optional<Subcategory>());
+    const SharedOptional<Subcategory> some(bread);
+    EXPECT_EQ(some, bread);
+    EXPECT_EQ(some, std::optional(bread));
+    EXPECT_NE(some, none);
+    EXPECT_EQ(std::optional<Subcategory>(some), std::optional(bread));
+    SharedOptional<Subcategory> moved = some;
+    moved.reset();
+    EXPECT_EQ(moved, std::nullopt);
+    EXPECT_EQ(some->data.name, "Bread");
+    EXPECT_THROW((void)none.value(), std::bad_optional_access);
 }
 
 TEST(DayAndMonth, OrderChronologicallyAndCompareEverything) {

@@ -38,8 +38,8 @@ public:
         record.data.category = this->category(category);
         if (subcategory) record.data.subcategory = this->subcategory(*subcategory);
         record.data.date = *makeTimeStamp(year, month, day, 12);
-        record.day.data = {year, month, day};
-        record.month.data = {year, month};
+        record.day = Day{{}, {year, month, day}, 0};
+        record.month = Month{{}, {year, month}, 0};
         entries_.push_back(std::move(record));
         return *this;
     }
@@ -49,17 +49,16 @@ public:
         std::map<std::tuple<int, int, int>, int> dayCounts;
         std::map<std::pair<int, int>, int> monthCounts;
         for (const Record& r : entries_) {
-            ++dayCounts[{r.day.data.year, r.day.data.month, r.day.data.day}];
-            ++monthCounts[{r.month.data.year, r.month.data.month}];
+            ++dayCounts[{r.day->data.year, r.day->data.month, r.day->data.day}];
+            ++monthCounts[{r.month->data.year, r.month->data.month}];
         }
         std::vector<Record> result = entries_;
         for (Record& r : result) {
-            const auto& d = r.day.data;
-            const auto& m = r.month.data;
-            r.day.id = Identifier<Day>(space("Day"), d.year * 10000 + d.month * 100 + d.day);
-            r.day.recordCount = dayCounts[{d.year, d.month, d.day}];
-            r.month.id = Identifier<Month>(space("Month"), m.year * 100 + m.month);
-            r.month.recordCount = monthCounts[{m.year, m.month}];
+            const auto d = r.day->data;
+            const auto m = r.month->data;
+            r.day = Day{Identifier<Day>(space("Day"), d.year * 10000 + d.month * 100 + d.day), d,
+                        dayCounts[{d.year, d.month, d.day}]};
+            r.month = Month{Identifier<Month>(space("Month"), m.year * 100 + m.month), m, monthCounts[{m.year, m.month}]};
         }
         std::stable_sort(result.begin(), result.end(),
                          [](const Record& a, const Record& b) { return a.data.date > b.data.date; });

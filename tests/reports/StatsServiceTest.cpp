@@ -198,9 +198,9 @@ TEST_F(StatsTest, CategoriesGroupByValueWhateverFormTheirIdentifiersCameIn) {
     auto records = journal.records();
     const Category food = journal.category("Food");
     // The same category made from its text joins the store-made one...
-    records[0].data.category.id = Identifier<Category>(food.id.rawValue());
+    records[0].data.category = Category{Identifier<Category>(food.id.rawValue()), food.data};
     // ...while the same identifier under another name is another value.
-    records[1].data.category.data.name = "Groceries";
+    records[1].data.category = Category{food.id, {"Groceries"}};
 
     const auto report = stats.makeReportByCategories(records, stats.makeSummary(records));
     ASSERT_EQ(report.expenses.size(), 2u);

@@ -99,8 +99,14 @@ TEST_F(RecordStoreTest, EntriesReadBackRoundedAndWithWhatTheyHold) {
     EXPECT_EQ(records[1].data.note, std::optional<std::string>(""));
     EXPECT_EQ(records[1].data.subcategory, bread);
     EXPECT_EQ(records[1].data.category, food);
-    EXPECT_EQ(records[1].day.data, (Day::Data{2024, 1, 1}));
-    EXPECT_EQ(records[1].month.recordCount, 2);
+    EXPECT_EQ(records[1].day->data, (Day::Data{2024, 1, 1}));
+    EXPECT_EQ(records[1].month->recordCount, 2);
+    // The entries of one answer hold one copy of their category, subcategory and month.
+    add(-3, food, at(2024, 1, 3), std::nullopt, bread);
+    const auto three = all();
+    EXPECT_TRUE(three[0].data.category.sharesWith(three[2].data.category));
+    EXPECT_TRUE(three[0].data.subcategory.sharesWith(three[2].data.subcategory));
+    EXPECT_TRUE(three[0].month.sharesWith(three[1].month));
     // Identifiers made by the store have the documented text form and lead back.
     EXPECT_EQ(records[0].id.rawValue().rfind("x-purso://" + store->storeIdentifier() + "/Record/p", 0), 0u);
     EXPECT_TRUE(store->deleteRecord(Identifier<Record>(records[0].id.rawValue())));
@@ -157,7 +163,7 @@ TEST_F(RecordStoreTest, IdentifiersFromOutsideResolveOnlyWhenExact) {
 
 TEST_F(RecordStoreTest, FailedChangesLeaveNothingBehind) {
     const Category food = category("Food");
-    const Record::Data orphan{-1, {Identifier<Category>(std::string("gone")), {"Gone"}}, std::nullopt, std::nullopt,
+    const Record::Data orphan{-1, Category{Identifier<Category>(std::string("gone")), {"Gone"}}, std::nullopt, std::nullopt,
                               at(2030, 1, 1)};
     EXPECT_EQ(store->addRecord(orphan), std::unexpected(Error::gettingObjectByIdFailed));
     // The bucket found or made before the category failed is not kept.

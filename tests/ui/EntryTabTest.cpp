@@ -73,7 +73,7 @@ protected:
         // The answer is held: a range over a temporary's member would outlive it.
         const auto records = app->allDependencies().storage().allRecords();
         for (const auto& record : *records.value())
-            if (record.data.category.data.name == categoryName) found.push_back(record);
+            if (record.data.category->data.name == categoryName) found.push_back(record);
         return found;
     }
 

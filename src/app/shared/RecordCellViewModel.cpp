@@ -6,7 +6,7 @@
 namespace purso {
 
 RecordCellViewModel RecordCellViewModel::make(const Record& record, const ActualFormatAmountStringFormatter& formatter) {
-    std::string category = record.data.category.data.name;
+    std::string category = record.data.category->data.name;
     if (record.data.subcategory) category += ": " + record.data.subcategory->data.name;
     return {std::move(category), record.data.note, formatter.amountText(record.data.amount), record.data.amount > 0};
 }

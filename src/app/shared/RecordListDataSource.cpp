@@ -54,7 +54,7 @@ void RecordListDataSource::rebuildSections() {
     std::unordered_map<Day, std::uint32_t, DayDateHash> groupOfDay;
     std::uint32_t last = 0;
     for (std::size_t i = 0; i < positions_.size(); ++i) {
-        const Day& day = records[positions_[i]].day;
+        const Day& day = *records[positions_[i]].day;
         if (days.empty() || !(days[last] == day)) {
             auto [found, added] = groupOfDay.try_emplace(day, static_cast<std::uint32_t>(days.size()));
             if (added) {

@@ -18,8 +18,8 @@ void ReportByDaysViewController::showRecords(const std::vector<Record>& records,
     // is added, edited or deleted while this screen waits in the stack, and it is still the month.
     const Month* month = nullptr;
     for (const Record& record : records) {
-        if (record.month.id == input.month.id && record.month.data == input.month.data) {
-            month = &record.month;
+        if (record.month->id == input.month.id && record.month->data == input.month.data) {
+            month = &*record.month;
             break;
         }
     }

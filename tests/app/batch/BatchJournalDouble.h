@@ -38,9 +38,10 @@ struct BatchJournalDouble final : BatchChangesFlow::DataSource, BatchChangesFlow
     }
     // Files an entry into its day, as the store does.
     static void file(Record& r) {
-        r.day.data = dayComponents(r.data.date);
-        r.day.id = Identifier<Day>("d:" + std::to_string(r.day.data.year) + "-" + std::to_string(r.day.data.month) +
-                                   "-" + std::to_string(r.day.data.day));
+        const auto d = dayComponents(r.data.date);
+        r.day = Day{Identifier<Day>("d:" + std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
+                                    std::to_string(d.day)),
+                    d, 0};
     }
 
     bool holds(const Identifier<Category>& id) const {
@@ -56,7 +57,7 @@ struct BatchJournalDouble final : BatchChangesFlow::DataSource, BatchChangesFlow
     std::vector<Record> of(const Identifier<Category>& id) const {
         std::vector<Record> found;
         for (const auto& r : records)
-            if (r.data.category.id == id) found.push_back(r);
+            if (r.data.category->id == id) found.push_back(r);
         return found;
     }
 
@@ -75,7 +76,7 @@ struct BatchJournalDouble final : BatchChangesFlow::DataSource, BatchChangesFlow
         std::vector<Record> found;
         if (!holds(p.categoryId) || (p.subcategoryId && !subcategoryOf(p.categoryId, *p.subcategoryId))) return found;
         for (const auto& r : records) {
-            if (r.data.category.id != p.categoryId) continue;
+            if (r.data.category->id != p.categoryId) continue;
             if (p.subcategoryId && (!r.data.subcategory || r.data.subcategory->id != *p.subcategoryId)) continue;
             if (p.noteContains && (!r.data.note || r.data.note->find(*p.noteContains) == std::string::npos)) continue;
             if (p.interval && (r.data.date < p.interval->start || r.data.date > p.interval->end)) continue;

@@ -217,7 +217,7 @@ TEST_F(BatchScreenTest, ApplyMovesTheMatchedEntriesAndStartsTheScreenOver) {
     EXPECT_EQ(screen->state().change, BatchChangesState::Change{});
     // Without a new subcategory, the moved entries lost theirs.
     const auto moved = std::count_if(journal.records.begin(), journal.records.end(), [&](const Record& r) {
-        return r.data.category.id == journal.transport.id && !r.data.subcategory;
+        return r.data.category->id == journal.transport.id && !r.data.subcategory;
     });
     EXPECT_EQ(moved, 3);
 
@@ -243,7 +243,7 @@ TEST_F(BatchScreenTest, ACategoryThatLeftTheJournalTakesNothingAndMovesNothing) 
     EXPECT_EQ(journal.changes, 1);
     EXPECT_EQ(screen->state().records.size(), 3u);
     EXPECT_THAT(rows().back(), ElementsAre("apply"));
-    EXPECT_EQ(journal.records[0].data.category.id, journal.food.id);
+    EXPECT_EQ(journal.records[0].data.category->id, journal.food.id);
     auto* alert = dynamic_cast<AlertController*>(stack->presentedViewController());
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), localizedText("BatchChanges", "applyFailedTitle"));
