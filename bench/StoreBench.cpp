@@ -29,6 +29,16 @@ namespace {
 using namespace purso;
 using namespace purso::bench;
 
+// The store of that file, or nothing (the reason printed).
+std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file, BackgroundQueue& queue) {
+    auto opened = CoreDataStorageImplementation::open(file, queue);
+    if (!opened) {
+        std::cerr << opened.error() << "\n";
+        return nullptr;
+    }
+    return std::move(*opened);
+}
+
 int build(const std::string& csv, const std::string& file) {
     std::remove(file.c_str());
     std::vector<PlainRecordData> lines;
@@ -38,12 +48,9 @@ int build(const std::string& csv, const std::string& file) {
     while (std::getline(in, line))
         if (auto data = converter.parseLine(line)) lines.push_back(std::move(*data));
     ThreadPoolQueue queue;
-    auto store = CoreDataStorageImplementation::open(file, queue);
-    if (!store) {
-        std::cerr << store.error() << "\n";
-        return 1;
-    }
-    auto& s = **store;
+    auto store = openStore(file, queue);
+    if (!store) return 1;
+    auto& s = *store;
     const double insert = timed([&] {
         (void)s.openImportContext();
         for (const auto& data : lines) s.importRecord(data);
@@ -64,12 +71,9 @@ RecordArray fetch(CoreDataStorageImplementation& store, const RecordFetchPredica
 
 int queries(const std::string& file) {
     ThreadPoolQueue queue;
-    auto opened = CoreDataStorageImplementation::open(file, queue);
-    if (!opened) {
-        std::cerr << opened.error() << "\n";
-        return 1;
-    }
-    auto& store = **opened;
+    auto opened = openStore(file, queue);
+    if (!opened) return 1;
+    auto& store = *opened;
     const double before = peakMegabytes();
     RecordArray all;
     report("fetchRecords all, cold", timed([&] { all = fetch(store, {}); }), all ? all->size() : 0);
@@ -117,12 +121,9 @@ int batch(const std::string& file) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
     std::filesystem::copy_file(file, copy);
     ThreadPoolQueue queue;
-    auto opened = CoreDataStorageImplementation::open(copy, queue);
-    if (!opened) {
-        std::cerr << opened.error() << "\n";
-        return 1;
-    }
-    auto& store = **opened;
+    auto opened = openStore(copy, queue);
+    if (!opened) return 1;
+    auto& store = *opened;
     const auto all = fetch(store, {});
     std::map<std::string, std::size_t> counts;
     std::map<std::string, Category> byName;

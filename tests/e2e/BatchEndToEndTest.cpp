@@ -30,6 +30,7 @@
 #include "model/PlainRecordData.h"
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
@@ -64,16 +65,8 @@ void addCommandLineJournal(CoreDataStorageImplementation& store) {
     ASSERT_TRUE(addNamed(store, 20, "Transport", at(2024, 4, 21, 23), std::nullopt, "Taxi"));
 }
 
-// Entries in one order whatever order they came in, to compare journals as collections.
-std::vector<PlainRecordData> sorted(std::vector<PlainRecordData> list) {
-    std::ranges::sort(list, [](const PlainRecordData& a, const PlainRecordData& b) {
-        return std::tie(a.date, a.amount, a.category, a.subcategory, a.note) <
-               std::tie(b.date, b.amount, b.category, b.subcategory, b.note);
-    });
-    return list;
-}
 
-class BatchEndToEnd : public ::testing::Test {
+class BatchEndToEnd : public AppDriver {
 protected:
     void SetUp() override {
         setCurrentLanguage("en");
@@ -98,29 +91,9 @@ protected:
         ASSERT_NE(batch, nullptr);
     }
 
-    CoreDataStorageImplementation& store() const { return app->allDependencies().storage(); }
-    std::vector<PlainRecordData> journal() const {
-        std::vector<PlainRecordData> list;
-        if (const auto records = store().allRecords(); records && *records)
-            for (const auto& record : **records) list.push_back(plainRecordData(record));
-        return sorted(std::move(list));
-    }
-
-    RootTabBarController& tabs() const {
-        return dynamic_cast<RootTabBarController&>(*app->window()->rootViewController());
-    }
-    NavigationController& stack(int tab) const {
-        return dynamic_cast<NavigationController&>(*tabs().viewControllers().at(static_cast<std::size_t>(tab)));
-    }
     BaseCoordinator& othersFlow() const {
         return dynamic_cast<BaseCoordinator&>(*app->appCoordinator()->mainFlow()->childCoordinators().at(3));
     }
-    void select(int tab) {
-        tabs().setSelectedIndex(tab);
-        fakes.settle();
-    }
-    ViewController* top() const { return stack(tabs().selectedIndex()).topViewController(); }
-    TableViewController& table() const { return dynamic_cast<TableViewController&>(*top()); }
     template <class Screen>
     Screen& topAs() const {
         auto* shown = dynamic_cast<Screen*>(top());
@@ -132,38 +105,6 @@ protected:
         fakes.settle();
     }
 
-    ViewController* frontmost() const {
-        ViewController* front = nullptr;
-        for (auto* shown = tabs().presentedViewController(); shown; shown = shown->presentedViewController())
-            front = shown;
-        return front;
-    }
-    AlertController* alert() const { return dynamic_cast<AlertController*>(frontmost()); }
-    void tapButton(const std::string& title) {
-        auto* shown = alert();
-        if (!shown) throw std::runtime_error("no alert");
-        const auto& actions = shown->actions();
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            if (actions[i].title == title) {
-                shown->tapAction(static_cast<int>(i));
-                return fakes.settle();
-            }
-        throw std::runtime_error("no button " + title);
-    }
-
-    std::optional<IndexPath> rowTitled(const std::string& title, std::optional<int> inSection = std::nullopt) const {
-        const auto* source = table().tableDataSource();
-        for (int s = 0; source && s < source->numberOfSections(); ++s)
-            for (int r = 0; r < source->numberOfRows(s) && (!inSection || s == *inSection); ++r)
-                if (source->cell({s, r}).title == title) return IndexPath{s, r};
-        return std::nullopt;
-    }
-    void tap(const std::string& title, std::optional<int> inSection = std::nullopt) {
-        const auto row = rowTitled(title, inSection);
-        if (!row) throw std::runtime_error("no row " + title + " on " + top()->title());
-        table().didSelectRow(*row);
-        fakes.settle();
-    }
     // The rows of the screen on top, as "title | value" per section.
     std::vector<std::vector<std::string>> rows() const {
         std::vector<std::vector<std::string>> out;
@@ -237,9 +178,6 @@ protected:
         ASSERT_EQ(top(), batch.get());
     }
 
-    TempFolder folder;
-    AppTestPorts fakes;
-    std::unique_ptr<AppDelegate> app;
     std::shared_ptr<BatchChangesViewController> batch;
 };
 
@@ -260,13 +198,13 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     choose("newCategory", "Transport");
     choose("newSubcategory", localizedText("Common", "noneSubcategory"));
     apply();
-    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_THAT(rows(), ElementsAre(emptyFilter)) << "the screen starts over";
 
     auto expected = before;
     for (auto& entry : expected)
         if (entry.note == "coffee with Ann") entry = {-4.2, "Transport", std::nullopt, "coffee with Ann", entry.date};
-    EXPECT_EQ(journal(), sorted(expected));
+    EXPECT_EQ(journal(), sortedEntries(expected));
 
     // The same filter again takes nothing; Food alone takes what is left.
     choose("category", "Food");
@@ -284,7 +222,7 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     apply();
     for (auto& entry : expected)
         if (entry.category == "Transport") entry = {entry.amount, "Food", "Coffee", entry.note, entry.date};
-    EXPECT_EQ(journal(), sorted(expected));
+    EXPECT_EQ(journal(), sortedEntries(expected));
     choose("category", "Transport");
     EXPECT_EQ(rows().size(), 1u) << "Transport has no entries left";
 
@@ -339,7 +277,7 @@ TEST_F(BatchEndToEnd, ANoteAndAPeriodNarrowTheEntriesAsTheCommandLineDoes) {
     auto expected = before;
     for (auto& entry : expected)
         if (entry.category == "Food" && entry.date >= at(2024, 4, 1, 0)) entry = {entry.amount, "Transport", "Taxi", entry.note, entry.date};
-    EXPECT_EQ(journal(), sorted(expected));
+    EXPECT_EQ(journal(), sortedEntries(expected));
 
     // This month, against the clock's 25 April: Food kept none of April's entries.
     choose("category", "Food");
@@ -374,8 +312,8 @@ TEST_F(BatchEndToEnd, WhatTheCategoryEditingDeletesMeanwhileTakesAndMovesNothing
     ASSERT_EQ(unchanged.size(), 3u);
     EXPECT_THAT(rows().back(), ElementsAre(batchText("apply") + " | ")) << "the change still names Transport";
     apply();
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->title(), batchText("applyFailedTitle"));
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_EQ(shownAlert()->title(), batchText("applyFailedTitle"));
     tapButton(localizedText("Common", "ok"));
     EXPECT_EQ(journal(), unchanged);
     EXPECT_EQ(batch->state().change.category->data.name, "Transport") << "the screen kept its state";

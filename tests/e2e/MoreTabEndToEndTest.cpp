@@ -38,6 +38,7 @@
 #include "support/KeypadKeys.h"
 #include "settings/SettingsKeys.h"
 #include "settings/screens/SettingsViewController.h"
+#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
@@ -61,14 +62,6 @@ std::string day(int y, int m, int d) {
 }
 std::string periodName(const PeriodType& type) { return PeriodStringFormatterImplementation().periodTypeName(type); }
 
-// Entries in one order whatever order they came in, to compare journals as collections.
-std::vector<PlainRecordData> sorted(std::vector<PlainRecordData> entries) {
-    std::ranges::sort(entries, [](const PlainRecordData& a, const PlainRecordData& b) {
-        return std::tie(a.date, a.amount, a.category, a.subcategory, a.note) <
-               std::tie(b.date, b.amount, b.category, b.subcategory, b.note);
-    });
-    return entries;
-}
 
 // The entries of an exchange file, read back line by line as an import reads them.
 std::vector<PlainRecordData> entriesOf(const std::string& file) {
@@ -90,7 +83,7 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-class MoreTabEndToEnd : public ::testing::Test {
+class MoreTabEndToEnd : public AppDriver {
 protected:
     void SetUp() override {
         setCurrentLanguage("en");
@@ -109,53 +102,16 @@ protected:
         fakes.settle();
     }
 
-    CoreDataStorageImplementation& store() const { return app->allDependencies().storage(); }
-    std::vector<PlainRecordData> journal() const {
-        std::vector<PlainRecordData> entries;
-        if (const auto records = store().allRecords(); records && *records)
-            for (const auto& record : **records) entries.push_back(plainRecordData(record));
-        return sorted(std::move(entries));
-    }
-
-    RootTabBarController& tabs() const {
-        return dynamic_cast<RootTabBarController&>(*app->window()->rootViewController());
-    }
-    NavigationController& stack(int tab) const {
-        return dynamic_cast<NavigationController&>(*tabs().viewControllers().at(static_cast<std::size_t>(tab)));
-    }
-    void select(int tab) {
-        tabs().setSelectedIndex(tab);
-        fakes.settle();
-    }
-    ViewController* top() const { return stack(tabs().selectedIndex()).topViewController(); }
-    TableViewController& table() const { return dynamic_cast<TableViewController&>(*top()); }
     RecordViewController& entry() const { return dynamic_cast<RecordViewController&>(*top()); }
     void backToRoot() {
         stack(tabs().selectedIndex()).popToRootViewController(false);
         fakes.settle();
     }
 
-    // The screen presented over everything else, if any.
-    ViewController* frontmost() const {
-        ViewController* front = nullptr;
-        for (auto* shown = tabs().presentedViewController(); shown; shown = shown->presentedViewController())
-            front = shown;
-        return front;
-    }
     AlertController& alert() const {
-        auto* shown = dynamic_cast<AlertController*>(frontmost());
+        auto* shown = shownAlert();
         if (!shown) throw std::runtime_error("no alert");
         return *shown;
-    }
-    void tapButton(const std::string& title) {
-        auto& shown = alert();
-        const auto& actions = shown.actions();
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            if (actions[i].title == title) {
-                shown.tapAction(static_cast<int>(i));
-                return fakes.settle();
-            }
-        throw std::runtime_error("no button " + title);
     }
     // Lets the progress overlay's mark pass, and what comes after it.
     void overlayEnds() {
@@ -164,23 +120,10 @@ protected:
         fakes.settle();
     }
 
-    std::optional<IndexPath> rowTitled(const std::string& title) const {
-        const auto* source = table().tableDataSource();
-        for (int s = 0; source && s < source->numberOfSections(); ++s)
-            for (int r = 0; r < source->numberOfRows(s); ++r)
-                if (source->cell({s, r}).title == title) return IndexPath{s, r};
-        return std::nullopt;
-    }
     Cell cellTitled(const std::string& title) const {
         const auto row = rowTitled(title);
         if (!row) throw std::runtime_error("no row " + title);
         return table().tableDataSource()->cell(*row);
-    }
-    void tap(const std::string& title) {
-        const auto row = rowTitled(title);
-        if (!row) throw std::runtime_error("no row " + title);
-        table().didSelectRow(*row);
-        fakes.settle();
     }
     // The rows of one section of the screen on top, as "title | subtitle | value".
     std::vector<std::string> rows(int section) const {
@@ -223,9 +166,6 @@ protected:
     // The backup folder's file names, sorted.
     std::vector<std::string> backupFiles() const { return filesIn(folder.path() / "backups" / "Documents"); }
 
-    TempFolder folder;
-    AppTestPorts fakes;
-    std::unique_ptr<AppDelegate> app;
 };
 
 // Settings
@@ -467,7 +407,7 @@ TEST_P(RestoreEndToEnd, RestoringABackupImportsItUnderTheChosenPolicy) {
     std::vector<PlainRecordData> expected;
     for (int copy = 0; copy < GetParam().backupCopies; ++copy) expected.insert(expected.end(), backedUp.begin(), backedUp.end());
     if (GetParam().keepsLaterEntry) expected.push_back(later);
-    EXPECT_EQ(journal(), sorted(expected));
+    EXPECT_EQ(journal(), sortedEntries(expected));
     EXPECT_THAT(backupFiles(), ElementsAre(kStartUpBackup)) << "a restore leaves the backup as it was";
 }
 

@@ -22,7 +22,9 @@
 #include "model/DateFunctions.h"
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
+#include "support/KeypadKeys.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
 
@@ -35,7 +37,7 @@ TimeStamp at(int y, int mo, int d, int h = 12, int mi = 0) {
     return *makeTimeStamp(y, mo, d, h, mi, 0);
 }
 
-class NewEntryEndToEnd : public ::testing::Test {
+class NewEntryEndToEnd : public AppDriver {
 protected:
     void SetUp() override {
         setCurrentLanguage("en");
@@ -61,35 +63,14 @@ protected:
         return records && *records ? **records : std::vector<Record>{};
     }
 
-    RootTabBarController& tabs() const {
-        return dynamic_cast<RootTabBarController&>(*app->window()->rootViewController());
-    }
-    NavigationController& stack(int tab) const {
-        return dynamic_cast<NavigationController&>(
-            *tabs().viewControllers().at(static_cast<std::size_t>(tab)));
-    }
-    ViewController* top() const { return stack(tabs().selectedIndex()).topViewController(); }
-    TableViewController& table() const { return dynamic_cast<TableViewController&>(*top()); }
     RecordViewController& entry() const { return dynamic_cast<RecordViewController&>(*top()); }
     CircularProgressViewController* overlay() const {
         return dynamic_cast<CircularProgressViewController*>(tabs().presentedViewController());
     }
 
-    // Presses keypad keys by their titles ("1", ",", "×") or kinds ("sign", "backspace", "hide").
-    void press(std::initializer_list<std::string_view> keys) {
-        for (const auto name : keys) {
-            const auto all = AmountKeyboardLayout::keys();
-            const auto found = std::find_if(all.begin(), all.end(), [&](const auto& key) {
-                using Kind = AmountKeyboardLayout::KeyKind;
-                return key.title == name || (name == "sign" && key.kind == Kind::sign) ||
-                       (name == "backspace" && key.kind == Kind::backspace) ||
-                       (name == "hide" && key.kind == Kind::hide);
-            });
-            ASSERT_NE(found, all.end()) << name;
-            entry().perform(*keypadAction(*found));
-        }
-    }
+    void press(std::initializer_list<std::string_view> keys) { pressKeypadKeys(entry(), keys); }
 
+    // Chooses a row of the table on top; what it starts is left waiting on the main queue.
     void tap(const std::string& title) {
         const auto* source = table().tableDataSource();
         for (int s = 0; source && s < source->numberOfSections(); ++s)
@@ -112,9 +93,6 @@ protected:
 
     void finishSaving() { fakes.mainQueue->advance(CircularProgressViewController::kMarkDuration); }
 
-    TempFolder folder;
-    AppTestPorts fakes;
-    std::unique_ptr<AppDelegate> app;
 };
 
 TEST_F(NewEntryEndToEnd, TypesPicksAndSavesThenStartsOver) {
