@@ -107,16 +107,7 @@ protected:
 
     // The rows of the screen on top, as "title | value" per section.
     std::vector<std::vector<std::string>> rows() const {
-        std::vector<std::vector<std::string>> out;
-        const auto* source = table().tableDataSource();
-        for (int s = 0; source && s < source->numberOfSections(); ++s) {
-            out.emplace_back();
-            for (int r = 0; r < source->numberOfRows(s); ++r) {
-                const Cell cell = source->cell({s, r});
-                out.back().push_back(cell.title + " | " + cell.valueText.value_or(""));
-            }
-        }
-        return out;
+        return rowTexts(table());
     }
     std::optional<std::string> matched() const {
         const auto all = rows();

@@ -20,6 +20,7 @@
 #include "reports/screens/CategoriesPieChartViewController.h"
 #include "reports/screens/ReportViewController.h"
 #include "settings/LocalizedText.h"
+#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
 #include "support/KeypadKeys.h"
 #include "support/StoreByName.h"
@@ -58,16 +59,7 @@ protected:
 
     // Every row of the screen on top, as "title | value" per section.
     std::vector<std::vector<std::string>> rows() const {
-        std::vector<std::vector<std::string>> out;
-        const auto* source = table().tableDataSource();
-        for (int s = 0; source && s < source->numberOfSections(); ++s) {
-            out.emplace_back();
-            for (int r = 0; r < source->numberOfRows(s); ++r) {
-                const Cell cell = source->cell({s, r});
-                out.back().push_back(cell.title + " | " + cell.valueText.value_or(""));
-            }
-        }
-        return out;
+        return rowTexts(table());
     }
     const Cell cellTitled(const std::string& title) const {
         const auto* source = table().tableDataSource();

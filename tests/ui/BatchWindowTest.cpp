@@ -21,16 +21,7 @@ protected:
 
     void shot(const QString& name) {
         ASSERT_TRUE(eventually([&] { return stacksIdle() && !alertOpen(); }));
-        screenshot(name + QStringLiteral("-light"));
-        frontEnd->appearance().setForced(Appearance::dark);
-        screenshot(name + QStringLiteral("-dark"));
-        frontEnd->appearance().setForced(Appearance::light);
-    }
-
-    std::string valueOf(const std::string& title) const {
-        auto* item = row(title);
-        auto* value = item ? descendant(item, QStringLiteral("valueText")) : nullptr;
-        return value ? value->property("text").toString().toStdString() : "";
+        screenshotsLightAndDark(name);
     }
 
     // Opens a row of the batch screen that picks a category and clicks the category's row there.
@@ -39,14 +30,8 @@ protected:
         ASSERT_TRUE(eventually([&] { return barTitle() != "Batch changes" && stacksIdle() && row(name); }))
             << "the picker for " << rowTitle;
         click(row(name));
-        ASSERT_TRUE(eventually([&] { return barTitle() == "Batch changes" && stacksIdle() && valueOf(rowTitle) == name; }))
+        ASSERT_TRUE(eventually([&] { return barTitle() == "Batch changes" && stacksIdle() && rowValue(rowTitle) == name; }))
             << name << " chosen for " << rowTitle;
-    }
-
-    std::string keyboardRow() const {
-        for (auto* item : shown(QStringLiteral("row")))
-            if (item->property("keyboardCurrent").toBool()) return item->property("title").toString().toStdString();
-        return "";
     }
 
     std::size_t entriesOf(const std::string& name) {
@@ -77,10 +62,9 @@ TEST_F(BatchWindowTest, FilterChangeListAndApplyInLightAndDark) {
     ASSERT_TRUE(eventually([&] { return barTitle() == "Batch changes" && stacksIdle(); }));
 
     // Apply by keyboard alone: Down to the row, Enter.
-    for (int presses = 0; presses < 12 && keyboardRow() != "Apply"; ++presses) QTest::keyClick(window, Qt::Key_Down);
-    ASSERT_EQ(keyboardRow(), "Apply");
+    moveKeyboardTo("Apply");
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(eventually([&] { return row("Apply") == nullptr && valueOf("Category").empty(); }))
+    ASSERT_TRUE(eventually([&] { return row("Apply") == nullptr && rowValue("Category").empty(); }))
         << "the screen starts over";
     EXPECT_EQ(entriesOf("Food"), 0u);
     EXPECT_EQ(entriesOf("Transport"), 4u);

@@ -48,10 +48,7 @@ protected:
     void shot(const QString& name) {
         // The PIN screen at rest, after its slide in.
         ASSERT_TRUE(eventually([&] { return pinScreen() && pinScreen()->mapToScene(QPointF()).y() == 0; }));
-        screenshot(name + QStringLiteral("-light"));
-        frontEnd->appearance().setForced(Appearance::dark);
-        screenshot(name + QStringLiteral("-dark"));
-        frontEnd->appearance().setForced(Appearance::light);
+        screenshotsLightAndDark(name);
     }
 };
 

@@ -32,34 +32,7 @@ protected:
 
     void shot(const QString& name) {
         ASSERT_TRUE(eventually([&] { return stacksIdle() && !alertOpen(); }));
-        screenshot(name + QStringLiteral("-light"));
-        frontEnd->appearance().setForced(Appearance::dark);
-        screenshot(name + QStringLiteral("-dark"));
-        frontEnd->appearance().setForced(Appearance::light);
-    }
-
-    std::string valueOf(const std::string& title) const {
-        auto* item = row(title);
-        auto* value = item ? descendant(item, QStringLiteral("valueText")) : nullptr;
-        return value ? value->property("text").toString().toStdString() : "";
-    }
-
-    // The row the keyboard is on.
-    std::string keyboardRow() const {
-        for (auto* item : shown(QStringLiteral("row")))
-            if (item->property("keyboardCurrent").toBool()) return item->property("title").toString().toStdString();
-        return "";
-    }
-
-    // Down or Up until the keyboard is on the row of that title.
-    void moveKeyboardTo(const std::string& title) {
-        while (keyboardRow() != title) {
-            const auto before = keyboardRow();
-            auto* current = before.empty() ? nullptr : row(before);
-            const bool up = current && row(title) && row(title)->mapToScene(QPointF()).y() < current->mapToScene(QPointF()).y();
-            QTest::keyClick(window, up ? Qt::Key_Up : Qt::Key_Down);
-            ASSERT_TRUE(eventually([&] { return keyboardRow() != before; })) << "the keyboard moved from " << before;
-        }
+        screenshotsLightAndDark(name);
     }
 
     QQuickItem* syncSwitch() const {
@@ -151,10 +124,10 @@ TEST_F(MoreTabWindowTest, ASettingChangedByKeyboardAloneShowsAtOnceInTheJournal)
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(eventually([&] { return barTitle() == "Settings" && stacksIdle(); }));
     const bool currencyBefore = app->mainController()->isCurrencyAmountFormat();
-    const auto formatBefore = valueOf("Amount format");
+    const auto formatBefore = rowValue("Amount format");
     moveKeyboardTo("Amount format");
     QTest::keyClick(window, Qt::Key_Space);
-    ASSERT_TRUE(eventually([&] { return valueOf("Amount format") != formatBefore; })) << "the row shows its new value";
+    ASSERT_TRUE(eventually([&] { return rowValue("Amount format") != formatBefore; })) << "the row shows its new value";
     EXPECT_NE(app->mainController()->isCurrencyAmountFormat(), currencyBefore);
     EXPECT_EQ(keyboardRow(), "Amount format") << "the keyboard stays on the row";
 
@@ -170,7 +143,7 @@ TEST_F(MoreTabWindowTest, ASettingChangedByKeyboardAloneShowsAtOnceInTheJournal)
     ASSERT_TRUE(eventually([&] { return barTitle() == "Settings" && stacksIdle(); }));
     moveKeyboardTo("Amount format");
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(eventually([&] { return valueOf("Amount format") == formatBefore; }));
+    ASSERT_TRUE(eventually([&] { return rowValue("Amount format") == formatBefore; }));
     EXPECT_EQ(app->mainController()->isCurrencyAmountFormat(), currencyBefore);
 }
 

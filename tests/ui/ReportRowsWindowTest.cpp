@@ -58,10 +58,7 @@ protected:
     }
 
     void shot(const QString& name) {
-        screenshot(QStringLiteral("report-rows-%1-light").arg(name));
-        frontEnd->appearance().setForced(Appearance::dark);
-        screenshot(QStringLiteral("report-rows-%1-dark").arg(name));
-        frontEnd->appearance().setForced(Appearance::light);
+        screenshotsLightAndDark(QStringLiteral("report-rows-%1").arg(name));
     }
 
     std::shared_ptr<ReportRowsScreen> screen;

@@ -273,6 +273,39 @@ protected:
         ASSERT_TRUE(image.save(QStringLiteral(PURSO_UI_SCREENSHOT_DIR "/%1.png").arg(name)));
     }
 
+    // The window as it is, then in the dark appearance: "<name>-light.png" and "<name>-dark.png".
+    void screenshotsLightAndDark(const QString& name) {
+        screenshot(name + QStringLiteral("-light"));
+        frontEnd->appearance().setForced(Appearance::dark);
+        screenshot(name + QStringLiteral("-dark"));
+        frontEnd->appearance().setForced(Appearance::light);
+    }
+
+    // The value text of the row of that title; empty when there is none.
+    std::string rowValue(const std::string& title) const {
+        auto* item = row(title);
+        auto* value = item ? descendant(item, QStringLiteral("valueText")) : nullptr;
+        return value ? value->property("text").toString().toStdString() : "";
+    }
+
+    // The title of the row the keyboard is on.
+    std::string keyboardRow() const {
+        for (auto* item : shown(QStringLiteral("row")))
+            if (item->property("keyboardCurrent").toBool()) return item->property("title").toString().toStdString();
+        return "";
+    }
+
+    // Down or Up until the keyboard is on the row of that title.
+    void moveKeyboardTo(const std::string& title) {
+        while (keyboardRow() != title) {
+            const auto before = keyboardRow();
+            auto* current = before.empty() ? nullptr : row(before);
+            const bool up = current && row(title) && row(title)->mapToScene(QPointF()).y() < current->mapToScene(QPointF()).y();
+            QTest::keyClick(window, up ? Qt::Key_Up : Qt::Key_Down);
+            ASSERT_TRUE(eventually([&] { return keyboardRow() != before; })) << "the keyboard moved from " << before;
+        }
+    }
+
     // Runs on the filled store before the window opens (settings a test needs).
     std::function<void(AllDependencies&)> prepare;
     // The size start() gives the window: a phone's column unless a test asks for another.
