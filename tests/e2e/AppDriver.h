@@ -21,6 +21,7 @@
 #include "model/PlainRecordData.h"
 #include "storage/CoreDataStorageImplementation.h"
 #include "support/AppTestPorts.h"
+#include "support/TableRows.h"
 #include "support/TempFolder.h"
 
 namespace purso::testing {
@@ -32,20 +33,6 @@ inline std::vector<PlainRecordData> sortedEntries(std::vector<PlainRecordData> e
                std::tie(b.date, b.amount, b.category, b.subcategory, b.note);
     });
     return entries;
-}
-
-// Every row of a table, as "title | value" per section.
-inline std::vector<std::vector<std::string>> rowTexts(const TableViewController& table) {
-    std::vector<std::vector<std::string>> out;
-    const auto* source = table.tableDataSource();
-    for (int s = 0; source && s < source->numberOfSections(); ++s) {
-        out.emplace_back();
-        for (int r = 0; r < source->numberOfRows(s); ++r) {
-            const Cell cell = source->cell({s, r});
-            out.back().push_back(cell.title + " | " + cell.valueText.value_or(""));
-        }
-    }
-    return out;
 }
 
 class AppDriver : public ::testing::Test {

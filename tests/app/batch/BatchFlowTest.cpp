@@ -30,6 +30,7 @@
 #include "support/FakeClock.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualMainQueue.h"
+#include "support/TableRows.h"
 
 namespace purso::testing {
 namespace {
@@ -79,15 +80,7 @@ protected:
     TableViewController& table() const { return topAs<TableViewController>(); }
 
     // The row titles of the table on top, section by section.
-    std::vector<std::vector<std::string>> titles() const {
-        std::vector<std::vector<std::string>> out;
-        const auto* source = table().tableDataSource();
-        for (int s = 0; source && s < source->numberOfSections(); ++s) {
-            out.emplace_back();
-            for (int r = 0; r < source->numberOfRows(s); ++r) out.back().push_back(source->cell({s, r}).title);
-        }
-        return out;
-    }
+    std::vector<std::vector<std::string>> titles() const { return rowTitlesBySection(table()); }
     // Taps the row titled `title` on the table on top.
     void tap(const std::string& title) {
         const auto* source = table().tableDataSource();
