@@ -308,7 +308,6 @@ void MainController::deleteBackupFile(std::string filename, Done completion) {
     dependencies.iCloudService().deleteBackupFile(std::move(filename), std::move(completion));
 }
 
-
 StorageResult<std::vector<Record>> MainController::batchRecords(const BatchFetchPredicate& predicate) {
     return dependencies.storage().batchRecords(predicate);
 }

@@ -449,10 +449,9 @@ void FrontEnd::showSaveRefused(const QString& path) {
     auto* root = appWindow ? appWindow->rootViewController() : nullptr;
     auto* front = root ? frontmostScreen(*root) : nullptr;
     if (!front) return;
-    auto alert = std::make_shared<AlertController>(
+    auto alert = AlertController::notice(
         localizedText("Export", "saveFailedTitle"),
         localizedFormat("Export", "saveFailedMessage", {path.toStdString(), localizedText("Export", "ownFileRefused")}));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
     front->present(std::move(alert), true);
 }
 

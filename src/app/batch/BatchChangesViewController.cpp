@@ -156,10 +156,9 @@ bool BatchChangesViewController::applyNow(const std::vector<Record>& records, co
 }
 
 void BatchChangesViewController::showApplyFailed() {
-    auto alert = std::make_shared<AlertController>(localizedText("BatchChanges", "applyFailedTitle"),
-                                                   localizedText("BatchChanges", "applyFailedMessage"));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
-    present(std::move(alert), true);
+    present(AlertController::notice(localizedText("BatchChanges", "applyFailedTitle"),
+                                    localizedText("BatchChanges", "applyFailedMessage")),
+            true);
 }
 
 }  // namespace purso

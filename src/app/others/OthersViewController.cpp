@@ -66,8 +66,7 @@ MailMessage OthersViewController::supportMail(std::string subject) const {
 void OthersViewController::sendSupportMail(std::string subject) {
     auto& composer = services_.mailComposer;
     if (composer && composer->canSendMail() && composer->compose(supportMail(std::move(subject)))) return;
-    auto alert = std::make_shared<AlertController>("", localizedText("OthersFlow", "canNotSendMailMessage"));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, nullptr});
+    auto alert = AlertController::notice("", localizedText("OthersFlow", "canNotSendMailMessage"));
     present(std::move(alert), true);
 }
 

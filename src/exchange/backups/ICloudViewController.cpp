@@ -226,8 +226,7 @@ void ICloudViewController::fail(const std::weak_ptr<CircularProgressViewControll
 // Over everything else: the alert is the last thing the failure leaves. A listing that fails
 // while it is up does not add an alert of its own.
 void ICloudViewController::showFailure(const char* titleKey, std::string reason) {
-    auto alert = std::make_shared<AlertController>(localizedText("ICloud", titleKey), std::move(reason));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
+    auto alert = AlertController::notice(localizedText("ICloud", titleKey), std::move(reason));
     present(std::move(alert), true);
 }
 

@@ -146,17 +146,13 @@ void ExportViewController::runExport(Made made) {
 }
 
 void ExportViewController::showCannotSendMail() {
-    auto alert = std::make_shared<AlertController>("", localizedText("OthersFlow", "canNotSendMailMessage"));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
-    present(std::move(alert), true);
+    present(AlertController::notice("", localizedText("OthersFlow", "canNotSendMailMessage")), true);
 }
 
 void ExportViewController::showSaveFailed(const std::filesystem::path& destination, const std::string& reason) {
-    auto alert = std::make_shared<AlertController>(
-        localizedText("Export", "saveFailedTitle"),
-        localizedFormat("Export", "saveFailedMessage", {destination.string(), reason}));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
-    present(std::move(alert), true);
+    present(AlertController::notice(localizedText("Export", "saveFailedTitle"),
+                                    localizedFormat("Export", "saveFailedMessage", {destination.string(), reason})),
+            true);
 }
 
 }  // namespace purso

@@ -1,6 +1,14 @@
 #include "kit/alerts/AlertController.h"
 
+#include "settings/LocalizedText.h"
+
 namespace purso {
+
+std::shared_ptr<AlertController> AlertController::notice(std::string title, std::string message) {
+    auto alert = std::make_shared<AlertController>(std::move(title), std::move(message));
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, {}});
+    return alert;
+}
 
 AlertController::AlertController(std::string title, std::string message) : message_(std::move(message)) {
     setTitle(std::move(title));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace purso {
 class AlertController final : public ViewController {
 public:
     AlertController(std::string title, std::string message);
+    // An alert that only tells something: its one button, "OK", closes it.
+    static std::shared_ptr<AlertController> notice(std::string title, std::string message);
 
     ScreenKind kind() const override { return ScreenKind::alert; }
 
