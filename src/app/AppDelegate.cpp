@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,19 +12,26 @@
 #include "app/dialogues/CanImportRecords.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "platform/DataFolderFiles.h"
+#include "platform/RegularFile.h"
 
 namespace purso {
 
 namespace {
 
-std::optional<std::string> fileBytes(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// The bytes of a file handed over for import: only a regular file (a pipe or a device under
+// the name never hangs the window), and never one of the data folder's own files, which are not
+// exchange files and are not to be opened beside the store (a descriptor of the journal closed
+// here would drop the store's locks on it).
+std::optional<std::string> fileBytes(const std::filesystem::path& dataFolder, const std::filesystem::path& file) {
+    if (isOwnDataFile(dataFolder, file)) {
+        std::fprintf(stderr, "purso: %s is one of Purso's own files, not an exchange file; it was not imported\n",
+                     file.c_str());
+        return std::nullopt;
+    }
+    auto contents = readRegularFile(file, SIZE_MAX);
+    if (!contents) return std::nullopt;
+    return std::move(contents->bytes);
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ bool AppDelegate::openFile(const std::filesystem::path& file) {
         pendingFiles_.push_back(file);
         return true;
     }
-    auto bytes = fileBytes(file);
+    auto bytes = fileBytes(allDependencies_->dataFolder(), file);
     if (!bytes) return true;
     auto* root = window_->rootViewController();
     auto* screen = dynamic_cast<CanImportRecords*>(root);

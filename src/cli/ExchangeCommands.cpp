@@ -18,6 +18,8 @@
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ExportPipeline.h"
 #include "exchange/ImportServiceImplementation.h"
+#include "platform/DataFolder.h"
+#include "platform/DataFolderFiles.h"
 #include "platform/PrivateFiles.h"
 #include "settings/LocalizedText.h"
 
@@ -140,9 +142,72 @@ std::string_view cloudError(ICloudServiceError error) {
     return "the cloud folder failed";
 }
 
+struct Spool {
+    FileDescriptor fd;
+    std::uint64_t size = 0;
+};
+
+// The standard input's lines, read to their end and checked as an import reads them (a read
+// error, a line too long), in a nameless private file of the data folder (stdin may hold a
+// million entries; the temporary folder is often memory), ready to be read from its start.
+std::expected<Spool, std::string> spoolStandardInput() {
+    const auto folder = dataFolderPath();
+    if (!folder) return std::unexpected(std::string("Unable to resolve document directory"));
+    if (auto made = ensurePrivateFolder(*folder); !made) return std::unexpected(made.error().message);
+    auto spool = makeNamelessPrivateFile(*folder);
+    if (!spool) return std::unexpected(fmt::format("stdin could not be read in: {}", spool.error().message));
+    FileLineSource input(STDIN_FILENO, std::nullopt);
+    std::string block;
+    std::uint64_t size = 0;
+    std::size_t line = 0;
+    const auto flush = [&] {
+        for (std::string_view rest = block; !rest.empty();) {
+            const ssize_t n = ::write(spool->get(), rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        size += block.size();
+        block.clear();
+        return true;
+    };
+    for (bool first = true;; first = false) {
+        auto next = input.next();
+        ++line;
+        if (!next) {
+            if (next.error().lineTooLong)
+                return std::unexpected(fmt::format("stdin: line {} is longer than {} bytes, so this is no exchange "
+                                                   "file{}", line, kMaxExchangeLineLength, kUnchanged));
+            return std::unexpected(
+                fmt::format("stdin could not be read: {}{}", next.error().error.message(), kUnchanged));
+        }
+        if (!*next) break;
+        // Lines joined as they came: the import numbers them as it would have numbered stdin's.
+        if (!first) block += '\n';
+        block += **next;
+        if (block.size() >= (std::size_t{1} << 20) && !flush())
+            return std::unexpected(fmt::format("stdin could not be read in: {}{}", std::strerror(errno), kUnchanged));
+    }
+    if (!flush() || ::lseek(spool->get(), 0, SEEK_SET) != 0)
+        return std::unexpected(fmt::format("stdin could not be read in: {}{}", std::strerror(errno), kUnchanged));
+    return Spool{std::move(*spool), size};
+}
+
+// The journal, its logs, the settings, the credentials and their lock files are written by
+// Purso's own code only, and read as nothing else: an export onto one of them would replace it,
+// and an import of the journal would open and close it beside SQLite, dropping this process's
+// locks on it.
+bool isOwnFile(const std::filesystem::path& path) {
+    const auto folder = dataFolderPath();
+    return folder && isOwnDataFile(*folder, path);
+}
+
 // Whole file through a private temporary beside it, so a failed write leaves an older file intact
 // and nothing else behind. Temporaries that a killed export left for this name go first.
 std::expected<void, std::string> writeExport(const std::filesystem::path& path, const std::string& data) {
+    if (isOwnFile(path))
+        return std::unexpected(fmt::format("'{}' is one of Purso's own files in the data folder; choose another name",
+                                           path.string()));
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     // Renaming over a device or a FIFO would replace it: those are written through stdout.
@@ -181,9 +246,17 @@ int importCommand(Session& session, const std::string& file, const std::string& 
     const auto policy = parsePolicy(policyText);
     if (!policy) return fail(kUsageError, policy.error());
     if (file == "-") {
-        FileLineSource lines(STDIN_FILENO, std::nullopt);
+        // The whole input first, into a private file: the journal's write lock is taken only once
+        // the pipe has ended, so a slow writer never holds every other program (the window
+        // included) waiting. A read error or a line too long fails here, before the journal.
+        auto spool = spoolStandardInput();
+        if (!spool) return fail(kFailure, spool.error());
+        FileLineSource lines(spool->fd.get(), spool->size);
         return runImport(session, lines, *policy, strict, "stdin");
     }
+    if (isOwnFile(file))
+        return fail(kFailure, fmt::format("'{}' is one of Purso's own files in the data folder, not an exchange file; "
+                                          "nothing was imported", file));
     auto opened = openRegularFile(file);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), file));
     FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));

@@ -148,9 +148,23 @@ void removeLeftoverTemporaries(const fs::path& file) {
     }
 }
 
+std::expected<FileDescriptor, PrivateFileError> makeNamelessPrivateFile(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, kPrivateFile));
+    if (fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        std::string name = (folder / ".purso-spool-XXXXXX").string();
+        fd = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+        if (fd.get() >= 0) ::unlink(name.c_str());
+    }
+    if (fd.get() < 0) return std::unexpected(failure(errno, "write in", folder));
+    if (::fchmod(fd.get(), kPrivateFile) != 0) return std::unexpected(failure(errno, "restrict", folder));
+    return fd;
+}
+
 std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lockFile) {
-    // O_NONBLOCK only guards the open against a pipe under the name; flock still waits.
-    FileDescriptor fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
+    // O_NONBLOCK only guards the open against a pipe under the name; flock still waits. A link
+    // under the name is refused, never followed: it could lead the lock (and its mode) elsewhere.
+    FileDescriptor fd(
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
     if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure(errno, "look at", lockFile));

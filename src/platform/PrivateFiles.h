@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/FileDescriptor.h"
+
 namespace purso {
 
 // Files and folders of the journal are the user's alone: folders we make are 0700 and files we
@@ -59,13 +61,18 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{3600};
 void removeStaleTemporaries(const std::filesystem::path& folder, std::string_view prefix,
                             std::chrono::seconds minimumAge = kStaleTemporaryAge);
 
+// A private file without a name in the folder (O_TMPFILE, or a file unlinked at once where the
+// file system has no nameless files), open for reading and writing: the space goes with the
+// descriptor, whatever ends the process.
+std::expected<FileDescriptor, PrivateFileError> makeNamelessPrivateFile(const std::filesystem::path& folder);
+
 // An exclusive advisory lock (flock) on a lock file, held until the object goes away; the lock
 // file is made 0600 when missing and never removed, so every process locks the same inode. A
 // process that dies releases its locks.
 class FileLock {
 public:
-    // Waits until the lock is free. Fails when the lock file cannot be made or opened, or is not
-    // a regular file.
+    // Waits until the lock is free. Fails when the lock file cannot be made or opened, is a link
+    // (never followed) or is not a regular file.
     static std::expected<FileLock, PrivateFileError> acquire(const std::filesystem::path& lockFile);
 
     FileLock(FileLock&& other) noexcept;

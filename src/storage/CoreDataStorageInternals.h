@@ -85,14 +85,18 @@ struct CoreDataStorageImplementation::BulkChange {
     }
 };
 
-// One change as a savepoint: released when the change is saved, rolled back otherwise. The
-// outermost savepoint is the transaction itself, so releasing it commits. Constructing it may
-// throw (the connection refuses to begin); the store's change() catches that.
+// One change as a transaction, or as a savepoint inside one already open: committed (released)
+// when the change is saved, rolled back otherwise. Constructing it may throw (the connection
+// refuses to begin, or another program held the write lock past the busy timeout); the store's
+// change() catches that.
 class CoreDataStorageImplementation::Change {
 public:
     explicit Change(SQLite::Database& db) : db_(db) {
         outermost_ = sqlite3_get_autocommit(db_.getHandle()) != 0;
-        db_.exec("SAVEPOINT change");
+        // The write lock first. A change that began as a read (its lookups) could not wait for
+        // another program's write: SQLite refuses to upgrade a reading transaction at once,
+        // without the busy timeout, so the change would fail as "locked" after no wait at all.
+        db_.exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT change");
     }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
@@ -103,7 +107,7 @@ public:
     // Throws when the commit fails, after rolling back.
     void commit() {
         try {
-            db_.exec("RELEASE change");
+            db_.exec(outermost_ ? "COMMIT" : "RELEASE change");
             done_ = true;
         } catch (const std::exception&) {
             rollback();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/DataFolderFiles.h"
 #include "storage/CoreDataStorageImplementation.h"
 #include "storage/StoreOpenFailure.h"
 
@@ -26,7 +27,7 @@ private:
 };
 
 // The store file's name in the data folder.
-inline constexpr const char* kStoreFileName = "newPurso.sqlite";
+inline constexpr const char* kStoreFileName = kJournalFileName;
 
 // The store's settings for this process: the busy timeout comes from PURSO_STORE_BUSY_TIMEOUT_MS
 // (milliseconds) when it is set, so tests and scripts can make waiting on another writer short.

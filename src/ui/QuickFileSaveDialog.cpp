@@ -1,48 +1,20 @@
 #include "ui/QuickFileSaveDialog.h"
 
-#include <array>
 #include <string_view>
-#include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWindow>
 
-#include "platform/CredentialFile.h"
-#include "platform/JsonFileUserDefaults.h"
+#include "platform/DataFolderFiles.h"
 #include "settings/LocalizedText.h"
-#include "storage/MakeMainContext.h"
 
 namespace purso::ui {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The files of the data folder that a saved file must never replace: the journal with the
-// files SQLite keeps beside it, the settings with their lock, the PIN's credential file.
-bool isOwnFileName(const std::string& name) {
-    const std::string journal = kStoreFileName;
-    const std::array<std::string, 7> names{journal,
-                                           journal + "-wal",
-                                           journal + "-shm",
-                                           journal + "-journal",
-                                           JsonFileUserDefaults::kFileName,
-                                           JsonFileUserDefaults::kLockFileName,
-                                           CredentialFile::kFileName};
-    for (const auto& own : names)
-        if (name == own) return true;
-    return false;
-}
-
-// The folder as the file system resolves it (links followed, "." and ".." gone), as far as it
-// exists.
-fs::path resolved(const fs::path& folder) {
-    std::error_code error;
-    auto path = fs::weakly_canonical(fs::absolute(folder, error), error);
-    return error ? folder.lexically_normal() : path;
-}
 
 // Where a dialog opens when no file was chosen yet: the documents folder, else the home folder.
 fs::path startingFolder() {
@@ -60,13 +32,7 @@ QuickFileSaveDialog::QuickFileSaveDialog(fs::path dataFolder, QObject* parent)
 QuickFileSaveDialog::~QuickFileSaveDialog() = default;
 
 bool QuickFileSaveDialog::isOwnFile(const fs::path& dataFolder, const fs::path& destination) {
-    if (!isOwnFileName(destination.filename().string())) return false;
-    const fs::path folder = resolved(destination.parent_path());
-    const fs::path data = resolved(dataFolder);
-    if (folder == data) return true;
-    // One folder reached under two names (a bind mount).
-    std::error_code error;
-    return fs::equivalent(folder, data, error);
+    return isOwnDataFile(dataFolder, destination);
 }
 
 void QuickFileSaveDialog::setWindow(QWindow* window) {

@@ -8,6 +8,7 @@
 
 #include "storage/MakeMainContext.h"
 #include "storage/StoreFixture.h"
+#include "support/PosixLocks.h"
 
 namespace purso::testing {
 namespace {
@@ -65,10 +66,21 @@ TEST(StoreOpening, RefusesFilesItCannotReadAndNeverTouchesThem) {
              db.exec("CREATE TABLE Notes(x); INSERT INTO Notes VALUES(1); PRAGMA user_version = 1");
          },
          "not a Purso journal"},
+        // Our six tables and an identifier, but other columns: still another program's.
+        {"a look-alike with other columns",
+         [&] {
+             SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             db.exec("CREATE TABLE Metadata(key TEXT, value TEXT); CREATE TABLE Category(id, title);"
+                     "CREATE TABLE Subcategory(id, name, heldBy); CREATE TABLE Day(id, year, month, day, recordCount);"
+                     "CREATE TABLE Month(id, year, month, recordCount); CREATE TABLE Record(id, amount, at);"
+                     "INSERT INTO Metadata VALUES('storeIdentifier', 'X'); PRAGMA user_version = 2");
+         },
+         "not a Purso journal"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(file);
         c.make();
+        ::chmod(file.c_str(), 0644);
         const std::string before = contents(file);
         try {
             makeMainContext(folder.path(), queue);
@@ -78,7 +90,73 @@ TEST(StoreOpening, RefusesFilesItCannotReadAndNeverTouchesThem) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         EXPECT_EQ(contents(file), before) << c.name;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms(0644)) << c.name << ": its mode is the owner's business";
+        EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal")) << c.name;
     }
+}
+
+// A journal that is a link is used where it leads when that is a regular file; a link that
+// leads nowhere or to a folder is refused, and no journal is made through it.
+TEST(StoreOpening, AJournalThatIsALinkIsUsedOnlyWhenItLeadsToARegularFile) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    {
+        auto real = CoreDataStorageImplementation::open(elsewhere / "real.sqlite", queue).value();
+        ASSERT_TRUE(real->createCategory("Food"));
+    }
+    std::filesystem::create_symlink(elsewhere / "real.sqlite", file);
+    {
+        auto linked = CoreDataStorageImplementation::open(file, queue);
+        ASSERT_TRUE(linked) << linked.error().message;
+        EXPECT_EQ((*linked)->categories().value().size(), 1u);
+    }
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        const char* says;
+    };
+    std::filesystem::create_directory(elsewhere / "folder");
+    const Case cases[] = {
+        {"a dangling link", elsewhere / "missing.sqlite", "does not exist"},
+        {"a link to a folder", elsewhere / "folder", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(c.target, file);
+        auto opened = CoreDataStorageImplementation::open(file, queue);
+        ASSERT_FALSE(opened) << c.name;
+        EXPECT_EQ(opened.error().kind, StoreOpenFailure::Kind::unusablePath) << c.name;
+        EXPECT_NE(opened.error().message.find(c.says), std::string::npos) << opened.error().message;
+        EXPECT_TRUE(std::filesystem::is_symlink(file)) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "missing.sqlite"));
+}
+
+// Opening the journal again in a process that has it open (the window's bulk and read
+// connections, a second store) keeps SQLite's locks on it: were they dropped, the next program
+// to close the journal would take itself for the last one and delete its log under this one.
+TEST(StoreOpening, OpeningTheJournalKeepsThisProcesssLocksOnIt) {
+    TempFolder folder;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    {
+        auto made = CoreDataStorageImplementation::open(file, queue).value();
+        ASSERT_TRUE(made->createCategory("Food"));
+    }
+    ::chmod(file.c_str(), 0644);  // a journal of before files were private: made private at open
+    auto store = CoreDataStorageImplementation::open(file, queue).value();
+    ASSERT_TRUE(store->categories());
+    EXPECT_TRUE(holdsJournalLocks(file));
+    {
+        auto second = CoreDataStorageImplementation::open(file, queue).value();
+        EXPECT_TRUE(holdsJournalLocks(file));
+    }
+    EXPECT_TRUE(holdsJournalLocks(file)) << "after a second store of the process closed";
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(StoreOpening, TheJournalIsPrivateWhateverTheUmask) {

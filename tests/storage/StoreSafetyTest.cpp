@@ -2,9 +2,12 @@
 // change is still written; a bulk change on another thread never shares a connection; answers
 // cached before another connection or process wrote are not served again.
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -75,6 +78,59 @@ TEST_F(StoreSafetyTest, ABusyJournalFailsEveryChangeCleanlyAndTheNextChangeIsWri
     reopen();
     EXPECT_EQ(all().size(), 3u);
     EXPECT_EQ(ok(store->months()).front().recordCount, 3);
+}
+
+// Whether the thread is asleep in a timed wait (SQLite's busy handler sleeps between attempts).
+bool sleepsInATimedWait(pid_t thread) {
+    std::ifstream syscall("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    syscall >> number;
+    return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
+
+// A change waits out another program's write lock for the busy timeout, as every writer does:
+// one that began as a read (its look-ups) and then asked for the write lock was refused at once,
+// without any wait, while another program was writing. The other writer here lets go only once
+// the change is seen waiting for it.
+TEST_F(StoreSafetyTest, ChangesWaitForAnotherWritersLockInsteadOfFailingAtOnce) {
+    const Category food = category("Food");
+    const Category gifts = category("Gifts");
+    add(-1, food, at(2024, 1, 1));
+    add(-2, food, at(2024, 1, 2));
+    reopenWaiting(20s);
+    const auto records = all();
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"applyBatchChange",
+         [&] {
+             auto done = store->applyBatchChange(gifts.id, std::nullopt, {records[0]});
+             return done && *done;
+         }},
+        {"addRecord", [&] { return bool(store->addRecord({-3, food, std::nullopt, std::nullopt, at(2024, 1, 3)})); }},
+        {"deleteRecord", [&] { return bool(store->deleteRecord(records[1].id)); }},
+    };
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    for (const auto& c : cases) {
+        std::promise<void> holding;
+        std::atomic<bool> finished{false};
+        std::thread other([&] {
+            SQLite::Database db(file().string(), SQLite::OPEN_READWRITE);
+            db.exec("BEGIN IMMEDIATE");
+            db.exec("INSERT INTO Metadata(key, value) VALUES('other', 'writer')");
+            holding.set_value();
+            while (!finished && !sleepsInATimedWait(self)) std::this_thread::yield();
+            db.exec("ROLLBACK");
+        });
+        holding.get_future().wait();
+        const bool done = c.run();
+        finished = true;
+        other.join();
+        EXPECT_TRUE(done) << c.name << " failed: " << storeFailureMessage(store->lastFailureReason());
+    }
+    EXPECT_EQ(all().size(), 2u);
 }
 
 TEST_F(StoreSafetyTest, ABulkChangeOnAnotherThreadLeavesTheMainConnectionReadingAndRefusesItsChanges) {

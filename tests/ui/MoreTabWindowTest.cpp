@@ -245,30 +245,6 @@ TEST_F(MoreTabWindowTest, SaveAsRefusesTheJournalsOwnFiles) {
     EXPECT_EQ(storedNotes().size(), 6u) << "the journal is whole";
 }
 
-TEST(QuickFileSaveDialogFiles, TheApplicationsOwnFilesAreKnownThroughAnyPath) {
-    TempFolder data;
-    std::filesystem::create_directories(data.path() / "sub");
-    std::filesystem::create_directory_symlink(data.path(), data.path() / "sub" / "up");
-    struct Case {
-        std::filesystem::path destination;
-        bool own;
-    };
-    const Case cases[] = {
-        {data.path() / "newPurso.sqlite", true},
-        {data.path() / "newPurso.sqlite-wal", true},
-        {data.path() / "newPurso.sqlite-shm", true},
-        {data.path() / "settings.json", true},
-        {data.path() / "credentials.json", true},
-        {data.path() / "sub" / ".." / "newPurso.sqlite", true},
-        {data.path() / "sub" / "up" / "newPurso.sqlite-wal", true},
-        {data.path() / "export.csv", false},
-        {data.path() / "sub" / "newPurso.sqlite", false},
-        {data.path() / "Cloud" / "settings.json", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ui::QuickFileSaveDialog::isOwnFile(data.path(), c.destination), c.own) << c.destination;
-}
-
 }  // namespace
 }  // namespace purso::testing
 

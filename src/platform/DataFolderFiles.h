@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace purso {
+
+// The journal's file name in the data folder.
+inline constexpr const char* kJournalFileName = "newPurso.sqlite";
+
+// The names of the files of the data folder that are Purso's own and that nothing but Purso's
+// own code may write, replace or read as something else: the journal and the files SQLite keeps
+// beside it, the settings, the credentials, and the lock files of each.
+const std::vector<std::string>& ownDataFileNames();
+
+// Whether `path` is one of those files: the same file (device and inode, links followed) as one
+// that exists in the data folder, or, for a file that is not there yet, one of their names in
+// the data folder (reached under any name). Only asks the file system about names (stat), never
+// opens anything: a descriptor of the journal closed in this process would drop SQLite's locks.
+bool isOwnDataFile(const std::filesystem::path& dataFolder, const std::filesystem::path& path);
+
+}  // namespace purso
