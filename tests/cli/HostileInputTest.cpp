@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "cli/CliRunner.h"
 
@@ -285,6 +286,59 @@ TEST_F(HostileCliTest, StaleTemporaryFilesOfKilledRunsAreRemovedAndOnlyThose) {
     cli.ok({"backup", "list"});
     cli.ok({"export", "--period", "all", "-o", out.string()});
     for (const auto& leftover : leftovers) EXPECT_EQ(fs::exists(leftover.file), !leftover.removed) << leftover.file;
+}
+
+// The data folder's files are the journal's alone, whatever name reaches them: no export
+// replaces one, no import reads one (an import of the journal would open it beside SQLite).
+TEST_F(HostileCliTest, TheDataFoldersOwnFilesAreNeitherExportedOntoNorImported) {
+    const fs::path data = cli.root() / "data";
+    cli.ok({"settings", "set", "noteFontSize", "big"});
+    fs::create_symlink(data / "newPurso.sqlite", cli.root() / "journal-link.csv");
+    fs::create_hard_link(data / "settings.json", cli.root() / "settings-copy.csv");
+    const std::string before = journal();
+    const std::string settingsBefore = cli.ok({"settings", "--json"}).out;
+    for (const fs::path& own : {data / "newPurso.sqlite", data / "newPurso.sqlite-wal", data / "newPurso.sqlite-shm",
+                                data / "newPurso.sqlite-journal", data / "settings.json", data / "settings.json.lock",
+                                data / "credentials.json", data / "credentials.json.lock",
+                                cli.root() / "journal-link.csv", cli.root() / "settings-copy.csv",
+                                cli.root() / "data" / "." / "newPurso.sqlite"}) {
+        SCOPED_TRACE(own.string());
+        const auto exported = cli.run({"export", "--period", "all", "-o", own.string()});
+        EXPECT_EQ(exported.exitCode, 1) << exported.err;
+        EXPECT_NE(exported.err.find("one of Purso's own files"), std::string::npos) << exported.err;
+        EXPECT_EQ(lineCount(exported.err), 1u) << exported.err;
+        const auto imported = cli.run({"import", own.string(), "--policy", "add"});
+        EXPECT_EQ(imported.exitCode, 1) << imported.err;
+        EXPECT_NE(imported.err.find("one of Purso's own files"), std::string::npos) << imported.err;
+    }
+    EXPECT_EQ(journal(), before);
+    EXPECT_EQ(cli.ok({"settings", "--json"}).out, settingsBefore);
+    EXPECT_FALSE(fs::exists(data / "credentials.json"));
+}
+
+// A slow writer into `import -` holds nobody up: the input is read to its end before the
+// journal's write lock is taken, so another program's change goes through meanwhile.
+TEST_F(HostileCliTest, AnImportFromAPipeThatHasNotEndedHoldsNoOtherWriterUp) {
+    const fs::path pipe = cli.root() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CliResult imported;
+    std::thread importing([&] {
+        imported = cli.run({"import", "-", "--policy", "add"}, {}, RunOptions{.standardInput = pipe});
+    });
+    {
+        std::ofstream writer(pipe, std::ios::binary);
+        writer << "Sum,Category,Subcategory,Note,Date";
+        // Far more than a pipe holds: written only as the import reads.
+        for (int i = 0; i < 20000; ++i) writer << "\n-1,Piped,(null),line " << i << ",2024-02-01 10:00:00";
+        writer.flush();
+        const auto added = cli.run({"add", "7", "Food", "--note", "meanwhile"}, {},
+                                   RunOptions{.environment = {"PURSO_STORE_BUSY_TIMEOUT_MS=200"}});
+        EXPECT_EQ(added.exitCode, 0) << added.err;
+    }
+    importing.join();
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(imported.out.find("imported 20000 entries"), std::string::npos) << imported.out;
+    EXPECT_EQ(cli.ok({"search", "meanwhile", "--json"}).json().size(), 1u);
 }
 
 }  // namespace
