@@ -76,7 +76,7 @@ const std::vector<CatalogueTable>& catalogue() {
          {"backupDescription", "failedInUse", "failedNoBackup", "failedNotChecked", "failedOpen", "failedRestore",
           "failedSetAside", "failedSetAsideStranded", "meaningBusy", "meaningDamaged", "meaningNewerSchema",
           "meaningNoPermission", "meaningNotOurs", "meaningOther", "meaningUnusablePath", "noBackup", "quit",
-          "reasonBackupEmpty", "reasonOutOfMemory", "restore", "restoreExplained", "restoring", "title", "tryAgain"}},
+          "reasonBackupEmpty", "reasonOutOfMemory", "restore", "restoreExplained", "restoring", "stillBusy", "title", "tryAgain"}},
         {"TabTitles", {"journal", "newRecord", "report", "settings"}},
     };
     return tables;
