@@ -117,7 +117,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: problem.reason
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.Wrap
                 color: appearance.secondaryText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -138,7 +138,7 @@ ApplicationWindow {
                 visible: text.length > 0
                 text: problem.outcome
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.Wrap
                 color: appearance.destructive
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
