@@ -6,6 +6,10 @@
 
 #include "cli/Session.h"
 
+namespace purso {
+class FatalStartupError;
+}
+
 namespace purso::cli {
 
 // Each command returns the process's exit code; bad input is reported on the standard error.
@@ -79,6 +83,15 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
 int backupAutoCommand(Session& session);
 // Deletes the backup of that name, exactly as `backup list` shows it.
 int backupDeleteCommand(Session& session, const std::string& name);
+
+// A journal that cannot be opened: kept aside under a stamped name with its log files, a new one
+// made and the backup of that name (the newest when none is named) restored into it. Refused when
+// the journal opens, when another program has it open, or without a backup.
+int recoverCommand(Session& session, const std::optional<std::string>& backupName);
+// What a start-up failure says on the command line: the store's own message, and for a journal
+// that cannot be opened, the way on (`recover` and the backup it would restore, or that there is
+// none; for a busy journal, to try again).
+std::string startupFailureMessage(const FatalStartupError& error);
 
 // The settings screen's preferences by name: all of them (no name), one (a name), or storing a
 // value the screen offers for it (a name and a value), as taps on its row would.

@@ -44,7 +44,7 @@ int runCommand(const std::function<int()>& run) {
     try {
         return run ? run() : 0;
     } catch (const purso::FatalStartupError& error) {
-        return fail(kFailure, error.what());
+        return fail(kFailure, startupFailureMessage(error));
     } catch (const std::bad_alloc&) {
         return fail(kFailure, "out of memory");
     } catch (const std::exception& error) {
@@ -184,6 +184,12 @@ int main(int argc, char** argv) {
     auto* deleteCmd = backupCmd->add_subcommand("delete", "delete a backup");
     deleteCmd->add_option("NAME", deleteName, "the backup's name exactly as listed")->required();
     deleteCmd->callback([&] { run = [&] { return backupDeleteCommand(session, deleteName); }; });
+
+    std::optional<std::string> recoverName;
+    auto* recoverCmd = app.add_subcommand(
+        "recover", "keep a journal that cannot be opened aside and restore a backup into a new one");
+    recoverCmd->add_option("NAME", recoverName, "the backup's name as the backup folder lists it (default: the newest)");
+    recoverCmd->callback([&] { run = [&] { return recoverCommand(session, recoverName); }; });
 
     SettingsArguments settings;
     auto* settingsCmd = app.add_subcommand("settings", "the settings screen's preferences; alone or 'list': all");

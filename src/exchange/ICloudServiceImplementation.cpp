@@ -141,6 +141,11 @@ void ICloudServiceImplementation::locateBackupFile(std::string filename,
     });
 }
 
+ICloudService::Result<fs::path> ICloudServiceImplementation::localBackupFile(std::string_view filename) {
+    if (isPlaceholder(filename)) return std::unexpected(_Error::noFile);
+    return resolve(filename, true);
+}
+
 void ICloudServiceImplementation::locate(std::string filename, Located located) {
     background_.async([this, filename = std::move(filename), located = std::move(located)] {
         if (!isPlaceholder(filename)) return located(resolve(filename, true));

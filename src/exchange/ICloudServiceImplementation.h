@@ -39,6 +39,9 @@ public:
     // The file a backup's name stands for (after downloading a placeholder), for reading it in
     // parts rather than whole; the completion runs on the main queue.
     void locateBackupFile(std::string filename, std::function<void(Result<std::filesystem::path>)> completion);
+    // The file of a backup that is on this device (not a placeholder), checked as every name
+    // from outside is; on the caller's thread, without the queues.
+    Result<std::filesystem::path> localBackupFile(std::string_view filename);
 
     // The name of the file a placeholder stands for: in its last part, ".icloud" and the full
     // stops at either end go (".a.csv.icloud" -> "a.csv", "sub/.a.csv.icloud" -> "sub/a.csv").

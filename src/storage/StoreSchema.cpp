@@ -281,6 +281,10 @@ std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem
         // The file is there (prepareFile): SQLite never makes one, with its own mode.
         auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
+        // Until the file is known to be a journal this build uses, closing the connection neither
+        // copies a log's pages into the file nor deletes the log: a file refused below keeps its
+        // -wal as it was, to be set aside with it.
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // Reading the version is the first touch of the file: a file that is not a database fails here,
         // before anything could be written to it.
         const int version = db->execAndGet("PRAGMA user_version").getInt();
@@ -323,6 +327,7 @@ std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem
             if (version < kStoreSchemaVersion) upgrade(*db);
         }
         makePrivate(file);
+        sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         std::string identifier =
             db->execAndGet("SELECT value FROM Metadata WHERE key = 'storeIdentifier'").getString();
         return OpenedStore{std::move(db), std::move(identifier)};

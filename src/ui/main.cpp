@@ -12,6 +12,7 @@
 #include "ui/FrontEnd.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/QtMainQueue.h"
+#include "ui/StartupProblem.h"
 #include "ui/fprintd/FprintdBiometricAuthService.h"
 #include "ui/fprintd/SessionLockWatcher.h"
 
@@ -31,8 +32,7 @@ int main(int argc, char* argv[]) {
 
     // Declared first: background work of the delegate may still post to it while it goes.
     auto mainQueue = std::make_shared<purso::ui::QtMainQueue>();
-    std::unique_ptr<purso::AppDelegate> delegate;
-    try {
+    const auto makeDelegate = [&mainQueue] {
         auto ports = purso::AllDependencies::Ports::standard(mainQueue);
         // "Save as" asks in the window, which the front end gives it once it is made.
         ports.fileSaveDialog = std::make_shared<purso::ui::QuickFileSaveDialog>(ports.dataFolder);
@@ -41,10 +41,17 @@ int main(int argc, char* argv[]) {
         if (auto systemBus = QDBusConnection::systemBus(); systemBus.isConnected())
             ports.biometricAuthService =
                 std::make_shared<purso::ui::FprintdBiometricAuthService>(systemBus, purso::ui::currentLoginName());
-        delegate = std::make_unique<purso::AppDelegate>(std::move(ports));
+        return std::make_unique<purso::AppDelegate>(std::move(ports));
+    };
+    std::unique_ptr<purso::AppDelegate> delegate;
+    try {
+        delegate = makeDelegate();
     } catch (const purso::FatalStartupError& error) {
         std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+        // The window says why and offers the ways on; the application goes on once the journal
+        // opens, and ends when the user quits there.
+        delegate = purso::ui::resolveStartupProblem(error, makeDelegate);
+        if (!delegate) return 1;
     }
 
     purso::ui::FrontEnd frontEnd(*delegate);

@@ -72,6 +72,11 @@ const std::vector<CatalogueTable>& catalogue() {
          {"amountFormat", "big", "calendar", "dateInput", "datePicker", "medium", "no",
           "noteFontSize", "off", "on", "password", "periodInput", "quickInput", "shakeToClear",
           "small", "yes"}},
+        {"StartupProblem",
+         {"backupDescription", "failedInUse", "failedNoBackup", "failedNotChecked", "failedOpen", "failedRestore",
+          "failedSetAside", "failedSetAsideStranded", "meaningBusy", "meaningDamaged", "meaningNewerSchema",
+          "meaningNoPermission", "meaningNotOurs", "meaningOther", "meaningUnusablePath", "noBackup", "quit",
+          "reasonBackupEmpty", "reasonOutOfMemory", "restore", "restoreExplained", "restoring", "stillBusy", "title", "tryAgain"}},
         {"TabTitles", {"journal", "newRecord", "report", "settings"}},
     };
     return tables;

@@ -1,4 +1,5 @@
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -157,6 +158,53 @@ TEST(StoreOpening, OpeningTheJournalKeepsThisProcesssLocksOnIt) {
     EXPECT_TRUE(holdsJournalLocks(file)) << "after a second store of the process closed";
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A refused journal's log is part of it: closing the refusing connection neither copies the log
+// into the file nor deletes it, so both can be set aside together.
+TEST(StoreOpening, ARefusedJournalKeepsItsLogAsItWas) {
+    TempFolder folder;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    const auto log = folder / "newPurso.sqlite-wal";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        StoreOpenFailure::Kind kind;
+    };
+    const Case cases[] = {
+        {"damaged, beside a log",
+         [&] {
+             std::ofstream(file) << "these are not the bytes of a journal\n";
+             std::ofstream(log) << "nor these of a log\n";
+         },
+         StoreOpenFailure::Kind::damaged},
+        {"newer schema, its last changes still in the log",
+         [&] {
+             SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+             sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             db.exec("CREATE TABLE Future(x); INSERT INTO Future VALUES(1); PRAGMA user_version = 99");
+         },
+         StoreOpenFailure::Kind::newerSchema},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+        c.make();
+        const std::string journalBefore = contents(file), logBefore = contents(log);
+        ASSERT_FALSE(logBefore.empty());
+        try {
+            makeMainContext(folder.path(), queue);
+            ADD_FAILURE() << "opened";
+        } catch (const FatalStartupError& e) {
+            ASSERT_TRUE(e.storeFailure());
+            EXPECT_EQ(e.storeFailure()->kind, c.kind) << e.what();
+        }
+        EXPECT_EQ(contents(file), journalBefore);
+        ASSERT_TRUE(std::filesystem::exists(log));
+        EXPECT_EQ(contents(log), logBefore);
+    }
 }
 
 TEST(StoreOpening, TheJournalIsPrivateWhateverTheUmask) {
