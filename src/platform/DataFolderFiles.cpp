@@ -25,7 +25,9 @@ const std::vector<std::string>& ownDataFileNames() {
                                         JsonFileUserDefaults::kFileName,
                                         JsonFileUserDefaults::kLockFileName,
                                         CredentialFile::kFileName,
-                                        CredentialFile::kLockFileName};
+                                        CredentialFile::kLockFileName,
+                                        kWindowLockFileName,
+                                        kWindowSocketFileName};
     }();
     return names;
 }

@@ -176,6 +176,21 @@ std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lock
     return FileLock(fd.release());
 }
 
+std::expected<std::optional<FileLock>, PrivateFileError> FileLock::tryAcquire(const fs::path& lockFile) {
+    FileDescriptor fd(
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
+    if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure(errno, "look at", lockFile));
+    if (!S_ISREG(status.st_mode)) return std::unexpected(failure(EINVAL, "lock (not a regular file)", lockFile));
+    if ((status.st_mode & 07777) != kPrivateFile && status.st_uid == ::geteuid()) ::fchmod(fd.get(), kPrivateFile);
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return std::optional<FileLock>();
+        if (errno != EINTR) return std::unexpected(failure(errno, "lock", lockFile));
+    }
+    return std::optional<FileLock>(FileLock(fd.release()));
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {

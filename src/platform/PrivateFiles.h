@@ -3,6 +3,7 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -74,6 +75,9 @@ public:
     // Waits until the lock is free. Fails when the lock file cannot be made or opened, is a link
     // (never followed) or is not a regular file.
     static std::expected<FileLock, PrivateFileError> acquire(const std::filesystem::path& lockFile);
+    // Takes the lock only when it is free: nothing while another open file holds it (another
+    // process, or another FileLock of this one). A symbolic link under the name is refused.
+    static std::expected<std::optional<FileLock>, PrivateFileError> tryAcquire(const std::filesystem::path& lockFile);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

@@ -12,6 +12,7 @@
 #include "ui/FrontEnd.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/QtMainQueue.h"
+#include "ui/SingleWindow.h"
 #include "ui/StartupProblem.h"
 #include "ui/fprintd/FprintdBiometricAuthService.h"
 #include "ui/fprintd/SessionLockWatcher.h"
@@ -29,6 +30,9 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Exchange files (CSV) to import."),
                                  QStringLiteral("[file...]"));
     parser.process(application);
+    // One window per data folder: when one is open on it, it takes the files and comes forward.
+    purso::ui::SingleWindow singleWindow;
+    if (const auto handedOver = singleWindow.claimOrHandOver(parser.positionalArguments())) return *handedOver;
 
     // Declared first: background work of the delegate may still post to it while it goes.
     auto mainQueue = std::make_shared<purso::ui::QtMainQueue>();
@@ -65,8 +69,10 @@ int main(int argc, char* argv[]) {
                      [&frontEnd] { frontEnd.setSessionLocked(true); });
     QObject::connect(&sessionLock, &purso::ui::SessionLockWatcher::sessionUnlocked, &frontEnd,
                      [&frontEnd] { frontEnd.setSessionLocked(false); });
-    // With a PIN set, files named here wait until the PIN is entered.
+    // With a PIN set, files named here wait until the PIN is entered. Files another `purso`
+    // handed over meanwhile (while a journal that could not be opened was being restored) follow.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
+    singleWindow.serve(frontEnd);
     // Closing the window (its close button, Ctrl+Q) ends the application; the front end has
     // stored the window's geometry by then.
     return application.exec();

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFile>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -20,28 +18,6 @@ namespace {
 
 const QString kService = QStringLiteral("net.reactivated.Fprint");
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
-
-// Anyone on the bus may own any name and call anything; no service is started on demand.
-constexpr const char* kBusConfiguration = R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.kill();
-    process.waitForFinished(kGenerousWaitMs);
-}
 
 QString output(QProcess& process) {
     return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
@@ -63,46 +39,11 @@ QString argumentText(const QVariant& argument) {
 
 }  // namespace
 
-PrivateBus::~PrivateBus() {
-    if (!connectionName_.isEmpty()) QDBusConnection::disconnectFromBus(connectionName_);
-    stop(daemon_);
-}
-
-void PrivateBus::start() {
-    ASSERT_TRUE(folder_.isValid()) << "no temporary folder for the private bus";
-    const QString configuration = folder_.filePath(QStringLiteral("bus.conf"));
-    QFile file(configuration);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString::fromLatin1(kBusConfiguration).arg(folder_.path()).toUtf8());
-    file.close();
-
-    daemon_.start(QStringLiteral(PURSO_DBUS_DAEMON),
-                  {QStringLiteral("--config-file=") + configuration, QStringLiteral("--print-address=1"),
-                   QStringLiteral("--nofork"), QStringLiteral("--nopidfile")});
-    ASSERT_TRUE(daemon_.waitForStarted(kGenerousWaitMs))
-        << PURSO_DBUS_DAEMON << " does not start (scripts/bootstrap installs dbus-daemon): "
-        << daemon_.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon_.canReadLine() || daemon_.state() == QProcess::NotRunning; },
-                                kGenerousWaitMs));
-    address_ = QString::fromLocal8Bit(daemon_.readLine()).trimmed();
-    ASSERT_FALSE(address_.isEmpty()) << "dbus-daemon gave no address: " << output(daemon_).toStdString();
-
-    static std::atomic<int> connections = 0;
-    connectionName_ = QStringLiteral("purso-fprintd-test-%1").arg(++connections);
-    ASSERT_TRUE(connection().isConnected())
-        << "cannot connect to the private bus: " << connection().lastError().message().toStdString();
-}
-
-QDBusConnection PrivateBus::connection() const {
-    // connectToBus answers the open connection of that name once it exists.
-    return QDBusConnection::connectToBus(address_, connectionName_);
-}
-
 const QString FprintdMock::kReaderPath = QStringLiteral("/net/reactivated/Fprint/Device/0");
 
 FprintdMock::FprintdMock(const PrivateBus& bus) : bus_(bus) { process_.setProcessChannelMode(QProcess::MergedChannels); }
 
-FprintdMock::~FprintdMock() { stop(process_); }
+FprintdMock::~FprintdMock() { stopProcess(process_); }
 
 void FprintdMock::start(const QJsonObject& parameters) {
     static const bool installed = dbusmockInstalled();
@@ -132,7 +73,7 @@ void FprintdMock::start(const QJsonObject& parameters) {
         << "the fprintd mock did not come up: " << output(process_).toStdString();
 }
 
-void FprintdMock::kill() { stop(process_); }
+void FprintdMock::kill() { stopProcess(process_); }
 
 std::vector<std::string> FprintdMock::readerCalls() const {
     const QDBusMessage reply = bus_.connection().call(

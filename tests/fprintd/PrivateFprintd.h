@@ -4,38 +4,13 @@
 #include <string>
 #include <vector>
 
-#include <QDBusConnection>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "support/PrivateBus.h"
 
 namespace purso::testing {
-
-// How long a test lets the event loop run for something to happen before it gives up.
-inline constexpr int kGenerousWaitMs = 20'000;
-
-// A message bus of the test's own (dbus-daemon with a configuration of ours, in a temporary
-// folder), with one connection of the test process to it. Nothing on it can be started on demand,
-// so a service nobody started is simply absent.
-class PrivateBus {
-public:
-    PrivateBus() = default;
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-    ~PrivateBus();
-
-    // Starts the daemon and connects; a test calls it under ASSERT_NO_FATAL_FAILURE.
-    void start();
-    const QString& address() const { return address_; }
-    QDBusConnection connection() const;
-
-private:
-    QTemporaryDir folder_;
-    QProcess daemon_;
-    QString address_;
-    QString connectionName_;
-};
 
 // fprintd as python-dbusmock plays it (fprintd_mock.py) on a private bus: one reader, whose calls
 // are logged and whose news the test sends.

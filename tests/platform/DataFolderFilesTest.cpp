@@ -40,6 +40,8 @@ TEST(DataFolderFiles, TheApplicationsOwnFilesAreKnownThroughAnyPath) {
         {data / "settings.json.lock", true},
         {data / "credentials.json", true},
         {data / "credentials.json.lock", true},
+        {data / "window.lock", true},
+        {data / "window.socket", true},
         {data.path() / "sub" / ".." / "newPurso.sqlite", true},
         {data.path() / "sub" / "up" / "newPurso.sqlite-wal", true},
         // By identity from anywhere: a link, a second hard name.

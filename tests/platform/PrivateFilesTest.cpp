@@ -57,5 +57,31 @@ TEST(PrivateFiles, FailuresLeaveNothingBehind) {
     EXPECT_TRUE(fs::exists(folder / "taken" / "inside"));
 }
 
+TEST(PrivateFiles, ATriedLockIsTakenOnlyWhileFreeAndNeverThroughALink) {
+    testing::TempFolder folder;
+    const fs::path lockFile = folder / "window.lock";
+    auto first = FileLock::tryAcquire(lockFile);
+    ASSERT_TRUE(first && *first) << "a free lock is taken";
+    EXPECT_EQ(modeOf(lockFile), 0600u);
+    // Each open file is a holder of its own, in this process as in another.
+    auto second = FileLock::tryAcquire(lockFile);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(*second) << "a held lock is not taken";
+    first->reset();
+    auto third = FileLock::tryAcquire(lockFile);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(*third) << "taken again once released";
+
+    std::ofstream(folder / "target") << "kept";
+    fs::create_symlink(folder / "target", folder / "link.lock");
+    EXPECT_FALSE(FileLock::tryAcquire(folder / "link.lock"));
+    fs::create_directory(folder / "folder.lock");
+    EXPECT_FALSE(FileLock::tryAcquire(folder / "folder.lock"));
+    std::ifstream target(folder / "target");
+    std::string text;
+    target >> text;
+    EXPECT_EQ(text, "kept");
+}
+
 }  // namespace
 }  // namespace purso
