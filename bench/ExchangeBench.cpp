@@ -61,7 +61,7 @@ std::string readFile(const std::string& path) {
 std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file, BackgroundQueue& queue) {
     auto store = CoreDataStorageImplementation::open(file, queue);
     if (!store) {
-        std::cerr << store.error() << "\n";
+        std::cerr << store.error().message << "\n";
         std::exit(1);
     }
     return std::move(*store);

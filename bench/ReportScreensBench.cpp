@@ -236,7 +236,7 @@ void BM_RootScreenCold(benchmark::State& state) {
     ThreadPoolQueue queue;
     auto opened = CoreDataStorageImplementation::open(path, queue);
     if (!opened) {
-        state.SkipWithError(opened.error().c_str());
+        state.SkipWithError(opened.error().message.c_str());
         return;
     }
     auto& store = **opened;

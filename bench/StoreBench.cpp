@@ -33,7 +33,7 @@ using namespace purso::bench;
 std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file, BackgroundQueue& queue) {
     auto opened = CoreDataStorageImplementation::open(file, queue);
     if (!opened) {
-        std::cerr << opened.error() << "\n";
+        std::cerr << opened.error().message << "\n";
         return nullptr;
     }
     return std::move(*opened);

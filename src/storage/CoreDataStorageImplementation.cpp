@@ -8,7 +8,7 @@
 
 namespace purso {
 
-std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> CoreDataStorageImplementation::open(
+std::expected<std::unique_ptr<CoreDataStorageImplementation>, StoreOpenFailure> CoreDataStorageImplementation::open(
     const std::filesystem::path& file, BackgroundQueue& queue, StoreOptions options) {
     auto opened = openStoreFile(file, options.busyTimeout);
     if (!opened) return std::unexpected(opened.error());

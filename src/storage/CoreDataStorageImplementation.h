@@ -10,6 +10,7 @@
 
 #include "storage/StorageServices.h"
 #include "storage/StoreFailure.h"
+#include "storage/StoreOpenFailure.h"
 
 namespace SQLite {
 class Database;
@@ -53,7 +54,7 @@ public:
     using _Error = StorageError;
 
     // Opens (or creates) the store file. The message names the file when it cannot be used.
-    static std::expected<std::unique_ptr<CoreDataStorageImplementation>, std::string> open(
+    static std::expected<std::unique_ptr<CoreDataStorageImplementation>, StoreOpenFailure> open(
         const std::filesystem::path& file, BackgroundQueue& queue, StoreOptions options = {});
     ~CoreDataStorageImplementation() override;
 

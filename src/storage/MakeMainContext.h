@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "storage/CoreDataStorageImplementation.h"
+#include "storage/StoreOpenFailure.h"
 
 namespace purso {
 
@@ -13,6 +15,14 @@ namespace purso {
 class FatalStartupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit FatalStartupError(StoreOpenFailure failure)
+        : std::runtime_error(failure.message), storeFailure_(std::move(failure)) {}
+
+    // Why the journal could not be opened, when that is what failed.
+    const std::optional<StoreOpenFailure>& storeFailure() const { return storeFailure_; }
+
+private:
+    std::optional<StoreOpenFailure> storeFailure_;
 };
 
 // The store file's name in the data folder.

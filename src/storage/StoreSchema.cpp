@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <initializer_list>
 #include <system_error>
 
 #include <fcntl.h>
@@ -118,13 +119,34 @@ void configure(SQLite::Database& db, std::chrono::milliseconds busyTimeout) {
     db.exec("PRAGMA temp_store = MEMORY");
 }
 
-// True when the file holds this system's tables and its identifier: only then may it be changed
-// (switched to WAL, given triggers). Read-only questions.
+// The columns of each of this system's tables, in order. A file with these six tables and an
+// identifier but other columns is another program's, and is never changed.
+struct TableColumns {
+    const char* table;
+    std::initializer_list<const char*> columns;
+};
+const TableColumns kTables[] = {
+    {"Metadata", {"key", "value"}},
+    {"Category", {"id", "name"}},
+    {"Subcategory", {"id", "name", "heldBy"}},
+    {"Day", {"id", "year", "month", "day", "recordCount"}},
+    {"Month", {"id", "year", "month", "recordCount"}},
+    {"Record", {"id", "sum", "date", "note", "noteFolded", "toCategory", "toSubcategory", "toDay", "toMonth"}},
+};
+
+// True when the file holds this system's tables, with their columns, and its identifier: only
+// then may it be changed (switched to WAL, given triggers, made private). Read-only questions.
 bool isOurJournal(SQLite::Database& db) {
-    for (const char* table : {"Metadata", "Category", "Subcategory", "Day", "Month", "Record"}) {
+    for (const auto& [table, columns] : kTables) {
         SQLite::Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
         exists.bind(1, table);
         if (!exists.executeStep()) return false;
+        SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+        info.bind(1, table);
+        auto expected = columns.begin();
+        for (; info.executeStep(); ++expected)
+            if (expected == columns.end() || info.getColumn(0).getString() != *expected) return false;
+        if (expected != columns.end()) return false;
     }
     SQLite::Statement identifier(db, "SELECT value FROM Metadata WHERE key = 'storeIdentifier'");
     return identifier.executeStep() && !identifier.getColumn(0).getString().empty();
@@ -152,79 +174,164 @@ void upgrade(SQLite::Database& db) {
     transaction.commit();
 }
 
-// Makes the file, when it is not there yet, readable by its owner only; SQLite gives its log
-// files the database file's mode. A journal of ours made before is brought to the same mode.
-void makePrivate(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;  // SQLite's own open reports what is wrong
-    ::fchmod(fd, 0600);
-    ::close(fd);
+using Kind = StoreOpenFailure::Kind;
+
+StoreOpenFailure failure(Kind kind, const std::filesystem::path& file, std::string message) {
+    return {kind, file, std::move(message)};
 }
 
-void makeLogFilesPrivate(const std::filesystem::path& file) {
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const auto log = file.string() + suffix;
+Kind kindOf(const SQLite::Exception& error) {
+    switch (error.getErrorCode() & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Kind::damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Kind::busy;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN: return Kind::noPermission;
+        default: return Kind::other;
+    }
+}
+
+// Makes sure a regular file is under the name before SQLite opens it, without ever holding a
+// descriptor of a journal that a connection of this process may have open: closing any
+// descriptor of a file drops every POSIX lock the process holds on it, SQLite's included, and
+// the next program to close the journal would then take itself for the last one and delete the
+// log under the others. A new journal is made here, 0600 from the start (SQLite gives its log
+// files the journal's mode); O_EXCL makes sure the descriptor closed here is of a file nobody had
+// open. A journal that is a link is used only when it leads to a regular file, and nothing is
+// made through a link that leads nowhere.
+std::expected<void, StoreOpenFailure> prepareFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    for (int attempt = 0; attempt < 2; ++attempt) {
         struct stat info {};
-        if (::lstat(log.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::chmod(log.c_str(), 0600);
+        if (::lstat(name.c_str(), &info) == 0) {
+            if (S_ISLNK(info.st_mode)) {
+                std::error_code error;
+                const auto target = std::filesystem::read_symlink(file, error);
+                const std::string to = error ? std::string("?") : target.string();
+                if (::stat(name.c_str(), &info) != 0) {
+                    if (errno == EACCES)
+                        return std::unexpected(failure(Kind::noPermission, file, fmt::format(
+                            "The journal file {} is a link to {}, which this account cannot reach.", name, to)));
+                    return std::unexpected(failure(Kind::unusablePath, file, fmt::format(
+                        "The journal file {} is a link to {}, which does not exist; no journal was made there.",
+                        name, to)));
+                }
+                if (!S_ISREG(info.st_mode))
+                    return std::unexpected(failure(Kind::unusablePath, file, fmt::format(
+                        "The journal file {} is a link to {}, which is not a regular file. It was left untouched.",
+                        name, to)));
+                return {};
+            }
+            if (!S_ISREG(info.st_mode))
+                return std::unexpected(failure(Kind::unusablePath, file, fmt::format(
+                    "The journal file {} is not a regular file. It was left untouched.", name)));
+            return {};
+        }
+        if (errno != ENOENT)
+            return std::unexpected(failure(errno == EACCES ? Kind::noPermission : Kind::other, file,
+                                           fmt::format("The journal file {} cannot be reached: {}.", name,
+                                                       std::generic_category().message(errno))));
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const bool restricted = ::fchmod(fd, 0600) == 0;  // open's mode is narrowed by the umask only
+            ::close(fd);
+            if (!restricted) {
+                ::unlink(name.c_str());
+                return std::unexpected(failure(Kind::other, file, fmt::format(
+                    "The journal file {} could not be made private to its owner.", name)));
+            }
+            return {};
+        }
+        // Another program made it meanwhile (or a link appeared): look again.
+        if (errno != EEXIST)
+            return std::unexpected(failure(errno == EACCES || errno == EROFS ? Kind::noPermission : Kind::other,
+                                           file, fmt::format("The journal file {} cannot be made: {}.", name,
+                                                             std::generic_category().message(errno))));
+    }
+    return std::unexpected(failure(Kind::other, file, fmt::format("The journal file {} keeps changing.", name)));
+}
+
+// By name, never through a descriptor (see prepareFile): a journal of ours made before files
+// were private, and its log files, become the owner's only.
+void makePrivate(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto path = file.string() + suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600 &&
+            info.st_uid == ::geteuid())
+            ::chmod(path.c_str(), 0600);
     }
 }
 
 }  // namespace
 
-std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file,
-                                                      std::chrono::milliseconds busyTimeout) {
+std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem::path& file,
+                                                           std::chrono::milliseconds busyTimeout) {
     // Memory statistics take a global lock on every allocation SQLite makes; nobody reads them.
     // This only takes effect before SQLite's first use in the process, and is harmless after.
     static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)configured;
     const std::string name = file.string();
-    std::error_code error;
-    const bool existed = std::filesystem::exists(file, error);
-    if (!existed) makePrivate(file);
+    if (auto prepared = prepareFile(file); !prepared) return std::unexpected(std::move(prepared.error()));
     try {
         // Each connection is used by one thread at a time, so SQLite's own locking is not needed.
-        auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+        // The file is there (prepareFile): SQLite never makes one, with its own mode.
+        auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
         // Reading the version is the first touch of the file: a file that is not a database fails here,
         // before anything could be written to it.
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kStoreSchemaVersion)
-            return std::unexpected(fmt::format(
+            return std::unexpected(failure(Kind::newerSchema, file, fmt::format(
                 "The journal file {} was written by a newer version of Purso (schema {}); this version reads "
                 "schema {}. The file was left untouched.",
-                name, version, kStoreSchemaVersion));
+                name, version, kStoreSchemaVersion)));
+        const auto notOurs = [&] {
+            return std::unexpected(failure(Kind::notOurs, file, fmt::format(
+                "The file {} is a database, but not a Purso journal. The file was left untouched.", name)));
+        };
         if (version == 0) {
             const bool empty = db->execAndGet("SELECT count(*) FROM sqlite_master").getInt() == 0;
-            if (!empty)
-                return std::unexpected(fmt::format(
-                    "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
+            if (!empty) return notOurs();
             configure(*db, busyTimeout);
-            SQLite::Transaction transaction(*db);
-            db->exec(kSchema);
-            db->exec(kCountTriggers);
-            db->exec(kMoveTriggers);
-            createNoteIndex(*db);
-            SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
-            insert.bind(1, newUuid());
-            insert.exec();
-            db->exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
-            transaction.commit();
+            // The write lock first, then a second look: another program may have made the schema
+            // between the look above and this transaction.
+            bool made = false;
+            {
+                SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+                if (db->execAndGet("SELECT count(*) FROM sqlite_master").getInt() == 0) {
+                    db->exec(kSchema);
+                    db->exec(kCountTriggers);
+                    db->exec(kMoveTriggers);
+                    createNoteIndex(*db);
+                    SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
+                    insert.bind(1, newUuid());
+                    insert.exec();
+                    db->exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
+                    transaction.commit();
+                    made = true;
+                }
+            }
+            if (!made && !isOurJournal(*db)) return notOurs();
         } else {
             // Another program's database may carry the same version number.
-            if (!isOurJournal(*db))
-                return std::unexpected(fmt::format(
-                    "The file {} is a database, but not a Purso journal. The file was left untouched.", name));
+            if (!isOurJournal(*db)) return notOurs();
             configure(*db, busyTimeout);
-            makePrivate(file);
             if (version < kStoreSchemaVersion) upgrade(*db);
         }
-        makeLogFilesPrivate(file);
+        makePrivate(file);
         std::string identifier =
             db->execAndGet("SELECT value FROM Metadata WHERE key = 'storeIdentifier'").getString();
         return OpenedStore{std::move(db), std::move(identifier)};
+    } catch (const SQLite::Exception& e) {
+        return std::unexpected(failure(kindOf(e), file, fmt::format(
+            "The journal file {} cannot be opened: {}. The file was left untouched.", name, e.what())));
     } catch (const std::exception& e) {
-        return std::unexpected(
-            fmt::format("The journal file {} cannot be opened: {}. The file was left untouched.", name, e.what()));
+        return std::unexpected(failure(Kind::other, file, fmt::format(
+            "The journal file {} cannot be opened: {}. The file was left untouched.", name, e.what())));
     }
 }
 

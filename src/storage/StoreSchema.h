@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "storage/StoreOpenFailure.h"
+
 namespace SQLite {
 class Database;
 }
@@ -30,8 +32,9 @@ struct OpenedStore {
 
 // Opens the store file, creating it with its schema on first use, private to the user (0600,
 // and so its log files). A file that is not a store this build can read is refused with a
-// message naming it, and is never changed.
-std::expected<OpenedStore, std::string> openStoreFile(const std::filesystem::path& file,
+// message naming it, and is never changed. Nothing here opens or closes the file outside SQLite
+// once it may be open in this process (see prepareFile in the source).
+std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem::path& file,
                                                       std::chrono::milliseconds busyTimeout);
 
 // A read-only connection for background queries; sees the last committed state.

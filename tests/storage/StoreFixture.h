@@ -25,7 +25,7 @@ protected:
     void reopen() {
         store.reset();
         auto opened = CoreDataStorageImplementation::open(folder / "newPurso.sqlite", queue);
-        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened) << opened.error().message;
         store = std::move(*opened);
     }
 

@@ -25,7 +25,7 @@ protected:
     void reopenWaiting(std::chrono::milliseconds timeout) {
         store.reset();
         auto opened = CoreDataStorageImplementation::open(file(), queue, StoreOptions{timeout});
-        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened) << opened.error().message;
         store = std::move(*opened);
     }
 
