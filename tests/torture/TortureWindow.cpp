@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -180,8 +181,17 @@ private:
                 {"date", data.date}};
     }
 
+    // With the wall-clock time, to set the lines beside those of other processes, and on an
+    // outcome the milliseconds the controller took.
     json line(const char* kind, const char* op, const std::string& key) {
-        return {{"kind", kind}, {"op", op}, {"key", key}, {"process", options_.tag}};
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        json made = {{"kind", kind}, {"op", op}, {"key", key}, {"process", options_.tag},
+                     {"t", std::chrono::duration<double>(now).count()}};
+        if (std::string_view(kind) != "try")
+            made["ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began_).count();
+        else
+            began_ = std::chrono::steady_clock::now();
+        return made;
     }
 
     void logFailure(const char* op, const std::string& key) {
@@ -248,6 +258,7 @@ private:
     std::vector<Subcategory> subcategories_;
     std::vector<Entry> live_;
     int count_ = 0;
+    std::chrono::steady_clock::time_point began_;
 };
 
 }  // namespace

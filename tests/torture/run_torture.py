@@ -30,6 +30,7 @@ import argparse
 import calendar
 import collections
 import datetime
+import functools
 import json
 import os
 import random
@@ -66,6 +67,7 @@ class Log:
         self.lock = threading.Lock()
 
     def write(self, **line):
+        line["t"] = time.time()
         data = (json.dumps(line) + "\n").encode()
         with self.lock:
             if os.write(self.fd, data) != len(data):
@@ -91,17 +93,25 @@ def exchange_amount(amount):
     return text[:-3] if text.endswith(".00") else text
 
 
+EXCHANGE_DATE = re.compile(r"^(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)$")
+
+
+@functools.lru_cache(maxsize=None)
 def parse_exchange_line(line):
+    """An exchange line's entry, or None. Backups share most of their lines, so each is read once."""
     fields = line.rstrip("\r").split(",")
     if len(fields) < 5:
         return None
+    date = EXCHANGE_DATE.match(fields[4].strip())
     try:
         amount = float(fields[0])
-        when = datetime.datetime.strptime(fields[4].strip(), "%Y-%m-%d %H:%M:%S")
+        when = stamp(*(int(part) for part in date.groups())) if date else None
     except ValueError:
         return None
+    if when is None:
+        return None
     none = lambda f: None if f == "(null)" else f.replace(";", ",").replace("'", '"')
-    return entry_state(amount, none(fields[1]), none(fields[2]), none(fields[3]), (when - EPOCH).total_seconds())
+    return entry_state(amount, none(fields[1]), none(fields[2]), none(fields[3]), when)
 
 
 class Environment:
@@ -198,7 +208,8 @@ class CommandLoop(threading.Thread):
             self.log.write(kind="ok", op=kind, opId=op_id, seconds=round(seconds, 3), out=out[-4000:])
             return "ok", out
         self.stats["failed " + kind] += 1
-        self.log.write(kind="fail", op=kind, opId=op_id, code=process.returncode, err=err[-2000:])
+        self.log.write(kind="fail", op=kind, opId=op_id, seconds=round(seconds, 3), code=process.returncode,
+                       err=err[-2000:])
         # A journal kept busy past the timeout is the one failure the load may bring; anything else
         # (a damaged journal, an I/O error, a crash) is a fault.
         if BUSY_TEXT not in err:
@@ -392,6 +403,8 @@ def window_histories(env, instances, faults, counts):
                 continue
             op = line["op"]
             counts["window %s %s" % (kind, op)] += 1
+            if kind == "fail" and line.get("reason") == "busy" and line.get("ms", 0) < 1000:
+                counts["busy without waiting"] += 1
             if op == "add":
                 state = state_of(pending["state"])
                 if kind == "ok":
@@ -427,9 +440,9 @@ def window_histories(env, instances, faults, counts):
 def loop_histories(env, faults, counts):
     histories = {}
     imports = []      # (tags, outcome) of every import, for all-or-nothing
-    batches = {}      # group -> outcomes of its batch
+    batches = {}      # (category, group) -> outcomes of its batch
     backups = []      # (name, count) written
-    restores = []     # backup names restored or maybe restored
+    restores = []     # (backup name, outcome) of the restores done or killed
     for loop in LOOPS:
         lines = read_log(os.path.join(env.logs, "loop-%s.log" % loop))
         tries = {}
@@ -446,7 +459,8 @@ def loop_histories(env, faults, counts):
             for tag, logged in tried.get("entries", {}).items():
                 history = histories.setdefault(tag, History(tag, "loop " + loop))
                 state = state_of(logged)
-                history.group = GROUP.search(logged["note"]).group(1) if GROUP.search(logged["note"]) else None
+                group = GROUP.search(logged["note"])
+                history.group = (logged["category"], group.group(1)) if group else None
                 if kind == "ok":
                     history.done(state, op)
                 elif kind == "killed":
@@ -457,17 +471,19 @@ def loop_histories(env, faults, counts):
             if op == "import":
                 imports.append((op_id, list(tried["entries"]), kind))
             elif op == "batch":
-                batches.setdefault(tried["group"], []).append((kind, tried["category"]))
+                batches.setdefault((tried["category"], tried["group"]), []).append(kind)
             elif op == "backup" and kind == "ok":
                 answer = json.loads(outcome["out"])
                 backups.append((answer["name"], answer["recordCount"]))
             elif op == "restore" and kind in ("ok", "killed"):
-                restores.append(tried["backup"])
+                restores.append((tried["backup"], kind))
             counts["%s %s" % (kind, op)] += 1
+            if kind == "fail" and BUSY_TEXT in outcome.get("err", "") and outcome.get("seconds", 0) < 1:
+                counts["busy without waiting"] += 1
     # A batch moves every entry of its group from "in" to "out": done, both are possible when it
     # was killed, and a failed one moved nothing.
     for history in histories.values():
-        outcomes = [kind for kind, _ in batches.get(history.group, [])]
+        outcomes = batches.get(history.group, [])
         moved = lambda s: s if s == ABSENT or s[2] != "in" else (s[0], s[1], "out", s[3], s[4])
         if "ok" in outcomes:
             history.states = {moved(s) for s in history.states}
@@ -517,18 +533,13 @@ def check(env, window_instances, faults):
 
     # Which batch groups moved (or may have moved) copies too; copies are compared with the moves
     # undone, on both sides.
-    moved_groups = {g for g, outcomes in batches.items() if any(kind in ("ok", "killed") for kind, _ in outcomes)}
+    moved_groups = {g for g, outcomes in batches.items() if any(kind in ("ok", "killed") for kind in outcomes)}
 
     def unmoved(state):
         group = GROUP.search(state[3] or "")
-        if state[1].startswith("Loop") and state[2] == "out" and group and group.group(1) in moved_groups:
+        if state[2] == "out" and group and (state[1], group.group(1)) in moved_groups:
             return (state[0], state[1], "in", state[3], state[4])
         return state
-
-    copies = collections.Counter()
-    for name in restores:
-        for state in backup_lines.get(name, []):
-            copies[unmoved(state)] += 1
 
     extras = []
     for tag, found in by_tag.items():
@@ -567,12 +578,40 @@ def check(env, window_instances, faults):
             faults.append("import %s was killed and left %d of its %d entries: all or nothing"
                           % (op_id, len(present), len(tags)))
 
-    for tag, (row_id, state) in extras:
-        key = unmoved(state)
-        if copies[key] > 0:
-            copies[key] -= 1
+    # The copies are exactly the lines of the restores that were done, and of those killed ones that
+    # got through (a restore is all or nothing): a lost original that a copy stands in for leaves
+    # one copy too few.
+    copies = collections.Counter(unmoved(state) for _, (_, state) in extras)
+    done = collections.Counter()
+    killed = []
+    for name, kind in restores:
+        lines = collections.Counter(unmoved(state) for state in backup_lines.get(name, []))
+        if kind == "ok":
+            done += lines
         else:
-            faults.append("row %d (%s) is a second row of %s that no restore explains" % (row_id, describe(state), tag))
+            killed.append(lines)
+    best = None
+    for chosen in range(1 << len(killed)):
+        expected = done.copy()
+        for i, lines in enumerate(killed):
+            if chosen >> i & 1:
+                expected += lines
+        unexplained, missing = copies - expected, expected - copies
+        size = sum(unexplained.values()) + sum(missing.values())
+        if best is None or size < best[0]:
+            best = (size, unexplained, missing)
+        if size == 0:
+            break
+    if best[0]:
+        _, unexplained, missing = best
+        rows_of = collections.defaultdict(list)
+        for tag, (row_id, state) in extras:
+            rows_of[unmoved(state)].append(row_id)
+        for state, n in unexplained.items():
+            faults.append("%d row(s) %s (%s) are copies that no restore explains" % (n, rows_of[state][-n:], describe(state)))
+        for state, n in missing.items():
+            faults.append("%d cop(ies) of %s that a restore made are missing (or stand in for a lost original)"
+                          % (n, describe(state)))
 
     counts["rows"] = len(rows)
     counts["restore copies"] = len(extras)
@@ -593,7 +632,19 @@ def main():
     parser.add_argument("--busy-timeout-ms", type=int, default=5000)
     parser.add_argument("--max-restores", type=int, default=4, help="restores per loop")
     parser.add_argument("--keep", action="store_true", help="keep the work folder after a pass too")
+    parser.add_argument("--check-only", metavar="RUN_FOLDER", help="only check a kept run's folder again")
     args = parser.parse_args()
+    if args.check_only:
+        env = Environment(args, args.check_only)
+        instances = sorted((name[len("window-"):-len(".log")] for name in os.listdir(env.logs)
+                            if name.startswith("window-") and name.endswith(".log")), key=lambda t: int(t[1:]))
+        found = []
+        counts = check(env, instances, found)
+        for key in sorted(counts):
+            print("  %-24s %d" % (key, counts[key]))
+        for fault in found:
+            print("  " + fault)
+        return 1 if found else 0
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     print("torture: seed %d, %g s of load" % (seed, args.seconds), flush=True)
     if args.work_dir:
