@@ -165,6 +165,7 @@ class CommandLoop(threading.Thread):
         self.backups = []
         self.restores = 0
         self.stats = collections.Counter()
+        self.durations = collections.defaultdict(lambda: collections.deque(maxlen=50))
 
     # Each write gets a tag of its own; entries of one group move together in a batch.
     def new_entry(self):
@@ -183,12 +184,15 @@ class CommandLoop(threading.Thread):
         op_id = "%s:%d" % (self.loop, self.stats["commands"])
         self.stats["commands"] += 1
         self.log.write(kind="try", op=kind, opId=op_id, argv=arguments, **details)
+        # A kill lands at a random moment of the command's run: within the time this kind of command
+        # took lately (a little more, so that some kills find it done already).
         kill_after = None
         if may_kill and self.random.random() < self.env.args.kill_fraction:
-            kill_after = self.random.uniform(0.0, self.env.args.kill_window)
+            lately = sorted(self.durations[kind]) or [0.05]
+            kill_after = self.random.uniform(0.0, 1.2 * lately[len(lately) // 2])
         started = time.monotonic()
         process = subprocess.Popen([self.env.args.cli] + arguments, env=self.env.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         killed = False
         try:
             out, err = process.communicate(timeout=kill_after if kill_after is not None else COMMAND_DEADLINE)
@@ -199,12 +203,15 @@ class CommandLoop(threading.Thread):
             if not killed:
                 self.faults.append("%s hung for %ds: %s" % (op_id, COMMAND_DEADLINE, " ".join(arguments)))
         seconds = time.monotonic() - started
+        # A killed command may have written half a character.
+        out, err = out.decode(errors="replace"), err.decode(errors="replace")
         if process.returncode == -signal.SIGKILL and killed:
             self.stats["killed"] += 1
             self.log.write(kind="killed", op=kind, opId=op_id)
             return "killed", out
         if process.returncode == 0:
             self.stats["ok " + kind] += 1
+            self.durations[kind].append(seconds)
             self.log.write(kind="ok", op=kind, opId=op_id, seconds=round(seconds, 3), out=out[-4000:])
             return "ok", out
         self.stats["failed " + kind] += 1
@@ -273,6 +280,13 @@ class CommandLoop(threading.Thread):
                          recordCount=count)
 
     def run(self):
+        try:
+            self.run_loop()
+        except Exception as error:  # the loop's own fault: the run cannot be judged
+            self.faults.append("loop %s stopped: %r" % (self.loop, error))
+            raise
+
+    def run_loop(self):
         kinds = (self.add,) * 8 + (self.import_join,) * 4 + (self.batch,) * 2 + (self.report,) * 2 + \
                 (self.backup,) * 2 + (self.restore,) * 2
         while not self.stop.is_set():
@@ -626,7 +640,6 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--work-dir", default=None, help="where the run's folder is made (kept on failure)")
     parser.add_argument("--kill-fraction", type=float, default=0.15, help="share of command lines killed")
-    parser.add_argument("--kill-window", type=float, default=0.3, help="a kill comes within this many seconds")
     parser.add_argument("--pace", type=float, default=0.02, help="longest pause between commands of a loop")
     parser.add_argument("--window-pace-ms", type=int, default=5)
     parser.add_argument("--busy-timeout-ms", type=int, default=5000)
