@@ -18,16 +18,17 @@ failed. At the end, with every process stopped:
   the entry's identifier, for a command line by the write's note tag (the oldest row holding it);
 - no failed write is there, a killed import is there whole or not at all, and a killed write left
   either its old or its new state;
-- every other row is a copy a restore made: it matches a line of a restored backup (with the batch
-  moves that came after), and no restored line is copied more often than it was restored;
+- every other row is a copy a restore made: the copies are exactly the lines of the backups restored
+  (of a killed restore all or none), with the batch moves that came after;
 - every backup written is in the backup folder and parses, with as many entries as it claims;
-- no command failed for any reason but a journal kept busy past the busy timeout.
+- no command failed for any reason but a journal reported busy (the summary counts the busy
+  failures that came without waiting for the busy timeout).
 
-The seed is printed (--seed repeats a run); on failure the work folder is kept and named.
+The seed is printed (--seed repeats a run's choices, not its timing); on failure the work folder is
+kept and named, and --check-only checks it again.
 """
 
 import argparse
-import calendar
 import collections
 import datetime
 import functools
