@@ -164,26 +164,39 @@ StorageDone CoreDataStorageImplementation::change(StorageError onException, Body
     if (!mainUsable(true)) return std::unexpected(_Error::contextNotSaved);
     // A savepoint that cannot begin, or a commit that fails, is a failed save; a step of the
     // change itself that fails is the change's own failure.
-    bool inBody = false;
-    try {
-        Change change(main_->db());
-        {
-            // Runs before the rollback: a statement stopped half-way (busy, disk full) would keep
-            // it from running ("SQL statements in progress").
-            struct ResetStatements {
-                StoreConnection& c;
-                ~ResetStatements() { c.resetStatements(); }
-            } resetStatements{*main_};
-            inBody = true;
-            if (StorageDone done = body(); !done) return done;
-            inBody = false;
+    for (int attempt = 0;; ++attempt) {
+        bool inBody = false;
+        try {
+            Change change(main_->db());
+            {
+                // Runs before the rollback: a statement stopped half-way (busy, disk full) would keep
+                // it from running ("SQL statements in progress").
+                struct ResetStatements {
+                    StoreConnection& c;
+                    ~ResetStatements() { c.resetStatements(); }
+                } resetStatements{*main_};
+                inBody = true;
+                if (StorageDone done = body(); !done) return done;
+                inBody = false;
+            }
+            shared_->clearCache();
+            change.commit();
+            return {};
+        } catch (const SQLite::Exception& error) {
+            // Another program changed the schema (a bulk change drops and makes its triggers
+            // again) since a statement of this connection was prepared, and SQLite could not
+            // prepare it again inside the change ("no such table"). The change was rolled back
+            // whole: once more, with every statement prepared afresh.
+            if ((error.getErrorCode() & 0xff) == SQLITE_SCHEMA && attempt == 0 && sqlite3_get_autocommit(main_->db().getHandle())) {
+                main_->forgetStatements();
+                continue;
+            }
+            noteFailure(error);
+            return std::unexpected(inBody ? onException : _Error::contextNotSaved);
+        } catch (const std::exception& error) {
+            noteFailure(error);
+            return std::unexpected(inBody ? onException : _Error::contextNotSaved);
         }
-        shared_->clearCache();
-        change.commit();
-        return {};
-    } catch (const std::exception& error) {
-        noteFailure(error);
-        return std::unexpected(inBody ? onException : _Error::contextNotSaved);
     }
 }
 

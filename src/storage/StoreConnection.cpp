@@ -40,6 +40,8 @@ void StoreConnection::resetStatements() noexcept {
     for (auto& [sql, statement] : statements_) statement->tryReset();
 }
 
+void StoreConnection::forgetStatements() noexcept { statements_.clear(); }
+
 bool StoreConnection::changedElsewhere() {
     long long version = -1;
     try {

@@ -36,6 +36,9 @@ public:
 
     // Resets every prepared statement, so none holds the connection "in progress".
     void resetStatements() noexcept;
+    // Finalizes every prepared statement: the next use prepares it afresh against the schema as
+    // it is now.
+    void forgetStatements() noexcept;
 
     // Whether another connection (of this process or another) committed since the last call. The
     // first call answers false.

@@ -21,8 +21,8 @@ failed. At the end, with every process stopped:
 - every other row is a copy a restore made: the copies are exactly the lines of the backups restored
   (of a killed restore all or none), with the batch moves that came after;
 - every backup written is in the backup folder and parses, with as many entries as it claims;
-- no command failed for any reason but a journal reported busy (the summary counts the busy
-  failures that came without waiting for the busy timeout).
+- no command or window write failed for any reason but a journal that stayed busy for the whole
+  busy timeout (a busy failure that came without waiting for it is a fault too).
 
 The seed is printed (--seed repeats a run's choices, not its timing); on failure the work folder is
 kept and named, and --check-only checks it again.
@@ -420,6 +420,10 @@ def window_histories(env, instances, faults, counts):
             counts["window %s %s" % (kind, op)] += 1
             if kind == "fail" and line.get("reason") == "busy" and line.get("ms", 0) < 1000:
                 counts["busy without waiting"] += 1
+                faults.append("window %s: the %s of %s failed as busy after %.1f ms, without waiting for the busy "
+                              "timeout" % (tag, op, key, line.get("ms", 0)))
+            elif kind == "fail" and line.get("reason") != "busy":
+                faults.append("window %s: the %s of %s failed (%s)" % (tag, op, key, line.get("reason")))
             if op == "add":
                 state = state_of(pending["state"])
                 if kind == "ok":
@@ -495,6 +499,8 @@ def loop_histories(env, faults, counts):
             counts["%s %s" % (kind, op)] += 1
             if kind == "fail" and BUSY_TEXT in outcome.get("err", "") and outcome.get("seconds", 0) < 1:
                 counts["busy without waiting"] += 1
+                faults.append("%s: %s failed as busy after %.2f s, without waiting for the busy timeout"
+                              % (op_id, op, outcome.get("seconds", 0)))
     # A batch moves every entry of its group from "in" to "out": done, both are possible when it
     # was killed, and a failed one moved nothing.
     for history in histories.values():
