@@ -59,7 +59,8 @@ protected:
 
     std::vector<std::string> storedNotes(AllDependencies& dependencies) {
         std::vector<std::string> notes;
-        for (const auto& record : *dependencies.storage().allRecords().value()) notes.push_back(*record.data.note);
+        const auto records = dependencies.storage().allRecords();
+        for (const auto& record : *records.value()) notes.push_back(*record.data.note);
         std::sort(notes.begin(), notes.end());
         return notes;
     }

@@ -90,7 +90,9 @@ protected:
         launchFrontEnd();
         // The window at the size the test is written for (the front end's own geometry when
         // windowSize is not valid).
-        if (windowSize.isValid()) ASSERT_TRUE(settleGeometry(QRect(window->position(), windowSize)));
+        if (windowSize.isValid()) {
+            ASSERT_TRUE(settleGeometry(QRect(window->position(), windowSize)));
+        }
     }
 
     // Starts the front end over `app` (after `prepare`) and waits until its window is shown.
