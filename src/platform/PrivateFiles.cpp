@@ -160,9 +160,12 @@ std::expected<FileDescriptor, PrivateFileError> makeNamelessPrivateFile(const fs
     return fd;
 }
 
-std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lockFile) {
-    // O_NONBLOCK only guards the open against a pipe under the name; flock still waits. A link
-    // under the name is refused, never followed: it could lead the lock (and its mode) elsewhere.
+namespace {
+
+// The lock file open and checked, not yet locked. O_NONBLOCK only guards the open against a pipe
+// under the name; flock still waits. A link under the name is refused, never followed: it could
+// lead the lock (and its mode) elsewhere.
+std::expected<FileDescriptor, PrivateFileError> openLockFile(const fs::path& lockFile) {
     FileDescriptor fd(
         ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, kPrivateFile));
     if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
@@ -171,24 +174,27 @@ std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lock
     if (!S_ISREG(status.st_mode)) return std::unexpected(failure(EINVAL, "lock (not a regular file)", lockFile));
     if ((status.st_mode & 07777) != kPrivateFile && status.st_uid == ::geteuid())
         ::fchmod(fd.get(), kPrivateFile);  // best effort: a lock file holds no data
-    while (::flock(fd.get(), LOCK_EX) != 0)
+    return fd;
+}
+
+}  // namespace
+
+std::expected<FileLock, PrivateFileError> FileLock::acquire(const fs::path& lockFile) {
+    auto fd = openLockFile(lockFile);
+    if (!fd) return std::unexpected(std::move(fd.error()));
+    while (::flock(fd->get(), LOCK_EX) != 0)
         if (errno != EINTR) return std::unexpected(failure(errno, "lock", lockFile));
-    return FileLock(fd.release());
+    return FileLock(fd->release());
 }
 
 std::expected<std::optional<FileLock>, PrivateFileError> FileLock::tryAcquire(const fs::path& lockFile) {
-    FileDescriptor fd(
-        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kPrivateFile));
-    if (fd.get() < 0) return std::unexpected(failure(errno, "open", lockFile));
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) return std::unexpected(failure(errno, "look at", lockFile));
-    if (!S_ISREG(status.st_mode)) return std::unexpected(failure(EINVAL, "lock (not a regular file)", lockFile));
-    if ((status.st_mode & 07777) != kPrivateFile && status.st_uid == ::geteuid()) ::fchmod(fd.get(), kPrivateFile);
-    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    auto fd = openLockFile(lockFile);
+    if (!fd) return std::unexpected(std::move(fd.error()));
+    while (::flock(fd->get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return std::optional<FileLock>();
         if (errno != EINTR) return std::unexpected(failure(errno, "lock", lockFile));
     }
-    return std::optional<FileLock>(FileLock(fd.release()));
+    return std::optional<FileLock>(FileLock(fd->release()));
 }
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
