@@ -109,19 +109,16 @@ std::string joined(const std::vector<fs::path>& paths) {
 }
 
 std::string importDetail(const ImportProblem& problem, const CoreDataStorageImplementation& storage) {
-    if (std::holds_alternative<StorageError>(problem.failure)) {
+    const auto storeReason = [&] {
         const auto reason = storage.lastFailureReason();
         return std::string(storeFailureMessage(reason == StoreFailureReason::none ? StoreFailureReason::other : reason));
-    }
+    };
+    if (std::holds_alternative<StorageError>(problem.failure)) return storeReason();
     switch (std::get<ImportServiceError>(problem.failure)) {
         case ImportServiceError::noValidEntries: return localizedText(kTable, "reasonBackupEmpty");
         case ImportServiceError::recordNotStored:
         case ImportServiceError::removeAllRecordsFailed:
-        case ImportServiceError::gettingAllRecordsFailed: {
-            const auto reason = storage.lastFailureReason();
-            return std::string(
-                storeFailureMessage(reason == StoreFailureReason::none ? StoreFailureReason::other : reason));
-        }
+        case ImportServiceError::gettingAllRecordsFailed: return storeReason();
         case ImportServiceError::outOfMemory: return localizedText(kTable, "reasonOutOfMemory");
         case ImportServiceError::dataDecodingFailed:
         case ImportServiceError::readFailed:

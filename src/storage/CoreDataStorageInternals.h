@@ -182,18 +182,18 @@ StorageDone CoreDataStorageImplementation::change(StorageError onException, Body
             shared_->clearCache();
             change.commit();
             return {};
-        } catch (const SQLite::Exception& error) {
+        } catch (const std::exception& error) {
             // Another program changed the schema (a bulk change drops and makes its triggers
             // again) since a statement of this connection was prepared, and SQLite could not
-            // prepare it again inside the change ("no such table"). The change was rolled back
-            // whole: once more, with every statement prepared afresh.
-            if ((error.getErrorCode() & 0xff) == SQLITE_SCHEMA && attempt == 0 && sqlite3_get_autocommit(main_->db().getHandle())) {
+            // prepare it again inside the change ("no such table"). A change of its own was rolled
+            // back whole (the connection is out of any transaction): once more, with every
+            // statement prepared afresh.
+            const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error);
+            if (sqlite && (sqlite->getErrorCode() & 0xff) == SQLITE_SCHEMA && attempt == 0 &&
+                sqlite3_get_autocommit(main_->db().getHandle())) {
                 main_->forgetStatements();
                 continue;
             }
-            noteFailure(error);
-            return std::unexpected(inBody ? onException : _Error::contextNotSaved);
-        } catch (const std::exception& error) {
             noteFailure(error);
             return std::unexpected(inBody ? onException : _Error::contextNotSaved);
         }

@@ -1,5 +1,7 @@
 #include "storage/StoreSchema.h"
 
+#include "storage/StoreConnection.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 #include <fmt/core.h>
@@ -180,16 +182,12 @@ StoreOpenFailure failure(Kind kind, const std::filesystem::path& file, std::stri
     return {kind, file, std::move(message)};
 }
 
+// The store's own reading of SQLite's result codes, as a reason the journal cannot be opened.
 Kind kindOf(const SQLite::Exception& error) {
-    switch (error.getErrorCode() & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return Kind::damaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return Kind::busy;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_CANTOPEN: return Kind::noPermission;
+    switch (failureReason(error.getErrorCode())) {
+        case StoreFailureReason::corrupt: return Kind::damaged;
+        case StoreFailureReason::busy: return Kind::busy;
+        case StoreFailureReason::readOnly: return Kind::noPermission;
         default: return Kind::other;
     }
 }
