@@ -46,13 +46,13 @@ bool AppDelegate::didFinishLaunching() {
     window_ = std::make_unique<Window>();
     window_->makeKeyAndVisible();
     mainController_ = std::make_unique<MainController>(*allDependencies_);
-    // Files handed over while the application was locked are imported once it is unlocked,
+    // Files handed over while the application was locked are offered once it is unlocked,
     // after the unlock screen has gone.
-    mainController_->unlockObserver = [this, alive = std::weak_ptr<int>(lifetime_)] {
+    unlockObservation_ = mainController_->journalGate().observeUnlock([this, alive = std::weak_ptr<int>(lifetime_)] {
         allDependencies_->mainQueue().async([this, alive] {
             if (alive.lock()) openPendingFiles();
         });
-    };
+    });
     // With a PIN set, the application starts locked: the locked tabs ask for it first.
     mainController_->lock();
     runAutomaticBackup();
@@ -74,10 +74,10 @@ bool AppDelegate::openFile(const std::filesystem::path& file) {
     auto* root = window_->rootViewController();
     auto* screen = dynamic_cast<CanImportRecords*>(root);
     if (!screen) return true;
-    auto* importService = allDependencies_->importService();
-    if (!importService) return true;
+    if (!allDependencies_->importService()) return true;
     auto keepAlive = root->shared_from_this();
-    screen->importDelegate = importService;
+    // Through the main controller, which lets no import reach a locked journal.
+    screen->importDelegate = mainController_.get();
     screen->importRecords(std::move(*bytes), file.filename().string());
     return true;
 }

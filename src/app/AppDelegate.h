@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AllDependencies.h"
+#include "app/JournalGate.h"
 
 namespace purso {
 
@@ -46,6 +47,7 @@ private:
     std::vector<std::filesystem::path> pendingFiles_;
     // Work posted for later asks this whether the delegate is still there.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    JournalGate::Observation unlockObservation_;
     // Declared so that screens and flows go before the services they point to.
     std::unique_ptr<AllDependencies> allDependencies_;
     std::unique_ptr<MainController> mainController_;

@@ -9,14 +9,31 @@
 
 namespace purso {
 
-StorageResult<std::vector<Month>> MainController::months() { return dependencies.storage().months(); }
+namespace {
+
+const auto kLocked = std::unexpected(StorageError::journalLocked);
+
+}  // namespace
+
+MainController::MainController(AllDependencies& dependencies)
+    : dependencies(dependencies), gate_(dependencies.lockerService()) {}
+
+StorageResult<std::vector<Month>> MainController::months() {
+    if (!gate_.isOpen()) return kLocked;
+    return dependencies.storage().months();
+}
 
 StorageResult<std::vector<Record>> MainController::searchRecords(std::string_view text) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().searchRecords(text);
 }
 
 void MainController::searchRecords(std::string text, SearchCompletion completion) {
     auto queue = dependencies.sharedMainQueue();
+    if (!gate_.isOpen())
+        return queue->async([completion = std::move(completion)] {
+            if (completion) completion(kLocked);
+        });
     dependencies.storage().searchRecords(std::move(text), [queue, completion = std::move(completion)](
                                                               StorageResult<std::vector<Record>> records) mutable {
         queue->async([completion = std::move(completion), records = std::move(records)]() mutable {
@@ -26,18 +43,27 @@ void MainController::searchRecords(std::string text, SearchCompletion completion
 }
 
 StorageResult<std::vector<Day>> MainController::days(const Identifier<Month>& month) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().days(month);
 }
 
 StorageResult<std::vector<Record>> MainController::dayRecords(const Identifier<Day>& day) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().dayRecords(day);
 }
 
-StorageDone MainController::deleteMonth(const Identifier<Month>& month) { return dependencies.storage().deleteMonth(month); }
+StorageDone MainController::deleteMonth(const Identifier<Month>& month) {
+    if (!gate_.isOpen()) return kLocked;
+    return dependencies.storage().deleteMonth(month);
+}
 
-StorageDone MainController::deleteDay(const Identifier<Day>& day) { return dependencies.storage().deleteDay(day); }
+StorageDone MainController::deleteDay(const Identifier<Day>& day) {
+    if (!gate_.isOpen()) return kLocked;
+    return dependencies.storage().deleteDay(day);
+}
 
 StorageDone MainController::deleteRecord(const Identifier<Record>& record) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().deleteRecord(record);
 }
 
@@ -54,6 +80,7 @@ DateInputType MainController::periodDateInputType() const { return dependencies.
 StorageDone MainController::addRecord(const Record::Data& data) { return dependencies.storage().addRecord(data); }
 
 StorageDone MainController::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().updateRecord(record, data);
 }
 
@@ -90,7 +117,20 @@ StorageDone MainController::renameCategory(const Identifier<Category>& category,
     return dependencies.storage().renameCategory(category, name);
 }
 
+bool MainController::takesEntries(const Identifier<Category>& category) {
+    const auto count = dependencies.storage().categoryRecordsCount(category);
+    return !count || *count > 0;
+}
+
+bool MainController::takesEntries(const Identifier<Subcategory>& subcategory) {
+    const auto count = dependencies.storage().subcategoryRecordsCount(subcategory);
+    return !count || *count > 0;
+}
+
 StorageDone MainController::deleteCategory(const Identifier<Category>& category) {
+    // An empty category may go from the new-entry tab while locked; one with entries takes
+    // journal entries with it.
+    if (!gate_.isOpen() && takesEntries(category)) return kLocked;
     return dependencies.storage().deleteCategory(category);
 }
 
@@ -103,18 +143,28 @@ StorageDone MainController::renameSubcategory(const Identifier<Subcategory>& sub
 }
 
 StorageDone MainController::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
+    if (!gate_.isOpen() && takesEntries(subcategory)) return kLocked;
     return dependencies.storage().deleteSubcategory(subcategory);
 }
 
 void MainController::importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) {
-    if (auto* service = dependencies.importService())
-        return service->importFileData(std::move(data), policy, std::move(progress), std::move(completion));
-    dependencies.mainQueue().async([completion = std::move(completion)] {
-        if (completion) completion(false);
+    // An import asked for while locked starts after the PIN; one that ends while locked says so
+    // after the PIN.
+    gate_.whenOpen([this, data = std::move(data), policy, progress = std::move(progress),
+                    completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
+        if (auto* service = dependencies.importService())
+            return service->importFileData(std::move(data), policy, std::move(progress), std::move(completion));
+        dependencies.mainQueue().async([completion = std::move(completion)] {
+            if (completion) completion(false);
+        });
     });
 }
 
 void MainController::fetchRecords(const RecordFetchPredicate& predicate, RecordsCompletion completion) {
+    if (!gate_.isOpen())
+        return gate_.whenOpen([this, predicate, completion = std::move(completion)]() mutable {
+            fetchRecords(predicate, std::move(completion));
+        });
     auto queue = dependencies.sharedMainQueue();
     // A cached answer arrives inside the store's call, on this thread: it is delivered at once.
     // Anything else (the background queue, even one that runs on this thread) goes through
@@ -236,13 +286,21 @@ std::optional<StoredPinCode> MainController::storedPinCode() { return dependenci
 
 void MainController::storePinCode(const std::optional<std::string>& pin) { dependencies.pinCodeStorage().storePinCode(pin); }
 
-void MainController::lock() { dependencies.lockerService().lock(); }
+void MainController::lock() {
+    const bool wasLocked = isLocked();
+    dependencies.lockerService().lock();
+    if (!isLocked()) return;
+    // No dialog stays open over a locked window; its question comes back after the PIN.
+    if (!wasLocked)
+        if (auto* dialog = dependencies.fileSaveDialog()) dialog->closeQuestion();
+    gate_.didLock();
+}
 
 void MainController::unlock() {
     dependencies.lockerService().unlock();
     // A fingerprint check still waiting for a finger gives the reader back.
     if (auto* service = dependencies.biometricAuthService()) service->cancel();
-    if (unlockObserver) unlockObserver();
+    gate_.didUnlock();
 }
 
 bool MainController::pinCodeMatches(const StoredPinCode& stored, std::string_view pin) {
@@ -263,21 +321,45 @@ bool MainController::canSendMail() { return dependencies.mailComposer().canSendM
 
 void MainController::exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
                                    ExportPipeline::Completion completion) {
-    ExportPipeline(dependencies.storage(), dependencies.exportService(), dependencies.mainQueue())
-        .run(predicate, std::move(progress), std::move(completion));
+    // Exported bytes that are ready while locked are handed on (to the mail program, to a file)
+    // only after the PIN.
+    gate_.whenOpen([this, predicate, progress = std::move(progress),
+                    completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
+        ExportPipeline(dependencies.storage(), dependencies.exportService(), dependencies.mainQueue())
+            .run(predicate, std::move(progress), std::move(completion));
+    });
 }
 
 std::expected<void, MailComposer::_Error> MainController::composeMail(const MailMessage& message) {
+    if (!gate_.isOpen()) return std::unexpected(MailComposer::_Error::cannotSendMail);
     return dependencies.mailComposer().compose(message);
 }
 
 void MainController::chooseExportDestination(std::string suggestedName, std::string mimeType,
                                              FileSaveDialog::Completion completion) {
-    if (auto* dialog = dependencies.fileSaveDialog())
-        return dialog->chooseDestination(std::move(suggestedName), std::move(mimeType), std::move(completion));
-    dependencies.mainQueue().async([completion = std::move(completion)] {
-        if (completion) completion(std::nullopt);
-    });
+    if (!gate_.isOpen())
+        return gate_.whenOpen([this, suggestedName = std::move(suggestedName), mimeType = std::move(mimeType),
+                               completion = std::move(completion)]() mutable {
+            chooseExportDestination(std::move(suggestedName), std::move(mimeType), std::move(completion));
+        });
+    auto* dialog = dependencies.fileSaveDialog();
+    if (!dialog)
+        return dependencies.mainQueue().async([completion = std::move(completion)] {
+            if (completion) completion(std::nullopt);
+        });
+    // An answer that comes while locked (the dialog closed at the lock, or a destination chosen
+    // in a dialog the desktop kept open) is refused: the question is asked again after the PIN.
+    dialog->chooseDestination(suggestedName, mimeType,
+                              [this, alive = std::weak_ptr<int>(lifetime_), suggestedName, mimeType,
+                               completion = std::move(completion)](std::optional<std::filesystem::path> destination) mutable {
+                                  if (!alive.lock()) return;
+                                  if (gate_.isOpen()) {
+                                      if (completion) completion(std::move(destination));
+                                      return;
+                                  }
+                                  chooseExportDestination(std::move(suggestedName), std::move(mimeType),
+                                                          std::move(completion));
+                              });
 }
 
 // Backups
@@ -297,11 +379,18 @@ const BackupFilenameService& MainController::backupFilenameService() { return de
 void MainController::toggleICloudSetting(ICloudSettingItem item) { dependencies.settingsStorage().toggleICloudSetting(item); }
 
 void MainController::saveBackupFile(std::string data, std::string filename, Done completion) {
-    dependencies.iCloudService().saveBackupFile(std::move(data), std::move(filename), std::move(completion));
+    gate_.whenOpen([this, data = std::move(data), filename = std::move(filename),
+                    completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
+        dependencies.iCloudService().saveBackupFile(std::move(data), std::move(filename), std::move(completion));
+    });
 }
 
 void MainController::readBackupFile(std::string filename, ReadCompletion completion) {
-    dependencies.iCloudService().readBackupFile(std::move(filename), std::move(completion));
+    // A restore's file is read, and handed to the import, only while unlocked.
+    gate_.whenOpen([this, filename = std::move(filename),
+                    completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
+        dependencies.iCloudService().readBackupFile(std::move(filename), std::move(completion));
+    });
 }
 
 void MainController::deleteBackupFile(std::string filename, Done completion) {
@@ -309,12 +398,14 @@ void MainController::deleteBackupFile(std::string filename, Done completion) {
 }
 
 StorageResult<std::vector<Record>> MainController::batchRecords(const BatchFetchPredicate& predicate) {
+    if (!gate_.isOpen()) return kLocked;
     return dependencies.storage().batchRecords(predicate);
 }
 
 std::optional<StorageDone> MainController::applyBatchChange(const Identifier<Category>& category,
                                                             const std::optional<Identifier<Subcategory>>& subcategory,
                                                             const std::vector<Record>& records) {
+    if (!gate_.isOpen()) return StorageDone(kLocked);
     return dependencies.storage().applyBatchChange(category, subcategory, records);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "reports/flow/ReportFlow.h"
 #include "model/Period.h"
 #include "protection/screens/PasswordSettingScreen.h"
+#include "app/JournalGate.h"
 #include "storage/RecordFetchPredicate.h"
 
 namespace purso {
@@ -50,9 +52,15 @@ public:
     using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
     using BiometryCompletion = LockableFlow::ActionDelegate::BiometryCompletion;
 
-    explicit MainController(AllDependencies& dependencies) : dependencies(dependencies) {}
+    explicit MainController(AllDependencies& dependencies);
 
     AllDependencies& dependencies;
+
+    // What every action below that reaches the journal passes (see JournalGate): while locked,
+    // reads and changes answer StorageError::journalLocked, and exports, imports, restores and
+    // the save dialog's answer wait for the PIN. Adding a new group of entries, and reading or
+    // changing categories, stay open: the new-entry tab works while the rest is locked.
+    JournalGate& journalGate() { return gate_; }
 
     // Journal
     StorageResult<std::vector<Month>> months() override;
@@ -136,9 +144,6 @@ public:
     void unlock() override;
     bool pinCodeMatches(const StoredPinCode& stored, std::string_view pin) override;
     bool isLocked();
-    // Called after every unlock (the right PIN, the biometric check, removing the PIN): the
-    // application delegate then does what waited for it.
-    std::function<void()> unlockObserver;
 
     // Settings screen: the settings storage's.
     bool isCurrencyAmountFormat() const override;
@@ -177,6 +182,14 @@ public:
     // moment, matched as the saved filters are.
     RecordFetchPredicate predicate(const PeriodType& periodType,
                                    const std::optional<std::vector<std::string>>& categoryNames) override;
+
+private:
+    // Whether a deletion of this category or subcategory takes entries with it.
+    bool takesEntries(const Identifier<Category>& category);
+    bool takesEntries(const Identifier<Subcategory>& subcategory);
+
+    JournalGate gate_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace purso

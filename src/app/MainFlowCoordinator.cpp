@@ -25,6 +25,10 @@ MainFlowCoordinator::MainFlowCoordinator(Window& window, MainController& mainCon
       services_(std::move(services)),
       tabBarController_(std::make_shared<RootTabBarController>(*services_.mainQueue)) {
     unlockScreenFactory = lockScreenFactory(pinCodeVerifier(), *services_.mainQueue);
+    tabBarController_->isHeld = [this](const ViewController& origin) { return isHeldWhileLocked(origin); };
+    auto& gate = mainController.journalGate();
+    lockObservation_ = gate.observeLock([this] { didLock(); });
+    unlockObservation_ = gate.observeUnlock([this] { tabBarController_->releaseQuestions(); });
     window.setRootViewController(tabBarController_);
 }
 
@@ -33,6 +37,7 @@ std::shared_ptr<LockableNavigationController> MainFlowCoordinator::makeLockableS
     stack->lockDataSource = this;
     stack->lockActionDelegate = this;
     stack->unlockScreenFactory = unlockScreenFactory;
+    lockableStacks_.push_back(stack);
     return stack;
 }
 
@@ -64,6 +69,8 @@ void MainFlowCoordinator::start() {
     reportStack->setTabBarItem({localizedText("TabTitles", "report"), "chart.pie.fill"});
     othersStack->setTabBarItem({localizedText("TabTitles", "settings"), "gear"});
     tabBarController_->setViewControllers({newRecordStack, journalStack, reportStack, othersStack});
+    // Locked from the start: the locked tabs are covered before anything of theirs loads.
+    if (dataSource.isLocked()) didLock();
 }
 
 std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::shared_ptr<NavigationController> stack) {
@@ -140,48 +147,48 @@ void MainFlowCoordinator::authenticateWithBiometry(BiometryCompletion completion
 void MainFlowCoordinator::didUnlock() { actionDelegate.didUnlock(); }
 
 void MainFlowCoordinator::applicationDidEnterBackground() {
+    lockingInBackground_ = true;
     actionDelegate.lock();
-    if (!dataSource.pinCodeToUnlock() || windowLockScreen_) return;
-    auto& tabs = *tabBarController_;
-    const bool lockedTabInFront = tabs.selectedIndex() != static_cast<int>(Tab::newRecord);
-    if (lockedTabInFront && tabs.presentedViewController()) return coverWindow();
-    tabs.setSelectedIndex(static_cast<int>(Tab::newRecord));
+    lockingInBackground_ = false;
+    if (dataSource.isLocked()) tabBarController_->setSelectedIndex(static_cast<int>(Tab::newRecord));
+}
+
+void MainFlowCoordinator::didLock() {
+    auto keepAlive = tabBarController_;
+    // A PIN set on the others menu's password screen leaves that screen on screen; every other
+    // locked tab covers itself now. Then the covered tabs' questions leave the window.
+    for (const auto& weak : lockableStacks_)
+        if (auto stack = weak.lock()) stack->lockNow(/*evenInFront=*/lockingInBackground_);
+    tabBarController_->holdQuestions();
+}
+
+bool MainFlowCoordinator::isHeldWhileLocked(const ViewController& origin) const {
+    const auto& tabs = tabBarController_->viewControllers();
+    const auto newRecord = static_cast<std::size_t>(Tab::newRecord);
+    for (const ViewController* screen = &origin; screen;) {
+        // The unlock screens' own questions (a wrong PIN) are how the lock is lifted.
+        if (auto* stack = dynamic_cast<const LockableNavigationController*>(screen->presentingViewController());
+            stack && stack->unlockScreen() == screen)
+            return false;
+        if (screen == tabBarController_.get()) return true;
+        if (screen->parent() == tabBarController_.get()) {
+            if (newRecord < tabs.size() && tabs[newRecord].get() == screen) return false;
+            // A locked tab left open while it is in front (a PIN just set there) still asks.
+            const auto* stack = dynamic_cast<const LockableNavigationController*>(screen);
+            return !stack || stack->isWithholding();
+        }
+        if (screen->parent()) screen = screen->parent();
+        else if (auto* asker = screen->presentationOrigin(); asker && asker != screen) screen = asker;
+        else screen = screen->presentingViewController();
+    }
+    // An asker that belongs to no tab any more: kept back, to be safe.
+    return true;
 }
 
 PinCodeScreen::PinCodeVerifier MainFlowCoordinator::pinCodeVerifier() const {
     return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
         return mainController.pinCodeMatches(stored, pin);
     };
-}
-
-void MainFlowCoordinator::coverWindow() {
-    const auto pinCode = dataSource.pinCodeToUnlock();
-    if (!pinCode) return;
-    auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
-        PinCodeScreen::UnlockConfiguration{*pinCode, localizedText("PinCode", "unlockTitle"), false},
-        dataSource.availableBiometryType(), pinCodeVerifier(), *services_.mainQueue);
-    screen->unlockDelegate = this;
-    screen->delegate = this;
-    windowLockScreen_ = screen;
-    // The tab bar leaves the window with everything it presents and comes back whole.
-    window.setRootViewController(std::move(screen));
-}
-
-void MainFlowCoordinator::uncoverWindow() {
-    if (!windowLockScreen_) return;
-    auto keepAlive = windowLockScreen_;
-    windowLockScreen_.reset();
-    window.setRootViewController(tabBarController_);
-}
-
-void MainFlowCoordinator::pinCodeScreenDidUnlock(PinCodeViewController& /*screen*/) {
-    didUnlock();
-    uncoverWindow();
-}
-
-void MainFlowCoordinator::pinCodeScreenDidAppear(PinCodeViewController& /*screen*/) {
-    // The PIN was removed by other means meanwhile: nothing is left to unlock.
-    if (!dataSource.pinCodeToUnlock()) uncoverWindow();
 }
 
 }  // namespace purso

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/JournalGate.h"
 #include "app/RootTabBarController.h"
 #include "app/batch/BatchChangesFlow.h"
 #include "app/shared/PresentationServices.h"
@@ -11,7 +12,6 @@
 #include "kit/LockableNavigationController.h"
 #include "exchange/backups/ICloudFlow.h"
 #include "exchange/export/ExportFlow.h"
-#include "protection/screens/BiometryUnlockPinScreen.h"
 #include "protection/screens/PinCodeScreen.h"
 
 namespace purso {
@@ -19,21 +19,24 @@ namespace purso {
 class MainController;
 class Window;
 
-class BiometryUnlockPinCodeViewController;
 class OthersFlowCoordinator;
 
 // The main screens: a tab bar of four stacks, in order the new entry, the journal, the reports
 // and the others menu, each run by its flow. Making it puts the tab bar in the window.
 //
 // The journal, the reports and the others menu are lockable: while the application is locked
-// each covers itself with the unlock screen when it comes on screen. The others menu is locked
-// too, because its export, backups and batch changes show and change entries; the new-entry tab
-// stays usable, since it shows no entry.
+// each lies under its unlock screen and withholds its screens (LockableNavigationController).
+// The others menu is locked too, because its export, backups and batch changes show and change
+// entries; the new-entry tab stays usable, since it shows no entry, and the tab bar stays under
+// every unlock screen, so it can always be reached.
+//
+// At each lock moment (the journal gate's lock observers) the locked tabs cover themselves at
+// once and the tab bar holds back every question asked over the window on behalf of a locked
+// tab or of the journal itself (an import's choice, a save, a restore, a confirmation, the
+// progress of an export): they leave the window unanswered and come back whole after the PIN.
 class MainFlowCoordinator final : public BaseCoordinator,
                                   public LockableFlow::DataSource,
                                   public LockableFlow::ActionDelegate,
-                                  private PinCodeScreen::UnlockDelegate,
-                                  private BiometryUnlockPinScreen::Delegate,
                                   private ExportFlow::Delegate,
                                   private ICloudFlow::Delegate,
                                   private BatchChangesFlow::Delegate {
@@ -56,13 +59,13 @@ public:
     void start() override;
 
     // The application goes to the background: it locks (when a PIN is set) and shows the first
-    // tab. When a screen of a locked tab lies over the whole window (an alert, a dialogue, the
-    // progress of a long task), the window shows the unlock screen in place of the tab bar
-    // until the PIN is entered, and then everything comes back as it was: nothing under it is
-    // dismissed, so no task or answer is lost.
+    // tab. Whatever a locked tab asked over the window waits, unanswered and whole, until the PIN
+    // is entered on any locked tab; nothing is dismissed, so no task or answer is lost.
     void applicationDidEnterBackground();
-    // The unlock screen in place of the tab bar, while it is shown.
-    BiometryUnlockPinCodeViewController* windowLockScreen() const { return windowLockScreen_.get(); }
+    // Whether a presentation over the window asked for by `origin` waits while locked: those of
+    // the journal itself (the tab bar's import) and of a covered tab, not those of the new-entry
+    // tab, of an unlock screen, or of a tab left open in front.
+    bool isHeldWhileLocked(const ViewController& origin) const;
 
     // The lockable stacks' questions, passed on to the main controller.
     std::optional<StoredPinCode> pinCodeToUnlock() override;
@@ -82,16 +85,16 @@ private:
     void batchChangesFlowDidFinish(Coordinator& flow) override;
     // The unlock screens check typed digits through the main controller.
     PinCodeScreen::PinCodeVerifier pinCodeVerifier() const;
-    void coverWindow();
-    void uncoverWindow();
-
-    void pinCodeScreenDidUnlock(PinCodeViewController& screen) override;
-    void pinCodeScreenDidAppear(PinCodeViewController& screen) override;
+    void didLock();
 
     PresentationServices services_;
     std::shared_ptr<RootTabBarController> tabBarController_;
-    std::shared_ptr<BiometryUnlockPinCodeViewController> windowLockScreen_;
     std::weak_ptr<OthersFlowCoordinator> othersFlow_;
+    std::vector<std::weak_ptr<LockableNavigationController>> lockableStacks_;
+    // The lock comes from the background (nothing stays open) rather than a PIN just set.
+    bool lockingInBackground_ = false;
+    JournalGate::Observation lockObservation_;
+    JournalGate::Observation unlockObservation_;
 };
 
 }  // namespace purso

@@ -1,5 +1,7 @@
 #include "kit/LockableNavigationController.h"
 
+#include "kit/TabBarController.h"
+
 namespace purso {
 
 ViewController* LockableNavigationController::unlockScreen() const {
@@ -7,29 +9,70 @@ ViewController* LockableNavigationController::unlockScreen() const {
     return screen && screen->presentingViewController() ? screen.get() : nullptr;
 }
 
-void LockableNavigationController::viewDidAppear(bool /*animated*/) {
-    auto pinCode = lockDataSource ? lockDataSource->pinCodeToUnlock() : std::nullopt;
-    if (pinCode && !presentedViewController()) {
-        if (!unlockScreenFactory) return;
-        auto screen = unlockScreenFactory(*this, *pinCode, lockDataSource->availableBiometryType());
-        if (!screen) return;
-        screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
-        unlockScreen_ = screen;
-        present(std::move(screen), false);
-    } else if (!pinCode && unlockScreen()) {
-        dismiss(false);
+std::optional<StoredPinCode> LockableNavigationController::pinCodeToUnlock() const {
+    return lockDataSource ? lockDataSource->pinCodeToUnlock() : std::nullopt;
+}
+
+bool LockableNavigationController::isSelectedTab() const {
+    const auto* tabs = tabBarController();
+    return tabs && tabs->selectedViewController() == this;
+}
+
+void LockableNavigationController::lockNow(bool evenInFront) {
+    openWhileSelected_ = !evenInFront && isSelectedTab();
+    if (openWhileSelected_) return;
+    if (auto pinCode = pinCodeToUnlock(); pinCode && !unlockScreen()) cover(*pinCode);
+}
+
+void LockableNavigationController::viewWillAppear(bool /*animated*/) {
+    // Before the top screen appears: a locked stack's screens never come on screen.
+    if (auto pinCode = pinCodeToUnlock()) {
+        if (!unlockScreen() && !openWhileSelected_) cover(*pinCode);
+    } else {
+        openWhileSelected_ = false;
+        if (withholding_) uncover(false);
     }
+}
+
+void LockableNavigationController::viewDidDisappear(bool /*animated*/) {
+    if (!openWhileSelected_ || isSelectedTab()) return;
+    openWhileSelected_ = false;
+    lockNow();
+}
+
+void LockableNavigationController::cover(const StoredPinCode& pinCode) {
+    auto keepAlive = shared_from_this();
+    if (!withholding_) {
+        if (auto* top = topViewController(); top && isVisible()) disappear(*top, false);
+        withholding_ = true;
+        notify(ScreenChange::Kind::stack);
+    }
+    if (presentedViewController() || !unlockScreenFactory || !lockDataSource) return;
+    auto screen = unlockScreenFactory(*this, pinCode, lockDataSource->availableBiometryType());
+    if (!screen) return;
+    screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+    unlockScreen_ = screen;
+    present(std::move(screen), false);
+}
+
+void LockableNavigationController::uncover(bool animated) {
+    auto keepAlive = shared_from_this();
+    if (unlockScreen()) dismiss(animated);
+    if (!withholding_) return;
+    withholding_ = false;
+    if (auto* top = topViewController(); top && isVisible()) appear(*top, animated);
+    notify(ScreenChange::Kind::stack, animated);
 }
 
 void LockableNavigationController::unlockScreenDidUnlock() {
     auto keepAlive = shared_from_this();
     if (lockActionDelegate) lockActionDelegate->didUnlock();
-    if (unlockScreen()) dismiss(true);
+    uncover(true);
 }
 
 void LockableNavigationController::unlockScreenWillAppear() {
-    if (lockDataSource && lockDataSource->pinCodeToUnlock()) return;
-    if (unlockScreen()) dismiss(false);
+    if (pinCodeToUnlock()) return;
+    uncover(false);
 }
 
 void LockableNavigationController::authenticateWithBiometry(

@@ -8,10 +8,15 @@
 
 namespace purso {
 
-// A navigation stack that covers itself with the unlock screen while the application is
-// locked: each time it comes on screen it asks its owner for the PIN to unlock with; with one,
-// and nothing presented yet, it presents the unlock screen over itself without animation;
-// without one it takes a shown unlock screen away.
+// A navigation stack that withholds its screens while the application is locked. Locked, it
+// lies under its unlock screen, presented over the stack's own context, and its screens stay off
+// screen: they neither appear (so they load and fetch nothing) nor are they offered to the front
+// end, which draws only the unlock screen and the tab bar. It covers itself when told of the lock
+// (lockNow) and each time it is about to come on screen while its owner gives a PIN to unlock
+// with; without one it takes the unlock screen away and its top screen appears.
+//
+// With no way to make an unlock screen (no factory, or one that makes none) a locked stack still
+// withholds its screens: it shows nothing rather than its content.
 class LockableNavigationController final : public NavigationController {
 public:
     // Makes the unlock screen for what is kept of the PIN and the biometric check on offer; the
@@ -28,7 +33,13 @@ public:
     UnlockScreenFactory unlockScreenFactory;
 
     ViewController* unlockScreen() const;
+    // The stack's screens are held back from the screen (see above).
+    bool isWithholding() const { return withholding_; }
 
+    // The application has locked: the stack covers itself at once, on screen or not. With
+    // `evenInFront` false, a stack that is its tab bar's selected tab stays open until it is
+    // deselected (the PIN was just set on one of its screens) and covers itself then.
+    void lockNow(bool evenInFront = true);
     // From the unlock screen: the right PIN was entered (or the biometric check passed).
     void unlockScreenDidUnlock();
     // From the unlock screen as it appears: it goes when the application is no longer locked.
@@ -37,10 +48,19 @@ public:
     void authenticateWithBiometry(LockableFlow::ActionDelegate::BiometryCompletion completion);
 
 protected:
-    void viewDidAppear(bool animated) override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool showsScreens() const override { return !withholding_; }
 
 private:
+    std::optional<StoredPinCode> pinCodeToUnlock() const;
+    bool isSelectedTab() const;
+    void cover(const StoredPinCode& pinCode);
+    void uncover(bool animated);
+
     std::weak_ptr<ViewController> unlockScreen_;
+    bool withholding_ = false;
+    bool openWhileSelected_ = false;
 };
 
 }  // namespace purso

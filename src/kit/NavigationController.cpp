@@ -54,13 +54,13 @@ void NavigationController::setPrefersLargeTitles(bool value) {
 
 bool NavigationController::isTabBarHidden() const {
     // As on the platform: a screen that hides the bar hides it for everything pushed over it.
-    if (stack_.size() < 2) return false;
+    if (stack_.size() < 2 || !showsScreens()) return false;
     return std::any_of(stack_.begin() + 1, stack_.end(),
                        [](const auto& screen) { return screen->hidesBottomBarWhenPushed(); });
 }
 
 std::vector<ViewController*> NavigationController::visibleChildren() const {
-    if (auto* top = topViewController()) return {top};
+    if (auto* top = topViewController(); top && showsScreens()) return {top};
     return {};
 }
 
@@ -70,12 +70,13 @@ void NavigationController::replaceStack(std::vector<std::shared_ptr<ViewControll
     ViewController* oldTop = topViewController();
     ViewController* newTop = screens.empty() ? nullptr : screens.back().get();
 
-    if (oldTop != newTop && oldTop && isVisible()) disappear(*oldTop, animated);
+    const bool shown = isVisible() && showsScreens();
+    if (oldTop != newTop && oldTop && shown) disappear(*oldTop, animated);
     for (const auto& screen : previous)
         if (std::find(screens.begin(), screens.end(), screen) == screens.end()) attach(*screen, nullptr);
     for (const auto& screen : screens) attach(*screen, this);
     stack_ = std::move(screens);
-    if (oldTop != newTop && newTop && isVisible()) appear(*newTop, animated);
+    if (oldTop != newTop && newTop && shown) appear(*newTop, animated);
     notify(ScreenChange::Kind::stack, animated);
 }
 

@@ -37,6 +37,9 @@ public:
 
 protected:
     std::vector<ViewController*> visibleChildren() const override;
+    // Whether the top screen is on screen while the stack is; a stack that withholds its
+    // screens (a locked one) answers false, and they neither appear nor show the tab bar away.
+    virtual bool showsScreens() const { return true; }
 
 private:
     void replaceStack(std::vector<std::shared_ptr<ViewController>> screens, bool animated);

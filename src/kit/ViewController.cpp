@@ -52,23 +52,68 @@ void ViewController::present(std::shared_ptr<ViewController> screen, bool animat
                              std::function<void()> completion) {
     if (!screen || screen->presenting_ || screen->parent_) return;
     auto keepAlive = shared_from_this();
+    if (screen->modalPresentationStyle_ != ModalPresentationStyle::overCurrentContext) {
+        ViewController* root = this;
+        for (;;) {
+            if (root->parent_) root = root->parent_;
+            else if (root->presenting_) root = root->presenting_;
+            else break;
+        }
+        if (root->holdsPresentation(*this, screen)) {
+            screen->origin_ = weak_from_this();
+            screen->holder_ = root->weak_from_this();
+            if (completion) completion();
+            return;
+        }
+    }
+    screen->origin_ = weak_from_this();
     ViewController* target = this;
     if (screen->modalPresentationStyle_ != ModalPresentationStyle::overCurrentContext)
         while (target->parent_) target = target->parent_;
     while (target->presented_) target = target->presented_.get();
+    target->attachPresented(std::move(screen), animated);
+    if (completion) completion();
+}
 
-    const bool shown = target->visible_;
+void ViewController::attachPresented(std::shared_ptr<ViewController> screen, bool animated) {
+    auto keepAlive = shared_from_this();
+    const bool shown = visible_;
     if (screen->modalPresentationStyle_ == ModalPresentationStyle::fullScreen) {
         // The screen under goes first, so its disappearance does not take the new one along.
-        if (shown) target->disappear(animated);
-        target->covered_ = true;
-        target->restoreOnDismiss_ = shown;
+        if (shown) disappear(animated);
+        covered_ = true;
+        restoreOnDismiss_ = shown;
     }
-    target->presented_ = screen;
-    screen->presenting_ = target;
+    presented_ = screen;
+    screen->presenting_ = this;
+    screen->holder_.reset();
     if (shown) screen->appear(animated);
-    target->notify(ScreenChange::Kind::presentation, animated);
-    if (completion) completion();
+    notify(ScreenChange::Kind::presentation, animated);
+}
+
+std::shared_ptr<ViewController> ViewController::takePresented() {
+    auto screen = presented_;
+    if (!screen) return nullptr;
+    auto keepAlive = shared_from_this();
+    screen->disappear(false);
+    presented_.reset();
+    screen->presenting_ = nullptr;
+    if (covered_) {
+        covered_ = false;
+        if (restoreOnDismiss_) {
+            restoreOnDismiss_ = false;
+            appear(false);
+        }
+    }
+    notify(ScreenChange::Kind::presentation, false);
+    return screen;
+}
+
+void ViewController::restorePresented(std::shared_ptr<ViewController> screen) {
+    if (!screen || screen->presenting_ || screen->parent_) return;
+    ViewController* target = this;
+    while (target->presented_) target = target->presented_.get();
+    target->attachPresented(std::move(screen), false);
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
@@ -78,6 +123,9 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     } else if (presenting_) {
         auto presenter = presenting_->shared_from_this();
         presenter->dismissPresented(animated);
+    } else if (auto holder = holder_.lock()) {
+        holder_.reset();
+        holder->forgetHeld(*this);
     }
     if (completion) completion();
 }

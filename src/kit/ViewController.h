@@ -68,6 +68,14 @@ public:
     void dismiss(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* presentingViewController() const { return presenting_; }
+    // The screen that asked for this presentation (the presenter may be the root it went to);
+    // nothing once that screen has gone.
+    ViewController* presentationOrigin() const { return origin_.lock().get(); }
+    // Takes what this screen presents off the screen, with everything presented over it, and
+    // gives it back whole: nothing is dismissed and nobody is told but by its disappearance.
+    std::shared_ptr<ViewController> takePresented();
+    // Puts a taken presentation back over whatever this screen now presents; its origin stays.
+    void restorePresented(std::shared_ptr<ViewController> screen);
 
     // Whether a presentation lies over this screen: one made by this screen, by a screen that
     // contains it, or by any screen under it down to the window's root, other than the
@@ -81,6 +89,17 @@ public:
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
 protected:
+    // Asked of the window's root before a presentation over the whole window (not one over a
+    // screen's own context): true when the root keeps `screen` aside instead of showing it now
+    // (while the application is locked, a question of a locked screen waits for the PIN).
+    virtual bool holdsPresentation(const ViewController& /*origin*/, const std::shared_ptr<ViewController>& /*screen*/) {
+        return false;
+    }
+    // A screen this root holds aside (see holdsPresentation, markHeld) was dismissed while it
+    // waited: it is not to come back.
+    virtual void forgetHeld(ViewController& /*screen*/) {}
+    // Names this root as the holder of a screen it keeps aside; shown again, it has none.
+    void markHeld(ViewController& screen) { screen.holder_ = weak_from_this(); }
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool /*animated*/) {}
     virtual void viewDidAppear(bool /*animated*/) {}
@@ -108,6 +127,7 @@ private:
     void appear(bool animated);
     void disappear(bool animated);
     void dismissPresented(bool animated);
+    void attachPresented(std::shared_ptr<ViewController> screen, bool animated);
 
     std::string title_;
     bool prefersLargeTitle_ = false;
@@ -120,6 +140,8 @@ private:
     ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
+    std::weak_ptr<ViewController> origin_;
+    std::weak_ptr<ViewController> holder_;
     // A full-screen presentation hides this screen; it comes back on dismissal if it was shown.
     bool covered_ = false;
     bool restoreOnDismiss_ = false;

@@ -19,6 +19,9 @@ public:
     // the dialog offer a matching filter. A path chosen over an existing file means the user
     // agreed to replace it.
     virtual void chooseDestination(std::string suggestedName, std::string mimeType, Completion completion) = 0;
+    // Closes a dialog still open (the application locked): its question is answered with
+    // nothing. Without an open dialog it does nothing.
+    virtual void closeQuestion() {}
 };
 
 }  // namespace purso

@@ -11,6 +11,8 @@ enum class StorageError {
     fetchFailed,
     getOrCreateNewObjectFailed,
     contextNotSaved,
+    // The application is locked: nothing of the journal is read or changed until the PIN.
+    journalLocked,
 };
 
 }  // namespace purso

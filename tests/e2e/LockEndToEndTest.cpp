@@ -201,7 +201,7 @@ TEST_F(LockEndToEnd, GoingToTheBackgroundLocksAndShowsTheFirstTab) {
     EXPECT_NE(lockScreen(Tab::report), nullptr);
 }
 
-TEST_F(LockEndToEnd, AQuestionOfTheJournalOverTheWindowWaitsUnderTheUnlockScreen) {
+TEST_F(LockEndToEnd, AQuestionOfTheJournalOverTheWindowWaitsForThePinAwayFromTheWindow) {
     launch("1234");
     select(Tab::journal);
     type(*lockScreen(Tab::journal), "1234");
@@ -211,17 +211,17 @@ TEST_F(LockEndToEnd, AQuestionOfTheJournalOverTheWindowWaitsUnderTheUnlockScreen
     ASSERT_NE(question, nullptr) << "the month's delete confirmation covers the window";
 
     app->didEnterBackground();
-    auto* windowLock = mainFlow().windowLockScreen();
-    ASSERT_NE(windowLock, nullptr);
-    EXPECT_EQ(app->window()->rootViewController(), windowLock) << "nothing of the journal is on screen";
-    EXPECT_FALSE(tabs().isVisible());
-    EXPECT_EQ(alertOver(tabs()), question) << "the question is kept, not answered";
+    EXPECT_EQ(app->window()->rootViewController(), &tabs()) << "the tab bar stays: the new entry is usable";
+    EXPECT_EQ(tabs().selectedIndex(), static_cast<int>(Tab::newRecord));
+    EXPECT_EQ(tabs().presentedViewController(), nullptr) << "the question left the window, unanswered";
+    ASSERT_EQ(tabs().heldQuestions().size(), 1u);
+    EXPECT_EQ(tabs().heldQuestions().front().get(), question);
+    EXPECT_TRUE(stack(Tab::journal).isWithholding()) << "the locked tab covered itself at the lock";
 
-    type(*windowLock, "1234");
-    EXPECT_EQ(app->window()->rootViewController(), &tabs());
-    EXPECT_EQ(mainFlow().windowLockScreen(), nullptr);
-    EXPECT_EQ(alertOver(tabs()), question);
-    EXPECT_EQ(tabs().selectedIndex(), static_cast<int>(Tab::journal)) << "everything comes back as it was";
+    select(Tab::journal);
+    type(*lockScreen(Tab::journal), "1234");
+    EXPECT_EQ(alertOver(tabs()), question) << "the question comes back whole after the PIN";
+    EXPECT_TRUE(tabs().heldQuestions().empty());
 }
 
 TEST_F(LockEndToEnd, AFileHandedOverWhileLockedWaitsForThePin) {
