@@ -28,7 +28,7 @@ MainFlowCoordinator::MainFlowCoordinator(Window& window, MainController& mainCon
     tabBarController_->isHeld = [this](const ViewController& origin) { return isHeldWhileLocked(origin); };
     auto& gate = mainController.journalGate();
     lockObservation_ = gate.observeLock([this] { didLock(); });
-    unlockObservation_ = gate.observeUnlock([this] { tabBarController_->releaseQuestions(); });
+    unlockObservation_ = gate.observeUnlock([this] { didUnlockEverywhere(); });
     window.setRootViewController(tabBarController_);
 }
 
@@ -160,6 +160,14 @@ void MainFlowCoordinator::didLock() {
     for (const auto& weak : lockableStacks_)
         if (auto stack = weak.lock()) stack->lockNow(/*evenInFront=*/lockingInBackground_);
     tabBarController_->holdQuestions();
+}
+
+void MainFlowCoordinator::didUnlockEverywhere() {
+    auto keepAlive = tabBarController_;
+    // One PIN opens every tab, so that what resumes now finds its screens uncovered.
+    for (const auto& weak : lockableStacks_)
+        if (auto stack = weak.lock()) stack->unlockNow();
+    tabBarController_->releaseQuestions();
 }
 
 bool MainFlowCoordinator::isHeldWhileLocked(const ViewController& origin) const {

@@ -86,6 +86,7 @@ private:
     // The unlock screens check typed digits through the main controller.
     PinCodeScreen::PinCodeVerifier pinCodeVerifier() const;
     void didLock();
+    void didUnlockEverywhere();
 
     PresentationServices services_;
     std::shared_ptr<RootTabBarController> tabBarController_;

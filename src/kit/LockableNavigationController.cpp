@@ -64,6 +64,11 @@ void LockableNavigationController::uncover(bool animated) {
     notify(ScreenChange::Kind::stack, animated);
 }
 
+void LockableNavigationController::unlockNow() {
+    openWhileSelected_ = false;
+    if (!pinCodeToUnlock()) uncover(false);
+}
+
 void LockableNavigationController::unlockScreenDidUnlock() {
     auto keepAlive = shared_from_this();
     if (lockActionDelegate) lockActionDelegate->didUnlock();

@@ -40,6 +40,9 @@ public:
     // `evenInFront` false, a stack that is its tab bar's selected tab stays open until it is
     // deselected (the PIN was just set on one of its screens) and covers itself then.
     void lockNow(bool evenInFront = true);
+    // The application was unlocked (on this stack's unlock screen or another's): the stack
+    // takes its unlock screen away and its screens come back.
+    void unlockNow();
     // From the unlock screen: the right PIN was entered (or the biometric check passed).
     void unlockScreenDidUnlock();
     // From the unlock screen as it appears: it goes when the application is no longer locked.

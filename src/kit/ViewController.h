@@ -71,6 +71,8 @@ public:
     // The screen that asked for this presentation (the presenter may be the root it went to);
     // nothing once that screen has gone.
     ViewController* presentationOrigin() const { return origin_.lock().get(); }
+    // Held aside by the window's root, off screen, to come back later (see holdsPresentation).
+    bool isHeldAside() const { return !holder_.expired(); }
     // Takes what this screen presents off the screen, with everything presented over it, and
     // gives it back whole: nothing is dismissed and nobody is told but by its disappearance.
     std::shared_ptr<ViewController> takePresented();

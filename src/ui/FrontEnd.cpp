@@ -76,11 +76,14 @@ bool insidePopup(const QQuickItem* item) {
     return false;
 }
 
-// Whether the screen in front belongs to a presentation (an alert, the overlay, a dialogue, a
-// presented stack), rather than to the window's root.
+// Whether the screen in front belongs to a presentation over the window (an alert, the overlay,
+// a dialogue, a presented stack), rather than to the window's root. A locked tab's unlock screen
+// lies over that tab only: the tab bar and the window's commands stay usable beside it.
 bool presentationInFront(ViewController& root) {
     for (const ViewController* screen = frontmostScreen(root); screen; screen = screen->parent())
-        if (screen->presentingViewController()) return true;
+        if (screen->presentingViewController() &&
+            screen->modalPresentationStyle() != ModalPresentationStyle::overCurrentContext)
+            return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/NavigationScreenObject.h"
 
+#include "kit/LockableNavigationController.h"
 #include "ui/ScreenRegistry.h"
 
 namespace purso::ui {
@@ -32,7 +33,12 @@ void NavigationScreenObject::refresh() {
     auto* navigation = dynamic_cast<NavigationController*>(controller());
     if (!navigation) return;
     QList<QPointer<QObject>> screens;
+    // A locked stack's screens are not drawn at all: no item of theirs exists, so nothing of
+    // the journal reaches the window or the accessibility bus under the unlock screen.
+    const auto* lockable = dynamic_cast<LockableNavigationController*>(navigation);
+    const bool withheld = lockable && lockable->isWithholding();
     for (const auto& screen : navigation->viewControllers()) {
+        if (withheld) break;
         auto* object = registry_.objectFor(screen.get());
         // Whether a large title shows depends on the stack too.
         object->refresh();

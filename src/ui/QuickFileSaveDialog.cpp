@@ -87,6 +87,12 @@ void QuickFileSaveDialog::accept(const QUrl& file) {
     answer(destination);
 }
 
+void QuickFileSaveDialog::closeQuestion() {
+    if (!pending_) return;
+    answer(std::nullopt);
+    emit closeRequested();
+}
+
 void QuickFileSaveDialog::reject() {
     if (pending_) answer(std::nullopt);
 }

@@ -33,6 +33,9 @@ public:
     ~QuickFileSaveDialog() override;
 
     void chooseDestination(std::string suggestedName, std::string mimeType, Completion completion) override;
+    // Answers the open question with nothing and asks QML to close the dialog; a choice the
+    // desktop's dialog still reports afterwards answers nothing.
+    void closeQuestion() override;
 
     // The window the dialog opens over; questions are only asked while it is there. The front
     // end hands it over once its QML is loaded.
@@ -56,6 +59,8 @@ signals:
                        const QString& suffix);
     // The user chose one of the application's own files; nothing was answered but nothing.
     void refused(const QString& path);
+    // QML closes the dialog without an answer (closeQuestion).
+    void closeRequested();
 
 private:
     // Answers the open question on a later turn of the event loop.

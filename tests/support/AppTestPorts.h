@@ -6,6 +6,7 @@
 #include "app/AllDependencies.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"
+#include "support/FakeFileSaveDialog.h"
 #include "support/FakeMailComposer.h"
 #include "support/FakeImportService.h"
 #include "support/FakeLinkOpener.h"
@@ -28,6 +29,7 @@ struct AppTestPorts {
     std::shared_ptr<FakeImportService> importService = std::make_shared<FakeImportService>();
     std::shared_ptr<FakeMailComposer> mailComposer = std::make_shared<FakeMailComposer>();
     std::shared_ptr<FakeDeviceInfo> deviceInfo = std::make_shared<FakeDeviceInfo>();
+    std::shared_ptr<FakeFileSaveDialog> fileSaveDialog = std::make_shared<FakeFileSaveDialog>();
     // None by default: the machine offers no biometric check.
     std::shared_ptr<BiometricAuthService> biometricAuthService;
     int importServicesMade = 0;
@@ -45,6 +47,7 @@ struct AppTestPorts {
         ports.pinHashCost = PinHashCost::cheapest();
         ports.mailComposer = mailComposer;
         ports.deviceInfo = deviceInfo;
+        ports.fileSaveDialog = fileSaveDialog;
         // The backup folder, in the data folder.
         std::filesystem::create_directories(dataFolder / "backups");
         ports.cloudContainer = std::make_shared<FolderCloudDocumentContainer>(dataFolder / "backups");

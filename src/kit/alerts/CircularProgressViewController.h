@@ -34,10 +34,19 @@ public:
     // Ignored once the overlay has finished.
     void setProgress(double fraction);
     // Shows the mark, waits kMarkDuration on the main queue, dismisses the overlay (animated) and
-    // then runs `afterDismissal`. Only the first call counts.
+    // then runs `afterDismissal`. Only the first call counts. An overlay held aside meanwhile
+    // (the application locked) ends once it is back on screen: its mark is seen, and what comes
+    // after it waits for the PIN too.
     void finish(bool succeeded, std::function<void()> afterDismissal = {});
 
+protected:
+    void viewDidAppear(bool animated) override;
+
 private:
+    void end(std::function<void()> afterDismissal);
+
+    std::function<void()> endWhenShown_;
+    bool endsWhenShown_ = false;
     MainQueue& mainQueue_;
     State state_ = State::activity;
     double progress_ = 0;

@@ -23,6 +23,10 @@ Item {
             dialog.selectedFile = file
             dialog.open()
         }
+        // The application locked: the dialog goes, its question was answered with nothing.
+        function onCloseRequested() {
+            if (dialog.visible) dialog.close()
+        }
     }
 
     FileDialog {
