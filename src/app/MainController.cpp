@@ -270,11 +270,14 @@ BiometryType MainController::availableBiometryType() {
     return service ? service->availableBiometryType() : BiometryType::none;
 }
 
-void MainController::authenticateWithBiometry(BiometryCompletion completion) {
-    if (!completion) return;
+BiometryCheck MainController::authenticateWithBiometry(BiometryCompletion completion) {
+    if (!completion) return {};
     auto* service = dependencies.biometricAuthService();
-    if (!service) return completion(std::unexpected("no biometric check on this machine"));
-    service->authenticate([completion = std::move(completion)](BiometricAuthService::Result result) {
+    if (!service) {
+        completion(std::unexpected("no biometric check on this machine"));
+        return {};
+    }
+    return service->authenticate([completion = std::move(completion)](BiometricAuthService::Result result) {
         if (result.succeeded) return completion({});
         completion(std::unexpected(result.error.empty() ? "the biometric check failed" : result.error));
     });

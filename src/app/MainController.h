@@ -134,8 +134,9 @@ public:
     std::optional<StoredPinCode> pinCodeToUnlock() override;
     // None where the machine offers no biometric check.
     BiometryType availableBiometryType() override;
-    // The completion is called once, on the main thread; without a biometric check it fails.
-    void authenticateWithBiometry(BiometryCompletion completion) override;
+    // The completion is called once, on the main thread, unless the check is ended through the
+    // handle first; without a biometric check it fails.
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override;
     // Unlocks the application and tells whoever listens (see unlockObserver).
     void didUnlock() override;
     std::optional<StoredPinCode> storedPinCode() override;

@@ -140,8 +140,8 @@ std::optional<StoredPinCode> MainFlowCoordinator::pinCodeToUnlock() { return dat
 
 BiometryType MainFlowCoordinator::availableBiometryType() { return dataSource.availableBiometryType(); }
 
-void MainFlowCoordinator::authenticateWithBiometry(BiometryCompletion completion) {
-    actionDelegate.authenticateWithBiometry(std::move(completion));
+BiometryCheck MainFlowCoordinator::authenticateWithBiometry(BiometryCompletion completion) {
+    return actionDelegate.authenticateWithBiometry(std::move(completion));
 }
 
 void MainFlowCoordinator::didUnlock() { actionDelegate.didUnlock(); }

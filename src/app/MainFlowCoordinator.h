@@ -71,7 +71,7 @@ public:
     std::optional<StoredPinCode> pinCodeToUnlock() override;
     BiometryType availableBiometryType() override;
     // Also the window's unlock screen's biometric check.
-    void authenticateWithBiometry(BiometryCompletion completion) override;
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override;
     void didUnlock() override;
 
     // Entry flows that edit on the given stack and report to the given delegate.

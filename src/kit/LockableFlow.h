@@ -24,8 +24,9 @@ public:
     using BiometryCompletion = std::function<void(BiometryCheckResult)>;
 
     virtual ~ActionDelegate() = default;
-    // Runs the biometric check; the completion is called once, on the main thread.
-    virtual void authenticateWithBiometry(BiometryCompletion completion) = 0;
+    // Runs the biometric check; the completion is called once, on the main thread, unless the
+    // check is ended through what this returns first.
+    virtual BiometryCheck authenticateWithBiometry(BiometryCompletion completion) = 0;
     // The user entered the right PIN (or passed the biometric check).
     virtual void didUnlock() = 0;
 };

@@ -80,11 +80,14 @@ void LockableNavigationController::unlockScreenWillAppear() {
     uncover(false);
 }
 
-void LockableNavigationController::authenticateWithBiometry(
+BiometryCheck LockableNavigationController::authenticateWithBiometry(
     LockableFlow::ActionDelegate::BiometryCompletion completion) {
-    if (!completion) return;
-    if (!lockActionDelegate) return completion(std::unexpected("nobody runs the biometric check"));
-    lockActionDelegate->authenticateWithBiometry(std::move(completion));
+    if (!completion) return {};
+    if (!lockActionDelegate) {
+        completion(std::unexpected("nobody runs the biometric check"));
+        return {};
+    }
+    return lockActionDelegate->authenticateWithBiometry(std::move(completion));
 }
 
 }  // namespace purso

@@ -48,7 +48,7 @@ public:
     // From the unlock screen as it appears: it goes when the application is no longer locked.
     void unlockScreenWillAppear();
     // From the unlock screen: runs the owner's biometric check; without an owner it fails.
-    void authenticateWithBiometry(LockableFlow::ActionDelegate::BiometryCompletion completion);
+    BiometryCheck authenticateWithBiometry(LockableFlow::ActionDelegate::BiometryCompletion completion);
 
 protected:
     void viewWillAppear(bool animated) override;

@@ -24,6 +24,7 @@
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "support/AppTestPorts.h"
+#include "support/FakeBiometricAuthService.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
 
@@ -222,6 +223,37 @@ TEST_F(LockEndToEnd, AQuestionOfTheJournalOverTheWindowWaitsForThePinAwayFromThe
     type(*lockScreen(Tab::journal), "1234");
     EXPECT_EQ(alertOver(tabs()), question) << "the question comes back whole after the PIN";
     EXPECT_TRUE(tabs().heldQuestions().empty());
+}
+
+// A fingerprint reader: only the unlock screen on screen waits for a finger, and the finger it
+// reads unlocks and takes that screen away, over a tab or over the whole window.
+TEST_F(LockEndToEnd, TheFingerUnlocksThroughTheUnlockScreenOnScreenOnly) {
+    auto reader = std::make_shared<FakeBiometricAuthService>();
+    fakes.biometricAuthService = reader;
+    launch("1234");
+    select(Tab::journal);
+    select(Tab::report);
+    EXPECT_THAT(reader->log, ::testing::ElementsAre("start 1", "end 1", "start 2"));
+    EXPECT_FALSE(reader->match(1)) << "the journal's unlock screen left and its check with it";
+    select(Tab::journal);
+    ASSERT_TRUE(reader->match(3));
+    EXPECT_FALSE(controller().isLocked());
+    EXPECT_EQ(lockScreen(Tab::journal), nullptr) << "the screen the user sees goes";
+    select(Tab::report);
+    EXPECT_EQ(lockScreen(Tab::report), nullptr);
+    EXPECT_THAT(reader->running(), ::testing::IsEmpty());
+
+    select(Tab::journal);
+    auto& journal = dynamic_cast<JournalViewController&>(*stack(Tab::journal).viewControllers().front());
+    journal.commitDelete({0, 0});
+    ASSERT_NE(alertOver(tabs()), nullptr);
+    app->didEnterBackground();
+    ASSERT_NE(mainFlow().windowLockScreen(), nullptr);
+    ASSERT_EQ(reader->running().size(), 1u) << "the window's unlock screen checks";
+    ASSERT_TRUE(reader->match(reader->running().front()));
+    EXPECT_FALSE(controller().isLocked());
+    EXPECT_EQ(mainFlow().windowLockScreen(), nullptr);
+    EXPECT_EQ(app->window()->rootViewController(), &tabs());
 }
 
 TEST_F(LockEndToEnd, AFileHandedOverWhileLockedWaitsForThePin) {

@@ -32,10 +32,12 @@ using Result = BiometricAuthService::Result;
 
 const QString kUser = QStringLiteral("alice");
 
-// Every answer a check gives, and whether one came off the main thread.
+// Every answer a check gives, whether one came off the main thread, and the check's handle,
+// which ends the check when it goes.
 struct Answers {
     std::vector<Result> results;
     bool offMainThread = false;
+    BiometryCheck check;
 
     BiometricAuthService::Completion completion() {
         return [this](Result result) {
@@ -66,7 +68,7 @@ protected:
     // Starts a check and waits until the reader verifies for it.
     void startVerifying(Answers& answers) {
         const long verifications = std::ranges::count(fprintd_.readerCalls(), "VerifyStart any");
-        service().authenticate(answers.completion());
+        answers.check = service().authenticate(answers.completion());
         ASSERT_TRUE(fprintd_.waitForReaderCall("VerifyStart any", verifications + 1))
             << "the check never started verifying";
     }
@@ -156,7 +158,7 @@ TEST_P(FprintdEarlyFailureTest, FailsWithAReasonAndLeavesTheReaderUnclaimed) {
         ASSERT_NO_FATAL_FAILURE(fprintd_.start(*GetParam().fprintd));
     }
     Answers answers;
-    service().authenticate(answers.completion());
+    answers.check = service().authenticate(answers.completion());
     ASSERT_TRUE(answers.wait());
 
     const Result result = answers.only();
@@ -184,7 +186,7 @@ TEST(FprintdWithoutBus, OffersNothingAndFailsTheCheck) {
             QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name), kUser);
         EXPECT_EQ(service.availableBiometryType(), BiometryType::none);
         Answers answers;
-        service.authenticate(answers.completion());
+        answers.check = service.authenticate(answers.completion());
         ASSERT_TRUE(answers.wait());
         EXPECT_FALSE(answers.only().succeeded);
     }
@@ -196,7 +198,7 @@ TEST_F(FprintdTest, ASecondCheckWhileOneRunsFailsAtOnceAndTheFirstGoesOn) {
     Answers first;
     ASSERT_NO_FATAL_FAILURE(startVerifying(first));
     Answers second;
-    service().authenticate(second.completion());
+    second.check = service().authenticate(second.completion());
     ASSERT_TRUE(second.wait());
     EXPECT_FALSE(second.only().succeeded);
     EXPECT_THAT(first.results, IsEmpty());
@@ -242,6 +244,55 @@ TEST_F(FprintdTest, CancelEndsTheCheckGivesTheReaderBackAndAllowsTheNext) {
     EXPECT_TRUE(next.only().succeeded);
 }
 
+// The unlock screen that asked has left: within the poll deadline (well under the finger time
+// limit) the reader is given back, and nothing is answered.
+TEST_F(FprintdTest, EndingACheckStopsTheVerificationAndReleasesTheReaderAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(fprintd_.start());
+    Answers answers;
+    ASSERT_NO_FATAL_FAILURE(startVerifying(answers));
+    answers.check.end();
+    ASSERT_TRUE(fprintd_.waitForReaderCall("Release"));
+    EXPECT_THAT(fprintd_.readerCalls(), ElementsAre("Claim alice", "VerifyStart any", "VerifyStop", "Release"));
+    EXPECT_THAT(answers.results, IsEmpty());
+}
+
+// Two unlock screens in turn (another tab's comes on screen): the second check waits for the
+// reader the first gives back, and a finger read for the first after it ended reaches nobody.
+TEST_F(FprintdTest, TheNextScreensCheckGetsTheReaderAndTheEndedOnesMatchIsLost) {
+    ASSERT_NO_FATAL_FAILURE(fprintd_.start());
+    Answers first;
+    ASSERT_NO_FATAL_FAILURE(startVerifying(first));
+    first.check.end();
+    fprintd_.sendVerifyStatus(QStringLiteral("verify-match"), true);
+    Answers second;
+    second.check = service().authenticate(second.completion());
+    ASSERT_TRUE(fprintd_.waitForReaderCall("VerifyStart any", 2));
+    EXPECT_THAT(fprintd_.readerCalls(), ElementsAre("Claim alice", "VerifyStart any", "VerifyStop", "Release",
+                                                    "Claim alice", "VerifyStart any"));
+    EXPECT_THAT(second.results, IsEmpty()) << "the match was for the check that ended";
+
+    fprintd_.sendVerifyStatus(QStringLiteral("verify-match"), true);
+    ASSERT_TRUE(second.wait());
+    EXPECT_TRUE(second.only().succeeded);
+    EXPECT_THAT(first.results, IsEmpty());
+    EXPECT_THAT(fprintd_.readerCalls(), ElementsAre("Claim alice", "VerifyStart any", "VerifyStop", "Release",
+                                                    "Claim alice", "VerifyStart any", "VerifyStop", "Release"));
+}
+
+TEST_F(FprintdTest, ACheckEndedBeforeTheReaderIsClaimedNeverClaimsItNorAnswers) {
+    ASSERT_NO_FATAL_FAILURE(fprintd_.start());
+    Answers ended;
+    ended.check = service().authenticate(ended.completion());
+    ended.check.end();
+    Answers next;
+    ASSERT_NO_FATAL_FAILURE(startVerifying(next));
+    EXPECT_THAT(fprintd_.readerCalls(), ElementsAre("Claim alice", "VerifyStart any"));
+    EXPECT_THAT(ended.results, IsEmpty());
+    next.check.end();
+    ASSERT_TRUE(fprintd_.waitForReaderCall("Release"));
+    EXPECT_THAT(next.results, IsEmpty());
+}
+
 TEST_F(FprintdTest, ACheckStillRunningWhenTheObjectGoesGivesTheReaderBackAndNeverAnswers) {
     ASSERT_NO_FATAL_FAILURE(fprintd_.start());
     Answers answers;
@@ -255,7 +306,7 @@ TEST_F(FprintdTest, ACheckStillRunningWhenTheObjectGoesGivesTheReaderBackAndNeve
 TEST_F(FprintdTest, CancelBeforeTheReaderIsClaimedNeverClaimsIt) {
     ASSERT_NO_FATAL_FAILURE(fprintd_.start());
     Answers answers;
-    service().authenticate(answers.completion());
+    answers.check = service().authenticate(answers.completion());
     service().cancel();
     ASSERT_TRUE(answers.wait());
     EXPECT_THAT(answers.only().error, HasSubstr("cancelled"));

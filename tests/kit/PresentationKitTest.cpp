@@ -250,7 +250,10 @@ TEST(BaseCoordinator, RemovingAChildDropsEveryEntryOfItKeepingTheOrder) {
 struct FakeLockOwner final : LockableFlow::DataSource, LockableFlow::ActionDelegate {
     std::optional<StoredPinCode> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
     BiometryType availableBiometryType() override { return BiometryType::touchID; }
-    void authenticateWithBiometry(BiometryCompletion completion) override { completion(biometryResult); }
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
+        completion(biometryResult);
+        return {};
+    }
     void didUnlock() override {
         ++unlocks;
         locked = false;
@@ -313,11 +316,11 @@ TEST_F(KitTest, LockableStackPassesTheBiometricCheckToItsOwner) {
     std::vector<BiometryCheckResult> answers;
     const auto collect = [&](BiometryCheckResult result) { answers.push_back(std::move(result)); };
 
-    lockable->authenticateWithBiometry(collect);
+    (void)lockable->authenticateWithBiometry(collect);
     lockable->lockActionDelegate = &owner;
-    lockable->authenticateWithBiometry(collect);
+    (void)lockable->authenticateWithBiometry(collect);
     owner.biometryResult = {};
-    lockable->authenticateWithBiometry(collect);
+    (void)lockable->authenticateWithBiometry(collect);
 
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_FALSE(answers[0]) << "without an owner the check fails";

@@ -36,24 +36,42 @@ void BiometryUnlockPinCodeViewController::viewDidAppear(bool animated) {
     if (availableBiometryType != BiometryType::none && isVisible() && acceptsInput()) authenticate();
 }
 
+void BiometryUnlockPinCodeViewController::viewWillDisappear(bool animated) {
+    PinCodeViewController::viewWillDisappear(animated);
+    endCheck();
+}
+
 void BiometryUnlockPinCodeViewController::bottomRightKeyTapped() {
     authenticate();
 }
 
 void BiometryUnlockPinCodeViewController::authenticate() {
-    // One check at a time: a second tap while the reader waits for a finger asks nothing more.
-    if (!delegate || authenticating_) return;
+    // One check at a time, and only on screen: a second tap while the reader waits for a finger
+    // asks nothing more.
+    if (!delegate || authenticating_ || !isVisible()) return;
     authenticating_ = true;
+    const std::uint64_t number = ++checkNumber_;
     notify(ScreenChange::Kind::content);
-    delegate->authenticateWithBiometry(
-        [weak = std::weak_ptr(shared_from_this())](BiometryCheckResult result) {
+    BiometryCheck check = delegate->authenticateWithBiometry(
+        [weak = std::weak_ptr(shared_from_this()), number](BiometryCheckResult result) {
             auto self = std::static_pointer_cast<BiometryUnlockPinCodeViewController>(weak.lock());
-            if (!self) return;
+            if (!self || number != self->checkNumber_ || !self->authenticating_) return;
             self->authenticating_ = false;
             self->notify(ScreenChange::Kind::content);
             if (result) return self->reportUnlock();
             fmt::print(stderr, "purso: biometric check: {}\n", result.error());
         });
+    // Kept only while this check is still the screen's running one (it may have answered, and
+    // the screen left, within the call).
+    if (authenticating_ && number == checkNumber_) check_ = std::move(check);
+}
+
+void BiometryUnlockPinCodeViewController::endCheck() {
+    if (!authenticating_) return;
+    authenticating_ = false;
+    ++checkNumber_;
+    check_.end();
+    notify(ScreenChange::Kind::content);
 }
 
 }  // namespace purso

@@ -12,8 +12,9 @@ public:
     using Completion = std::function<void(BiometryCheckResult)>;
 
     virtual ~Delegate() = default;
-    // Runs the biometric check; the completion is called once, on the main thread.
-    virtual void authenticateWithBiometry(Completion completion) = 0;
+    // Runs the biometric check; the completion is called once, on the main thread, unless the
+    // check is ended through what this returns first.
+    virtual BiometryCheck authenticateWithBiometry(Completion completion) = 0;
 };
 
 }  // namespace purso::BiometryUnlockPinScreen

@@ -29,10 +29,13 @@ private:
     void pinCodeScreenDidAppear(PinCodeViewController& /*screen*/) override {
         if (auto stack = stack_.lock()) stack->unlockScreenWillAppear();
     }
-    void authenticateWithBiometry(Completion completion) override {
+    BiometryCheck authenticateWithBiometry(Completion completion) override {
         auto stack = stack_.lock();
-        if (!stack) return completion(std::unexpected("the locked screens have gone"));
-        stack->authenticateWithBiometry(std::move(completion));
+        if (!stack) {
+            completion(std::unexpected("the locked screens have gone"));
+            return {};
+        }
+        return stack->authenticateWithBiometry(std::move(completion));
     }
 
     std::weak_ptr<LockableNavigationController> stack_;

@@ -32,8 +32,9 @@ public:
     virtual void unlock() = 0;
     // Whether typed digits are the PIN the kept verifier was made from.
     virtual bool pinCodeMatches(const StoredPinCode& stored, std::string_view pin) = 0;
-    // Runs the biometric check; the completion is called once, on the main thread.
-    virtual void authenticateWithBiometry(BiometryCompletion completion) = 0;
+    // Runs the biometric check; the completion is called once, on the main thread, unless the
+    // check is ended through what this returns first.
+    virtual BiometryCheck authenticateWithBiometry(BiometryCompletion completion) = 0;
 };
 
 }  // namespace purso::PasswordSettingScreen

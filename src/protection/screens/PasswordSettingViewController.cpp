@@ -109,9 +109,12 @@ void PasswordSettingViewController::pinCodeScreenDidCancel(PinCodeViewController
     dismissPinCodeScreen();
 }
 
-void PasswordSettingViewController::authenticateWithBiometry(Completion completion) {
-    if (!actionDelegate) return completion(std::unexpected("nobody runs the biometric check"));
-    actionDelegate->authenticateWithBiometry(std::move(completion));
+BiometryCheck PasswordSettingViewController::authenticateWithBiometry(Completion completion) {
+    if (!actionDelegate) {
+        completion(std::unexpected("nobody runs the biometric check"));
+        return {};
+    }
+    return actionDelegate->authenticateWithBiometry(std::move(completion));
 }
 
 }  // namespace purso

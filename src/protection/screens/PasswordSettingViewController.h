@@ -45,7 +45,7 @@ private:
     void pinCodeScreenDidSetPin(std::string_view pin) override;
     void pinCodeScreenDidUnlock(PinCodeViewController& screen) override;
     void pinCodeScreenDidCancel(PinCodeViewController& screen) override;
-    void authenticateWithBiometry(Completion completion) override;
+    BiometryCheck authenticateWithBiometry(Completion completion) override;
 
     void askForNewPin();
     void askForStoredPin(const StoredPinCode& pinCode);

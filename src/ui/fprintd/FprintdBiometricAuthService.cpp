@@ -12,6 +12,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QPointer>
 #include <QStringList>
 
 namespace purso::ui {
@@ -118,22 +119,53 @@ BiometryType FprintdBiometricAuthService::availableBiometryType() {
                                                                      : BiometryType::fingerprint;
 }
 
-void FprintdBiometricAuthService::authenticate(Completion completion) {
-    if (step_ != Step::idle) {
+BiometryCheck FprintdBiometricAuthService::authenticate(Completion completion) {
+    const std::uint64_t check = ++lastCheck_;
+    if (step_ == Step::idle) {
+        start(check, std::move(completion));
+    } else if (runningCheck_ == 0 && !waiting_) {
+        // The running check was ended and is giving the reader back: this one claims it next.
+        waiting_ = Waiting{check, std::move(completion)};
+    } else {
         // Answered on the next turn of the event loop, never inside the caller's own call.
         QTimer::singleShot(0, this, [completion = std::move(completion)] {
             if (completion) completion(failure(QStringLiteral("A fingerprint check is already running")));
         });
-        return;
+        return {};
     }
+    return BiometryCheck([service = QPointer(this), check] {
+        if (service) service->endCheck(check);
+    });
+}
+
+void FprintdBiometricAuthService::start(std::uint64_t check, Completion completion) {
     ++attempt_;
+    runningCheck_ = check;
     completion_ = std::move(completion);
     step_ = Step::findingReader;
     call(kManagerPath, kManagerInterface, QStringLiteral("GetDefaultDevice"), {},
          [this](const QDBusMessage& reply) { readerFound(reply); });
 }
 
-void FprintdBiometricAuthService::cancel() { end(failure(QStringLiteral("The fingerprint check was cancelled"))); }
+void FprintdBiometricAuthService::endCheck(std::uint64_t check) {
+    if (waiting_ && waiting_->check == check) return waiting_.reset();
+    if (check != runningCheck_ || step_ == Step::idle) return;
+    // Nobody waits for this answer any more; the reader still goes back before the next check.
+    runningCheck_ = 0;
+    completion_ = nullptr;
+    end(failure(QStringLiteral("The fingerprint check was ended")));
+}
+
+void FprintdBiometricAuthService::cancel() {
+    if (waiting_) {
+        Completion waiting = std::move(waiting_->completion);
+        waiting_.reset();
+        QTimer::singleShot(0, this, [waiting = std::move(waiting)] {
+            if (waiting) waiting(failure(QStringLiteral("The fingerprint check was cancelled")));
+        });
+    }
+    end(failure(QStringLiteral("The fingerprint check was cancelled")));
+}
 
 void FprintdBiometricAuthService::call(const QString& path, const QString& interface, const QString& method,
                                        const QVariantList& arguments,
@@ -236,12 +268,20 @@ void FprintdBiometricAuthService::deliver(Result result) {
     listenToReader(false);
     step_ = Step::idle;
     ++attempt_;
+    runningCheck_ = 0;
     claimed_ = false;
     verifying_ = false;
     decided_.reset();
     readerPath_.clear();
-    // Idle before the answer, so that the completion may start the next check.
-    if (Completion completion = std::exchange(completion_, nullptr)) completion(std::move(result));
+    Completion completion = std::exchange(completion_, nullptr);
+    // Only an ended check leaves one waiting, so there is no answer to give then.
+    if (waiting_) {
+        Waiting next = std::move(*waiting_);
+        waiting_.reset();
+        start(next.check, std::move(next.completion));
+    }
+    // Otherwise idle before the answer, so that the completion may start the next check.
+    if (completion) completion(std::move(result));
 }
 
 void FprintdBiometricAuthService::listenToReader(bool listen) {

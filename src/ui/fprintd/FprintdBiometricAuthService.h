@@ -40,9 +40,14 @@ struct FprintdTimings {
 // `authenticate` never blocks: it claims the reader for the user, verifies any enrolled finger
 // and, whatever happened, stops the verification and releases the reader before it answers
 // (once). Only a match succeeds; no match, a reader that disconnects or fails, a claim refused,
-// the service stopping, the time limit and `cancel` fail with a reason a person can read. A
-// second check while one runs fails at once. A check still running when the object goes gives
-// the reader back and its completion is dropped, never called.
+// the service stopping, the time limit and `cancel` fail with a reason a person can read.
+//
+// Ending the check's handle (its unlock screen has left) stops the verification and releases
+// the reader at once, or as soon as a call still out has answered, and drops the completion:
+// news of that verification, a match too, is never delivered. A check asked for while an ended
+// one still gives the reader back waits for it and then starts; a check asked for while another
+// one still answers somebody fails at once. A check still running when the object goes gives
+// the reader back and its completion is dropped, never called; its handle then ends nothing.
 class FprintdBiometricAuthService final : public QObject, public BiometricAuthService {
     Q_OBJECT
 
@@ -54,10 +59,10 @@ public:
     ~FprintdBiometricAuthService() override;
 
     BiometryType availableBiometryType() override;
-    void authenticate(Completion completion) override;
+    BiometryCheck authenticate(Completion completion) override;
 
-    // Ends the running check, if any, with a failure, once the reader is given back (the unlock
-    // screen it was for has gone).
+    // Ends the running check, if any, with a failure, once the reader is given back, and fails
+    // a check waiting for it.
     void cancel() override;
 
 private slots:
@@ -72,6 +77,10 @@ private:
     void call(const QString& path, const QString& interface, const QString& method,
               const QVariantList& arguments, std::function<void(const QDBusMessage&)> handler);
 
+    // Runs check number `check` from the start; the service is idle.
+    void start(std::uint64_t check, Completion completion);
+    // What ending the handle of check number `check` does.
+    void endCheck(std::uint64_t check);
     void readerFound(const QDBusMessage& reply);
     void claimed(const QDBusMessage& reply);
     void started(const QDBusMessage& reply);
@@ -87,10 +96,21 @@ private:
     QDBusServiceWatcher* serviceWatcher_;
     QTimer fingerTimeLimit_;
 
+    // A check asked for while an ended one gives the reader back.
+    struct Waiting {
+        std::uint64_t check;
+        Completion completion;
+    };
+
     Step step_ = Step::idle;
-    // Counts checks, so that a late reply of an earlier one is ignored.
+    // Counts the runs of the steps, so that a late reply of an earlier one is ignored.
     std::uint64_t attempt_ = 0;
+    // Numbers the checks asked for, as their handles name them.
+    std::uint64_t lastCheck_ = 0;
+    // The check whose answer is awaited; 0 when none is (idle, or the running one was ended).
+    std::uint64_t runningCheck_ = 0;
     Completion completion_;
+    std::optional<Waiting> waiting_;
     QString readerPath_;
     bool listening_ = false;
     bool claimed_ = false;

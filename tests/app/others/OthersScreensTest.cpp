@@ -79,8 +79,9 @@ struct FakeOthersOwner final : OthersFlow::DataSource, OthersFlow::ActionDelegat
     void lock() override {}
     void unlock() override {}
     bool pinCodeMatches(const StoredPinCode&, std::string_view) override { return false; }
-    void authenticateWithBiometry(BiometryCompletion completion) override {
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
         completion(std::unexpected("none"));
+        return {};
     }
 };
 

@@ -15,6 +15,7 @@
 #include "protection/screens/PasswordSettingViewController.h"
 #include "protection/screens/PinCodeViewController.h"
 #include "settings/LocalizedText.h"
+#include "support/FakeBiometricAuthService.h"
 #include "support/ManualMainQueue.h"
 
 namespace purso::testing {
@@ -44,16 +45,26 @@ struct UnlockLog final : PinCodeScreen::UnlockDelegate {
     std::vector<std::string> events;
 };
 
-// A biometric check that waits for the test to answer it.
+// The service's answer as the screens see it, as the main controller passes it on.
+BiometricAuthService::Completion asScreensSee(BiometryUnlockPinScreen::Delegate::Completion completion) {
+    return [completion = std::move(completion)](BiometricAuthService::Result result) {
+        if (result.succeeded) return completion({});
+        completion(std::unexpected(result.error));
+    };
+}
+
+// The screens' biometric check over a fake service that waits for the test to answer.
 struct HeldBiometry final : BiometryUnlockPinScreen::Delegate {
-    void authenticateWithBiometry(Completion completion) override { held.push_back(std::move(completion)); }
-    void answer(BiometryCheckResult result) {
-        if (held.empty()) return ADD_FAILURE() << "no biometric check was asked for";
-        auto completion = std::move(held.front());
-        held.erase(held.begin());
-        completion(std::move(result));
+    BiometryCheck authenticateWithBiometry(Completion completion) override {
+        return service.authenticate(asScreensSee(std::move(completion)));
     }
-    std::vector<Completion> held;
+    // Answers the oldest running check.
+    void answer(BiometryCheckResult result) {
+        const auto running = service.running();
+        if (running.empty()) return ADD_FAILURE() << "no biometric check runs";
+        service.answer(running.front(), {.succeeded = result.has_value(), .error = result ? "" : result.error()});
+    }
+    FakeBiometricAuthService service;
 };
 
 class PinCodeScreenTest : public ::testing::Test {
@@ -200,15 +211,15 @@ TEST_F(PinCodeScreenTest, TheBiometryKeyAndTheCheckOnAppearanceFollowTheBiometry
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
-        biometry_.held.clear();
+        // The screen before leaves the window, and its check ends with it.
         auto screen = unlockScreen("1234", c.type);
         EXPECT_EQ(screen->bottomRightKey().kind, c.kind);
         EXPECT_EQ(screen->bottomRightKey().imageName, c.image);
         EXPECT_EQ(screen->bottomRightKey().enabled, c.tappable);
-        EXPECT_EQ(biometry_.held.size(), c.checksOnAppearance ? 1u : 0u);
+        EXPECT_EQ(biometry_.service.running().size(), c.checksOnAppearance ? 1u : 0u);
         if (c.checksOnAppearance) biometry_.answer(std::unexpected("cancelled"));
         screen->tapBottomRightKey();
-        EXPECT_EQ(biometry_.held.size(), c.tappable ? 1u : 0u);
+        EXPECT_EQ(biometry_.service.running().size(), c.tappable ? 1u : 0u);
     }
 }
 
@@ -232,12 +243,18 @@ TEST_F(PinCodeScreenTest, AFailedBiometricCheckStaysAndOneThatPassesUnlocks) {
 struct FakeLockOwner final : LockableFlow::DataSource, LockableFlow::ActionDelegate {
     std::optional<StoredPinCode> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
     BiometryType availableBiometryType() override { return biometry; }
-    void authenticateWithBiometry(BiometryCompletion completion) override { completion(biometryResult); }
+    // Through the service when there is one, else answered at once.
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
+        if (service) return service->authenticate(asScreensSee(std::move(completion)));
+        completion(biometryResult);
+        return {};
+    }
     void didUnlock() override { locked = false; }
     std::optional<StoredPinCode> pin = kept("1234");
     bool locked = true;
     BiometryType biometry = BiometryType::none;
     BiometryCheckResult biometryResult = std::unexpected("no match");
+    FakeBiometricAuthService* service = nullptr;
 };
 
 TEST_F(PinCodeScreenTest, ALockedStackShowsTheUnlockScreenUntilUnlockedOrThePinIsGone) {
@@ -282,6 +299,72 @@ TEST_F(PinCodeScreenTest, ALockedStackShowsTheUnlockScreenUntilUnlockedOrThePinI
     EXPECT_EQ(stack->unlockScreen(), nullptr);
 }
 
+TEST_F(PinCodeScreenTest, OnlyTheUnlockScreenOnScreenHoldsABiometricCheck) {
+    FakeBiometricAuthService service;
+    FakeLockOwner owner;
+    owner.biometry = BiometryType::fingerprint;
+    owner.service = &service;
+    auto tabs = std::make_shared<TabBarController>();
+    std::vector<std::shared_ptr<LockableNavigationController>> stacks;
+    for (int i = 0; i < 2; ++i) {
+        auto stack = std::make_shared<LockableNavigationController>(std::make_shared<TableViewController>());
+        stack->lockDataSource = &owner;
+        stack->lockActionDelegate = &owner;
+        stack->unlockScreenFactory = lockScreenFactory(fakeMatches, queue);
+        stacks.push_back(stack);
+    }
+    tabs->setViewControllers({std::make_shared<TableViewController>(), stacks[0], stacks[1]});
+    show(tabs);
+
+    tabs->setSelectedIndex(1);
+    EXPECT_THAT(service.log, ElementsAre("start 1"));
+    tabs->setSelectedIndex(2);
+    EXPECT_THAT(service.log, ElementsAre("start 1", "end 1", "start 2")) << "the hidden tab's check ends first";
+    EXPECT_FALSE(service.match(1)) << "an ended check is never answered";
+    EXPECT_TRUE(owner.locked);
+
+    tabs->setSelectedIndex(1);
+    EXPECT_THAT(service.log, ElementsAre("start 1", "end 1", "start 2", "end 2", "start 3"))
+        << "a screen back on screen checks again";
+    dynamic_cast<PinCodeViewController&>(*stacks[0]->unlockScreen()).tapBottomRightKey();
+    EXPECT_EQ(service.log.size(), 5u) << "the key asks nothing more while the check runs";
+
+    ASSERT_TRUE(service.match(3));
+    EXPECT_FALSE(owner.locked);
+    EXPECT_EQ(stacks[0]->unlockScreen(), nullptr) << "the screen on screen was taken away";
+    EXPECT_THAT(service.running(), IsEmpty());
+    tabs->setSelectedIndex(2);
+    EXPECT_EQ(stacks[1]->unlockScreen(), nullptr);
+    EXPECT_EQ(service.log.size(), 5u);
+}
+
+TEST_F(PinCodeScreenTest, AnUnlockScreenThatLeavesOrGoesEndsItsCheck) {
+    const auto fingerprintScreen = [&](bool cancelable) {
+        auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
+            PinCodeScreen::UnlockConfiguration{kept("1234"), "unlock", cancelable}, BiometryType::fingerprint,
+            fakeMatches, queue);
+        screen->delegate = &biometry_;
+        return screen;
+    };
+    // Replaced in the window (kept, so that only its leaving can end the check).
+    const auto replaced = unlockScreen("1234", BiometryType::fingerprint);
+    newPinScreen();
+    // Dismissed.
+    const auto dismissed = fingerprintScreen(true);
+    auto presenter = show(std::make_shared<TableViewController>());
+    presenter->present(dismissed, false);
+    presenter->dismiss(false);
+    // Destroyed with the window that showed it, without leaving the screen first.
+    {
+        Window other;
+        other.setRootViewController(fingerprintScreen(false));
+        other.makeKeyAndVisible();
+    }
+    // Not on screen: its key asks for nothing.
+    fingerprintScreen(false)->tapBottomRightKey();
+    EXPECT_THAT(biometry_.service.log, ElementsAre("start 1", "end 1", "start 2", "end 2", "start 3", "end 3"));
+}
+
 // The password setting's owner: the kept PIN and what was asked of the core.
 struct FakePasswordOwner final : PasswordSettingScreen::DataSource, PasswordSettingScreen::ActionDelegate {
     std::optional<StoredPinCode> storedPinCode() override { return stored; }
@@ -293,8 +376,9 @@ struct FakePasswordOwner final : PasswordSettingScreen::DataSource, PasswordSett
     void lock() override { actions.push_back("lock"); }
     void unlock() override { actions.push_back("unlock"); }
     bool pinCodeMatches(const StoredPinCode& s, std::string_view pin) override { return fakeMatches(s, pin); }
-    void authenticateWithBiometry(BiometryCompletion completion) override {
+    BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
         completion(std::unexpected("none"));
+        return {};
     }
     std::optional<StoredPinCode> stored;
     std::vector<std::string> actions;
