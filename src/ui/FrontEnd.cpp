@@ -28,6 +28,7 @@
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
 #include "ui/ScreenRetainer.h"
+#include "ui/fprintd/SessionLockWatcher.h"
 
 namespace purso::ui {
 
@@ -458,13 +459,27 @@ void FrontEnd::showSaveRefused(const QString& path) {
     front->present(std::move(alert), true);
 }
 
+void FrontEnd::watchSession(QDBusConnection systemBus, QDBusConnection sessionBus) {
+    sessionLock_ = std::make_unique<SessionLockWatcher>(std::move(systemBus), std::move(sessionBus));
+    connect(sessionLock_.get(), &SessionLockWatcher::sessionLocked, this, [this] { setSessionLocked(true); });
+    connect(sessionLock_.get(), &SessionLockWatcher::sessionUnlocked, this, [this] { setSessionLocked(false); });
+    // The application locks before the machine sleeps, while the watcher still holds it back.
+    connect(sessionLock_.get(), &SessionLockWatcher::goingToSleep, this, [this] { setAsleep(true); });
+    connect(sessionLock_.get(), &SessionLockWatcher::wokeUp, this, [this] { setAsleep(false); });
+}
+
 void FrontEnd::setSessionLocked(bool locked) {
     sessionLocked_ = locked;
     updateBackground();
 }
 
+void FrontEnd::setAsleep(bool asleep) {
+    asleep_ = asleep;
+    updateBackground();
+}
+
 void FrontEnd::updateBackground() {
-    const bool background = windowAway_ || sessionLocked_;
+    const bool background = windowAway_ || sessionLocked_ || asleep_;
     if (background == background_) return;
     background_ = background;
     if (background)

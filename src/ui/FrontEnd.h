@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include <QDBusConnection>
 #include <QList>
 #include <QMargins>
 #include <QObject>
@@ -25,11 +26,13 @@ class TabBarController;
 namespace purso::ui {
 
 class ScreenObject;
+class SessionLockWatcher;
 
 // The window of the application: it starts the application delegate, shows the window's root
 // screen in QML, and maps the desktop's events on the delegate's (a file named or dropped; the
-// background: the window minimised or hidden, or the session's screen locked). Losing the focus
-// to another window is not the background: switching windows never locks the journal.
+// background: the window minimised or hidden, the session's screen locked, or the machine asleep,
+// for as long as any of these lasts). Losing the focus to another window is not the background:
+// switching windows never locks the journal.
 class FrontEnd final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* rootScreen READ rootScreen NOTIFY rootScreenChanged)
@@ -62,8 +65,15 @@ public:
 
     // A file handed to the application.
     void openFile(const QString& path);
+    // Follows the session's screen lock and the machine's sleep as logind (on `systemBus`) and the
+    // screensaver (on `sessionBus`) tell them; a bus that is not connected has none of them.
+    void watchSession(QDBusConnection systemBus, QDBusConnection sessionBus);
     // The session's screen was locked or unlocked (the session lock watcher's news).
     void setSessionLocked(bool locked);
+    // The machine is about to sleep (true) or woke (false).
+    void setAsleep(bool asleep);
+    // Whether the application is in the background now.
+    bool inBackground() const { return background_; }
     // Files dropped on the window; other URLs are ignored.
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls);
     // The device shake (the window's shortcut); true when a screen took it.
@@ -130,6 +140,7 @@ private:
     QString deleteTitle_;
     bool background_ = false;
     bool sessionLocked_ = false;
+    bool asleep_ = false;
     bool windowAway_ = false;
     bool commandsEnabled_ = false;
     bool searchInFront_ = false;
@@ -138,6 +149,7 @@ private:
     QRect normalGeometry_;
     QRect previousNormalGeometry_;
     bool geometryStored_ = false;
+    std::unique_ptr<SessionLockWatcher> sessionLock_;
     // Last, so that the QML goes before the objects it shows.
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

@@ -15,7 +15,6 @@
 #include "ui/SingleWindow.h"
 #include "ui/StartupProblem.h"
 #include "ui/fprintd/FprintdBiometricAuthService.h"
-#include "ui/fprintd/SessionLockWatcher.h"
 
 int main(int argc, char* argv[]) {
     // Sizes in the QML are logical pixels: Qt scales them, fonts and spacing alike, by the
@@ -63,12 +62,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "The Purso window could not be made.\n");
         return 1;
     }
-    // The session's screen lock sends the application to the background, as minimising does.
-    purso::ui::SessionLockWatcher sessionLock(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    QObject::connect(&sessionLock, &purso::ui::SessionLockWatcher::sessionLocked, &frontEnd,
-                     [&frontEnd] { frontEnd.setSessionLocked(true); });
-    QObject::connect(&sessionLock, &purso::ui::SessionLockWatcher::sessionUnlocked, &frontEnd,
-                     [&frontEnd] { frontEnd.setSessionLocked(false); });
+    // The session's screen lock and the machine's sleep send the application to the background, as
+    // minimising does.
+    frontEnd.watchSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     // With a PIN set, files named here wait until the PIN is entered. Files another `purso`
     // handed over meanwhile (while a journal that could not be opened was being restored) follow.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
