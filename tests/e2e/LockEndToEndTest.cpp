@@ -226,7 +226,7 @@ TEST_F(LockEndToEnd, AQuestionOfTheJournalOverTheWindowWaitsForThePinAwayFromThe
 }
 
 // A fingerprint reader: only the unlock screen on screen waits for a finger, and the finger it
-// reads unlocks and takes that screen away, over a tab or over the whole window.
+// reads unlocks and takes that screen away.
 TEST_F(LockEndToEnd, TheFingerUnlocksThroughTheUnlockScreenOnScreenOnly) {
     auto reader = std::make_shared<FakeBiometricAuthService>();
     fakes.biometricAuthService = reader;
@@ -243,17 +243,15 @@ TEST_F(LockEndToEnd, TheFingerUnlocksThroughTheUnlockScreenOnScreenOnly) {
     EXPECT_EQ(lockScreen(Tab::report), nullptr);
     EXPECT_THAT(reader->running(), ::testing::IsEmpty());
 
-    select(Tab::journal);
-    auto& journal = dynamic_cast<JournalViewController&>(*stack(Tab::journal).viewControllers().front());
-    journal.commitDelete({0, 0});
-    ASSERT_NE(alertOver(tabs()), nullptr);
+    // Locked again: no unlock screen is on screen, so nothing holds the reader; the tab's own
+    // screen checks when it comes.
     app->didEnterBackground();
-    ASSERT_NE(mainFlow().windowLockScreen(), nullptr);
-    ASSERT_EQ(reader->running().size(), 1u) << "the window's unlock screen checks";
+    EXPECT_THAT(reader->running(), ::testing::IsEmpty()) << "the new entry is in front";
+    select(Tab::report);
+    ASSERT_EQ(reader->running().size(), 1u);
     ASSERT_TRUE(reader->match(reader->running().front()));
     EXPECT_FALSE(controller().isLocked());
-    EXPECT_EQ(mainFlow().windowLockScreen(), nullptr);
-    EXPECT_EQ(app->window()->rootViewController(), &tabs());
+    EXPECT_EQ(lockScreen(Tab::report), nullptr);
 }
 
 TEST_F(LockEndToEnd, AFileHandedOverWhileLockedWaitsForThePin) {
