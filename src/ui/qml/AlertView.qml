@@ -113,4 +113,13 @@ Item {
 
         Component.onCompleted: open()
     }
+
+    // Taken away by the application while open (its question held back at the lock): the modal
+    // dialog closes before it goes, so it keeps no press and no grab of the window for itself.
+    Component.onDestruction: {
+        dialog.answer = -1
+        // At once, without its exit transition, which would outlive the dialog.
+        dialog.exit = null
+        if (dialog.visible) dialog.close()
+    }
 }
