@@ -149,8 +149,9 @@ void MainFlowCoordinator::applicationDidEnterBackground() {
 }
 
 PinCodeScreen::PinCodeVerifier MainFlowCoordinator::pinCodeVerifier() const {
-    return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
-        return mainController.pinCodeMatches(stored, pin);
+    return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin,
+                                          PinCodeScreen::PinCheckCompletion answer) {
+        mainController.pinCodeMatches(stored, pin, std::move(answer));
     };
 }
 

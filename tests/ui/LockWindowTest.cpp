@@ -21,7 +21,7 @@ protected:
     LockWindowTest() { windowSize = QSize(960, 680); }
 
     void startLocked() {
-        prepare = [](AllDependencies& dependencies) { dependencies.pinCodeStorage().storePinCode("1234"); };
+        prepare = [](AllDependencies& dependencies) { ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode("1234")); };
         start(true, true);
         hideKeypadByKey();
     }
@@ -181,7 +181,7 @@ TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return !pinScreen(); }));
     EXPECT_TRUE(locked());
-    ASSERT_TRUE(dependencies.pinCodeStorage().storedPinCode());
+    ASSERT_EQ(dependencies.pinCodeStorage().storedPinCode().kind, PinReading::Kind::pin);
 }
 
 }  // namespace
