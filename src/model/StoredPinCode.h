@@ -23,7 +23,7 @@ struct StoredPinCode {
     double waitSeconds = 0;
     // Set when what is kept of the PIN cannot be read now: why, in plain words. Such a PIN matches
     // nothing and has no verifier; the application stays locked behind it until it can be read.
-    std::optional<std::string> unreadable;
+    std::optional<std::string> unreadable = std::nullopt;
 
     friend bool operator==(const StoredPinCode&, const StoredPinCode&) = default;
 };

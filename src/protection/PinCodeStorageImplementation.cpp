@@ -44,7 +44,9 @@ std::variant<StoredPinCode, std::string> parseRecord(const std::string& value) {
     const auto digits = length->get<std::int64_t>();
     if (digits < 1 || digits > PinCodeStorageImplementation::kMaxPinLength)
         return std::string("a number of digits no PIN has");
-    StoredPinCode record{verifier->get<std::string>(), static_cast<int>(digits)};
+    StoredPinCode record;
+    record.verifier = verifier->get<std::string>();
+    record.length = static_cast<int>(digits);
     if (!isArgon2idVerifier(record.verifier)) return std::string("no Argon2id verifier");
     if (!isAffordableVerifier(record.verifier))
         return std::string("a verifier that costs more to check than the application's own");
@@ -149,7 +151,10 @@ std::expected<void, std::string> PinCodeStorageImplementation::storePinCode(cons
     if (crypto_pwhash_str_alg(verifier, pin->data(), pin->size(), cost_.operations, cost_.memoryBytes,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         return std::unexpected(std::string("there is not enough memory"));
-    return write(StoredPinCode{verifier, static_cast<int>(pin->size())});
+    StoredPinCode stored;
+    stored.verifier = verifier;
+    stored.length = static_cast<int>(pin->size());
+    return write(stored);
 }
 
 std::expected<void, std::string> PinCodeStorageImplementation::write(const StoredPinCode& stored) {

@@ -50,7 +50,9 @@ protected:
         app = std::make_unique<AppDelegate>(fakes.ports(folder.path()));
         if (!journalFilled_) addSampleJournal(app->allDependencies().storage());
         journalFilled_ = true;
-        if (storedPin) ASSERT_TRUE(app->allDependencies().pinCodeStorage().storePinCode(storedPin));
+        if (storedPin) {
+            ASSERT_TRUE(app->allDependencies().pinCodeStorage().storePinCode(storedPin));
+        }
         ASSERT_TRUE(app->didFinishLaunching());
         fakes.settle();
     }
