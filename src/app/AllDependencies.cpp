@@ -56,7 +56,7 @@ AllDependencies::AllDependencies(Ports ports)
     onboardingChecker_ = std::make_unique<OnboardingCheckerImplementation>(ports_.userDefaults);
     appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock);
     settingsStorage_ = std::make_unique<SettingsStorageImplementation>(ports_.userDefaults);
-    pinCodeStorage_ = makePinCodeStorage(ports_.dataFolder, ports_.pinHashCost);
+    pinCodeStorage_ = makePinCodeStorage(ports_.dataFolder, ports_.pinHashCost, ports_.clock);
     amountFormatter_ = ActualFormatAmountStringFormatterFactory(ports_.userDefaults).make();
     periodFormatter_ = std::make_shared<PeriodStringFormatterImplementation>();
 }

@@ -262,7 +262,7 @@ bool MainController::isLocked() { return dependencies.lockerService().isLocked()
 
 std::optional<StoredPinCode> MainController::pinCodeToUnlock() {
     if (!isLocked()) return std::nullopt;
-    return dependencies.pinCodeStorage().storedPinCode();
+    return dependencies.pinCodeStorage().storedPinCode().toUnlock();
 }
 
 BiometryType MainController::availableBiometryType() {
@@ -285,9 +285,11 @@ BiometryCheck MainController::authenticateWithBiometry(BiometryCompletion comple
 
 void MainController::didUnlock() { unlock(); }
 
-std::optional<StoredPinCode> MainController::storedPinCode() { return dependencies.pinCodeStorage().storedPinCode(); }
+PinReading MainController::storedPinCode() { return dependencies.pinCodeStorage().storedPinCode(); }
 
-void MainController::storePinCode(const std::optional<std::string>& pin) { dependencies.pinCodeStorage().storePinCode(pin); }
+std::expected<void, std::string> MainController::storePinCode(const std::optional<std::string>& pin) {
+    return dependencies.pinCodeStorage().storePinCode(pin);
+}
 
 void MainController::lock() {
     const bool wasLocked = isLocked();
@@ -306,8 +308,20 @@ void MainController::unlock() {
     gate_.didUnlock();
 }
 
-bool MainController::pinCodeMatches(const StoredPinCode& stored, std::string_view pin) {
-    return purso::pinCodeMatches(stored, pin);
+void MainController::pinCodeMatches(const StoredPinCode& /*stored*/, std::string_view pin,
+                                    PinCheckCompletion completion) {
+    // What is kept is read afresh by the check: a PIN that could not be read may be readable now,
+    // and the count of wrong PINs is the one on disk. The container waits for its background
+    // work before its services go.
+    dependencies.backgroundQueue().async([&storage = dependencies.pinCodeStorage(), digits = std::string(pin),
+                                          mainQueue = dependencies.sharedMainQueue(),
+                                          completion = std::move(completion)]() mutable {
+        auto check = storage.checkPinCode(digits);
+        for (auto& digit : digits) *static_cast<volatile char*>(&digit) = 0;
+        mainQueue->async([check = std::move(check), completion = std::move(completion)]() mutable {
+            if (completion) completion(std::move(check));
+        });
+    });
 }
 
 // Settings screen

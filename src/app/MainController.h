@@ -130,7 +130,8 @@ public:
     GenericReportByPeriods<Day> makeReportByDays(RecordRange records) override;
 
     // The lock, over the container's PIN storage, locker and biometric check. While the
-    // application is locked, what is kept of the stored PIN; otherwise nothing.
+    // application is locked, what is kept of the stored PIN (a stand-in saying why when it cannot
+    // be read: the unlock screen stays); otherwise nothing.
     std::optional<StoredPinCode> pinCodeToUnlock() override;
     // None where the machine offers no biometric check.
     BiometryType availableBiometryType() override;
@@ -139,11 +140,13 @@ public:
     BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override;
     // Unlocks the application and tells whoever listens (see unlockObserver).
     void didUnlock() override;
-    std::optional<StoredPinCode> storedPinCode() override;
-    void storePinCode(const std::optional<std::string>& pin) override;
+    PinReading storedPinCode() override;
+    std::expected<void, std::string> storePinCode(const std::optional<std::string>& pin) override;
     void lock() override;
     void unlock() override;
-    bool pinCodeMatches(const StoredPinCode& stored, std::string_view pin) override;
+    // The check (and the count of wrong PINs) runs on the background queue; the answer comes on
+    // the main queue, and not at all once the container has gone.
+    void pinCodeMatches(const StoredPinCode& stored, std::string_view pin, PinCheckCompletion completion) override;
     bool isLocked();
 
     // Settings screen: the settings storage's.

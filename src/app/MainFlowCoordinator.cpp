@@ -194,8 +194,9 @@ bool MainFlowCoordinator::isHeldWhileLocked(const ViewController& origin) const 
 }
 
 PinCodeScreen::PinCodeVerifier MainFlowCoordinator::pinCodeVerifier() const {
-    return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin) {
-        return mainController.pinCodeMatches(stored, pin);
+    return [&mainController = dataSource](const StoredPinCode& stored, std::string_view pin,
+                                          PinCodeScreen::PinCheckCompletion answer) {
+        mainController.pinCodeMatches(stored, pin, std::move(answer));
     };
 }
 

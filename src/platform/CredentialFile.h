@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 
 #include "platform/CredentialStore.h"
 
@@ -18,9 +19,11 @@ namespace purso {
 // (writeFileAtomically). Keys this store does not know are kept as they are.
 //
 // Only a regular file of at most kMaxFileSize bytes holding a JSON object in UTF-8 is read.
-// Anything else under the name (a damaged file, bytes that are not UTF-8, a folder, a pipe)
-// reads as no credentials and is never overwritten: the next change first renames it to
-// "credentials.json.damaged-<UTC time>".
+// Anything else under the name (a damaged file, bytes that are not UTF-8, a folder, a pipe) is
+// never overwritten: the read that finds it renames it to "credentials.json.damaged-<UTC time>"
+// (under the lock), and only then reads as no credentials. A file that cannot be read (no
+// permission, an input/output error, no memory) or a damaged one that cannot be moved aside
+// reads as unreadable, with the reason.
 class CredentialFile final : public CredentialStore {
 public:
     static constexpr const char* kFileName = "credentials.json";
@@ -33,11 +36,17 @@ public:
 
     const std::filesystem::path& filePath() const { return file_; }
 
-    std::optional<std::string> credential(std::string_view key) const override;
+    CredentialReading credential(std::string_view key) const override;
     std::expected<void, _Error> setCredential(std::string_view key,
                                               std::optional<std::string_view> text) override;
+    CredentialReading keepAside(std::string_view key, const CredentialReading& seen,
+                                std::string_view why) override;
 
 private:
+    // Under the lock, reads the file again and moves it aside when it is damaged or when the key
+    // holds what `unusable` refuses; answers what the key reads then.
+    CredentialReading underLock(std::string_view key, const std::function<bool(const CredentialReading&)>& unusable,
+                                std::string_view why) const;
     std::expected<void, _Error> write(std::string_view key, std::optional<std::string_view> text);
 
     std::filesystem::path folder_;

@@ -7,14 +7,21 @@ namespace purso {
 KeychainStorageImplementation::KeychainStorageImplementation(std::shared_ptr<CredentialStore> store)
     : store_(std::move(store)) {}
 
-std::optional<std::string> KeychainStorageImplementation::keychainValue(std::string_view key) const {
+CredentialReading KeychainStorageImplementation::keychainValue(std::string_view key) const {
     return store_->credential(key);
 }
 
-void KeychainStorageImplementation::setKeychainValue(const std::optional<std::string>& value,
-                                                     std::string_view key) {
-    // A failed change leaves the previous credentials, which is all a caller could do about it.
-    (void)store_->setCredential(key, value ? std::optional<std::string_view>(*value) : std::nullopt);
+std::expected<void, std::string> KeychainStorageImplementation::setKeychainValue(
+    const std::optional<std::string>& value, std::string_view key) {
+    auto changed = store_->setCredential(key, value ? std::optional<std::string_view>(*value) : std::nullopt);
+    if (!changed) return std::unexpected(std::move(changed.error().reason));
+    return {};
+}
+
+CredentialReading KeychainStorageImplementation::keepKeychainValueAside(std::string_view key,
+                                                                        const CredentialReading& seen,
+                                                                        std::string_view why) {
+    return store_->keepAside(key, seen, why);
 }
 
 std::shared_ptr<KeychainStorageImplementation> makeKeychainStorage(const std::filesystem::path& dataFolder) {

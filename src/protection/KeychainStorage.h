@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,20 +16,29 @@ class KeychainStorage {
 public:
     virtual ~KeychainStorage() = default;
 
-    // Nothing for a missing key and for any failure to read.
-    virtual std::optional<std::string> keychainValue(std::string_view key) const = 0;
+    // What the key holds; a store that cannot be read says so (CredentialStore::credential).
+    virtual CredentialReading keychainValue(std::string_view key) const = 0;
 
     // Keeps the text under the key, or removes it with nothing. A change that cannot be made
-    // leaves the store as it was; nobody is told.
-    virtual void setKeychainValue(const std::optional<std::string>& value, std::string_view key) = 0;
+    // leaves the store as it was and answers why, in plain words.
+    virtual std::expected<void, std::string> setKeychainValue(const std::optional<std::string>& value,
+                                                              std::string_view key) = 0;
+
+    // What the key holds (`seen`) is unusable: the store is moved aside when the key still holds
+    // it (CredentialStore::keepAside). Answers what the key reads afterwards.
+    virtual CredentialReading keepKeychainValueAside(std::string_view key, const CredentialReading& seen,
+                                                     std::string_view why) = 0;
 };
 
 class KeychainStorageImplementation final : public KeychainStorage {
 public:
     explicit KeychainStorageImplementation(std::shared_ptr<CredentialStore> store);
 
-    std::optional<std::string> keychainValue(std::string_view key) const override;
-    void setKeychainValue(const std::optional<std::string>& value, std::string_view key) override;
+    CredentialReading keychainValue(std::string_view key) const override;
+    std::expected<void, std::string> setKeychainValue(const std::optional<std::string>& value,
+                                                      std::string_view key) override;
+    CredentialReading keepKeychainValueAside(std::string_view key, const CredentialReading& seen,
+                                             std::string_view why) override;
 
 private:
     std::shared_ptr<CredentialStore> store_;

@@ -10,7 +10,8 @@ public:
 
     virtual bool isLocked() const = 0;
 
-    // Locks the application when a PIN is set; without a PIN it leaves the state as it is.
+    // Locks the application when a PIN is set or what is kept of it cannot be read; without a
+    // PIN it leaves the state as it is.
     virtual void lock() = 0;
 
     virtual void unlock() = 0;

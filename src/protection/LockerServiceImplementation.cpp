@@ -7,7 +7,7 @@ LockerServiceImplementation::LockerServiceImplementation(std::shared_ptr<const P
     : pinCodeStorage_(std::move(pinCodeStorage)), isLocked_(isLocked) {}
 
 void LockerServiceImplementation::lock() {
-    if (pinCodeStorage_->storedPinCode()) isLocked_ = true;
+    if (pinCodeStorage_->storedPinCode().locks()) isLocked_ = true;
 }
 
 }  // namespace purso

@@ -8,7 +8,9 @@
 namespace purso {
 
 // The lock of the running application, for the main thread. Without a stored PIN it never
-// locks: a PIN that cannot be read counts as none, so nobody is locked out by a damaged file.
+// locks. It fails closed: a PIN that cannot be read now (no permission, an input/output error)
+// locks as a PIN does; only a missing PIN, or a damaged one once it has been moved aside, leaves
+// the application unlocked.
 class LockerServiceImplementation final : public LockerService {
 public:
     explicit LockerServiceImplementation(std::shared_ptr<const PinCodeStorage> pinCodeStorage,

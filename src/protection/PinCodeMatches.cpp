@@ -6,7 +6,7 @@
 namespace purso {
 
 bool pinCodeMatches(const StoredPinCode& stored, std::string_view pin) {
-    if (!isArgon2idVerifier(stored.verifier)) return false;
+    if (stored.unreadable || !isAffordableVerifier(stored.verifier)) return false;
     return crypto_pwhash_str_verify(stored.verifier.c_str(), pin.data(), pin.size()) == 0;
 }
 

@@ -14,4 +14,9 @@ bool sodiumReady();
 // its parameters, salt and hash can be read.
 bool isArgon2idVerifier(const std::string& verifier);
 
+// Whether checking against the verifier costs at most what the application's own verifiers cost
+// (PinHashCost::interactive(): memory and passes, one lane, version 19). A verifier that asks
+// for more is never run: a planted one could take the machine's memory or minutes per check.
+bool isAffordableVerifier(const std::string& verifier);
+
 }  // namespace purso

@@ -87,10 +87,12 @@ void PinCodeScreenObject::refresh() {
     if (!screen) return;
     const auto left = keyMap(screen->bottomLeftKey());
     const auto right = keyMap(screen->bottomRightKey());
+    const auto status = text(screen->statusText());
     if (dotCount_ == screen->dotCount() && filledDotCount_ == screen->filledDotCount() &&
         keypadEnabled_ == screen->isKeypadEnabled() && rejectedEntryCount_ == screen->rejectedEntryCount() &&
-        bottomLeftKey_ == left && bottomRightKey_ == right)
+        bottomLeftKey_ == left && bottomRightKey_ == right && statusText_ == status)
         return;
+    statusText_ = status;
     dotCount_ = screen->dotCount();
     filledDotCount_ = screen->filledDotCount();
     keypadEnabled_ = screen->isKeypadEnabled();

@@ -15,6 +15,9 @@ class PinCodeScreenObject final : public ScreenObject {
     Q_PROPERTY(int filledDotCount READ filledDotCount NOTIFY inputChanged)
     Q_PROPERTY(bool keypadEnabled READ keypadEnabled NOTIFY inputChanged)
     Q_PROPERTY(int rejectedEntryCount READ rejectedEntryCount NOTIFY inputChanged)
+    // A line under the dots: why the PIN cannot be read, or the countdown of the wait after wrong
+    // PINs; empty otherwise.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY inputChanged)
     // Each corner key as a map: kind ("none", "text", "backspace", "image"), text, icon (a theme
     // icon name), name (for the accessibility bus) and enabled.
     Q_PROPERTY(QVariantMap bottomLeftKey READ bottomLeftKey NOTIFY inputChanged)
@@ -27,6 +30,7 @@ public:
     int filledDotCount() const { return filledDotCount_; }
     bool keypadEnabled() const { return keypadEnabled_; }
     int rejectedEntryCount() const { return rejectedEntryCount_; }
+    QString statusText() const { return statusText_; }
     QVariantMap bottomLeftKey() const { return bottomLeftKey_; }
     QVariantMap bottomRightKey() const { return bottomRightKey_; }
 
@@ -51,6 +55,7 @@ private:
     int filledDotCount_ = 0;
     bool keypadEnabled_ = false;
     int rejectedEntryCount_ = 0;
+    QString statusText_;
     QVariantMap bottomLeftKey_;
     QVariantMap bottomRightKey_;
 };

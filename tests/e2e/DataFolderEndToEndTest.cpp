@@ -55,9 +55,9 @@ TEST_F(DataFolderEndToEnd, NothingTheApplicationDoesToItsFilesDropsTheJournalsLo
          }},
         {"a PIN set and removed in the credential file",
          [&] {
-             dependencies.pinCodeStorage().storePinCode(std::string("1234"));
-             ASSERT_TRUE(dependencies.pinCodeStorage().storedPinCode());
-             dependencies.pinCodeStorage().storePinCode(std::nullopt);
+             ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode(std::string("1234")));
+             ASSERT_EQ(dependencies.pinCodeStorage().storedPinCode().kind, PinReading::Kind::pin);
+             ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode(std::nullopt));
          }},
         {"the data folder's own files handed over for import",
          [&] {

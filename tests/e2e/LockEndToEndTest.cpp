@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/AppDelegate.h"
@@ -19,6 +22,7 @@
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"
+#include "platform/CredentialFile.h"
 #include "protection/screens/BiometryUnlockPinCodeViewController.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "settings/LocalizedText.h"
@@ -41,11 +45,15 @@ protected:
         (void)fakes.userDefaults->set(settingsKeys::kKeyShouldShowOnboarding, true);
     }
 
-    // Starts the application, with a PIN stored beforehand when one is given.
+    // Starts the application (again, over the same folder), with a PIN stored beforehand when
+    // one is given.
     void launch(const std::optional<std::string>& storedPin = std::nullopt) {
         app = std::make_unique<AppDelegate>(fakes.ports(folder.path()));
-        addSampleJournal(app->allDependencies().storage());
-        if (storedPin) app->allDependencies().pinCodeStorage().storePinCode(storedPin);
+        if (!journalFilled_) addSampleJournal(app->allDependencies().storage());
+        journalFilled_ = true;
+        if (storedPin) {
+            ASSERT_TRUE(app->allDependencies().pinCodeStorage().storePinCode(storedPin));
+        }
         ASSERT_TRUE(app->didFinishLaunching());
         fakes.settle();
     }
@@ -98,9 +106,28 @@ protected:
         return all;
     }
 
+    std::filesystem::path credentialFile() const { return folder / CredentialFile::kFileName; }
+    std::vector<std::filesystem::path> keptAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            if (item.path().filename().string().starts_with("credentials.json.damaged-")) found.push_back(item.path());
+        return found;
+    }
+    // The credential file with the PIN 1234 as the application writes it.
+    std::string credentialsWithPin() const {
+        TempFolder other;
+        EXPECT_TRUE(makePinCodeStorage(other.path(), PinHashCost::cheapest())->storePinCode("1234"));
+        std::ifstream in(other / CredentialFile::kFileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void write(const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
     TempFolder folder;
     AppTestPorts fakes;
     std::unique_ptr<AppDelegate> app;
+    bool journalFilled_ = false;
 };
 
 TEST_F(LockEndToEnd, SettingAPinTwiceStoresOnlyItsVerifierAndLocksTheJournal) {
@@ -122,14 +149,14 @@ TEST_F(LockEndToEnd, SettingAPinTwiceStoresOnlyItsVerifierAndLocksTheJournal) {
     ASSERT_NE(mismatch, nullptr);
     EXPECT_EQ(mismatch->message(), localizedText("PinCode", "codeAndConfirmationDoNotMatch"));
     mismatch->tapAction(0);
-    EXPECT_FALSE(controller().storedPinCode()) << "two different entries store nothing";
+    EXPECT_EQ(controller().storedPinCode(), PinReading::none()) << "two different entries store nothing";
 
     type(*pinScreen, "1234");
     type(*pinScreen, "1234");
     EXPECT_EQ(password.pinCodeScreen(), nullptr);
     EXPECT_EQ(password.tableDataSource()->cell({0, 0}).valueText, localizedText("Settings", "on"));
-    ASSERT_TRUE(controller().storedPinCode());
-    EXPECT_EQ(controller().storedPinCode()->length, 4);
+    ASSERT_EQ(controller().storedPinCode().kind, PinReading::Kind::pin);
+    EXPECT_EQ(controller().storedPinCode().pin.length, 4);
     EXPECT_TRUE(controller().isLocked());
     EXPECT_EQ(dataFolderBytes().find("1234"), std::string::npos) << "the PIN itself is never written";
 
@@ -160,11 +187,11 @@ TEST_F(LockEndToEnd, RemovingThePinAsksForItAndCanBeCancelled) {
     password.pinCodeScreen()->tapBottomLeftKey();
     fakes.settle();
     EXPECT_EQ(password.pinCodeScreen(), nullptr);
-    EXPECT_TRUE(controller().storedPinCode()) << "cancel changes nothing";
+    EXPECT_TRUE(controller().storedPinCode().locks()) << "cancel changes nothing";
 
     password.didSelectRow({0, 0});
     type(*password.pinCodeScreen(), "2580");
-    EXPECT_FALSE(controller().storedPinCode());
+    EXPECT_EQ(controller().storedPinCode(), PinReading::none());
     EXPECT_FALSE(controller().isLocked());
     EXPECT_EQ(password.tableDataSource()->cell({0, 0}).valueText, localizedText("Settings", "off"));
     app->didEnterBackground();
@@ -266,6 +293,184 @@ TEST_F(LockEndToEnd, AFileHandedOverWhileLockedWaitsForThePin) {
     type(*lockScreen(Tab::journal), "1234");
     fakes.settle();
     EXPECT_NE(tabs().presentedViewController(), nullptr) << "the import dialogue comes after the PIN";
+}
+
+// What the lock does over each state of the credential file at start-up: no file and a damaged
+// one (kept aside) leave the application unlocked; a PIN locks it; a file that cannot be read
+// keeps it locked with the reason on the unlock screen, until it can be read again.
+TEST_F(LockEndToEnd, TheLockFollowsTheCredentialFileAndFailsClosed) {
+    const std::string good = credentialsWithPin();
+    std::string costly = good;
+    costly.replace(costly.find("m=8,t=1,p=1"), 11, "m=4194304,t=100,p=1");
+    enum class Lock { none, pin, unreadable };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> repair;  // for unreadable: makes the file readable again
+        Lock lock;
+        bool keptAside = false;
+        bool needsPermissions = false;
+    };
+    const auto file = credentialFile();
+    const Case cases[] = {
+        {"no file", [] {}, {}, Lock::none},
+        {"a PIN", [&] { write(file, good); }, {}, Lock::pin},
+        {"not JSON", [&] { write(file, "{\"pinCodeKey\": "); }, {}, Lock::none, true},
+        {"a value that is no record", [&] { write(file, "{\"pinCodeKey\": \"1234\"}"); }, {}, Lock::none, true},
+        {"a verifier of 4 GiB and 100 passes", [&] { write(file, costly); }, {}, Lock::none, true},
+        {"a link that leads round in a circle",
+         [&] { std::filesystem::create_symlink(file.filename(), file); },
+         [&] {
+             std::filesystem::remove(file);
+             write(file, good);
+         },
+         Lock::unreadable},
+        {"no permission to read it",
+         [&] {
+             write(file, good);
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         },
+         [&] { std::filesystem::permissions(file, std::filesystem::perms::owner_read); }, Lock::unreadable, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            std::printf("skipped as the superuser: %s\n", c.what);
+            continue;
+        }
+        app.reset();
+        for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+            if (item.path().filename().string().starts_with("credentials.json")) std::filesystem::remove_all(item);
+        c.make();
+        launch();
+
+        select(Tab::journal);
+        auto* unlock = lockScreen(Tab::journal);
+        EXPECT_EQ(unlock != nullptr, c.lock != Lock::none);
+        EXPECT_EQ(controller().isLocked(), c.lock != Lock::none);
+        EXPECT_EQ(keptAside().size(), c.keptAside ? 1u : 0u);
+        if (!unlock) continue;
+        if (c.lock == Lock::unreadable) {
+            EXPECT_THAT(unlock->statusText(), ::testing::HasSubstr("cannot be read"));
+            EXPECT_THAT(unlock->statusText(), ::testing::HasSubstr(file.string()));
+            type(*unlock, "1234");
+            EXPECT_TRUE(controller().isLocked()) << "no PIN opens what cannot be read";
+            EXPECT_EQ(alertOver(*unlock), nullptr);
+            EXPECT_EQ(lockScreen(Tab::journal), unlock);
+            app->didEnterBackground();
+            EXPECT_TRUE(controller().isLocked());
+            select(Tab::journal);
+            unlock = lockScreen(Tab::journal);
+            ASSERT_NE(unlock, nullptr);
+            c.repair();
+        }
+        type(*unlock, "1234");
+        EXPECT_FALSE(controller().isLocked());
+        EXPECT_EQ(lockScreen(Tab::journal), nullptr);
+    }
+}
+
+TEST_F(LockEndToEnd, TheCheckRunsOffTheMainThreadAndTheKeypadWaitsForIt) {
+    launch("1234");
+    select(Tab::journal);
+    auto* unlock = lockScreen(Tab::journal);
+    ASSERT_NE(unlock, nullptr);
+    for (char digit : std::string("1234")) unlock->tapDigit(digit - '0');
+    fakes.mainQueue->advance(PinCodeViewController::kCompletionPause);
+    EXPECT_TRUE(unlock->isChecking());
+    EXPECT_FALSE(unlock->isKeypadEnabled());
+    EXPECT_EQ(fakes.backgroundQueue->pendingCount(), 1u) << "the check waits on the background queue";
+    EXPECT_TRUE(controller().isLocked());
+    fakes.backgroundQueue->drain();
+    EXPECT_TRUE(controller().isLocked()) << "the answer comes on the main queue";
+    fakes.mainQueue->drain();
+    EXPECT_FALSE(controller().isLocked());
+    EXPECT_EQ(lockScreen(Tab::journal), nullptr);
+}
+
+TEST_F(LockEndToEnd, WrongPinsMakeTheUnlockScreenWaitAndARestartKeepsTheWait) {
+    launch("1234");
+    select(Tab::journal);
+    for (int wrong = 1; wrong <= PinCodeStorageImplementation::kFreeAttempts; ++wrong) {
+        auto* unlock = lockScreen(Tab::journal);
+        ASSERT_NE(unlock, nullptr);
+        EXPECT_EQ(unlock->statusText(), "");
+        type(*unlock, "9999");
+        ASSERT_NE(alertOver(*unlock), nullptr) << wrong;
+        alertOver(*unlock)->tapAction(0);
+    }
+    auto* unlock = lockScreen(Tab::journal);
+    EXPECT_EQ(unlock->statusText(), "Try again in 0:30");
+    EXPECT_FALSE(unlock->isKeypadEnabled());
+    select(Tab::newRecord);
+    EXPECT_EQ(tabs().presentedViewController(), nullptr) << "the new entry stays usable";
+
+    // A restart ten seconds later: the wait goes on where it was.
+    app.reset();
+    fakes.clock->advance(10);
+    launch();
+    select(Tab::journal);
+    unlock = lockScreen(Tab::journal);
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->statusText(), "Try again in 0:20");
+    type(*unlock, "1234");
+    EXPECT_EQ(unlock->filledDotCount(), 0) << "no digits during the wait";
+    EXPECT_TRUE(controller().isLocked());
+
+    fakes.clock->advance(20);
+    fakes.mainQueue->advance(20);
+    EXPECT_EQ(unlock->statusText(), "");
+    type(*unlock, "1234");
+    EXPECT_FALSE(controller().isLocked());
+    EXPECT_EQ(controller().storedPinCode().pin.failedAttempts, 0) << "the right PIN forgets the wrong ones";
+}
+
+TEST_F(LockEndToEnd, APinThatCannotBeStoredIsReportedAndNothingLocks) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> spoil;
+        bool needsPermissions;
+    };
+    const Case cases[] = {
+        {"the lock file is a folder",
+         [](const std::filesystem::path& data) {
+             std::filesystem::create_directory(data / CredentialFile::kLockFileName);
+         },
+         false},
+        {"a read-only folder",
+         [](const std::filesystem::path& data) {
+             std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            std::printf("skipped as the superuser: %s\n", c.what);
+            continue;
+        }
+        app.reset();
+        std::filesystem::remove_all(folder / CredentialFile::kLockFileName);
+        launch();
+        c.spoil(folder.path());
+        auto& password = openPasswordScreen();
+        password.didSelectRow({0, 0});
+        alertOver(tabs())->tapAction(0);
+        fakes.settle();
+        type(*password.pinCodeScreen(), "1234");
+        type(*password.pinCodeScreen(), "1234");
+        auto* failure = alertOver(tabs());
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->title(), localizedText("PinCode", "pinNotSetTitle"));
+        EXPECT_THAT(failure->message(), ::testing::HasSubstr(CredentialFile::kLockFileName));
+        failure->tapAction(0);
+        EXPECT_EQ(password.tableDataSource()->cell({0, 0}).valueText, localizedText("Settings", "off"));
+        EXPECT_FALSE(controller().isLocked());
+        select(Tab::journal);
+        EXPECT_EQ(lockScreen(Tab::journal), nullptr);
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    }
 }
 
 }  // namespace

@@ -6,9 +6,10 @@ namespace purso {
 namespace {
 
 struct StubPinCodeStorage final : PinCodeStorage {
-    std::optional<StoredPinCode> stored;
-    std::optional<StoredPinCode> storedPinCode() const override { return stored; }
-    void storePinCode(const std::optional<std::string>&) override {}
+    PinReading stored;
+    PinReading storedPinCode() const override { return stored; }
+    std::expected<void, std::string> storePinCode(const std::optional<std::string>&) override { return {}; }
+    PinCheck checkPinCode(std::string_view) override { return {}; }
 };
 
 TEST(LockerService, LocksOnlyWhileAPinIsStoredAndUnlocksOnlyWhenTold) {
@@ -20,14 +21,20 @@ TEST(LockerService, LocksOnlyWhileAPinIsStoredAndUnlocksOnlyWhenTold) {
     locker.lock();
     EXPECT_FALSE(locker.isLocked());
 
-    pins->stored = StoredPinCode{"$argon2id$…", 4};
+    // A PIN that cannot be read locks as one that can.
+    pins->stored = PinReading::unreadable("no permission");
+    locker.lock();
+    EXPECT_TRUE(locker.isLocked());
+    locker.unlock();
+
+    pins->stored = PinReading::of({"$argon2id$…", 4});
     locker.lock();
     EXPECT_TRUE(locker.isLocked());
     locker.lock();
     EXPECT_TRUE(locker.isLocked());
 
     // The PIN going away by other means does not unlock; only unlock does.
-    pins->stored.reset();
+    pins->stored = PinReading::none();
     locker.lock();
     EXPECT_TRUE(locker.isLocked());
     locker.unlock();

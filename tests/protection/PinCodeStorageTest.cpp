@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "platform/CredentialFile.h"
 #include "protection/LockerServiceImplementation.h"
 #include "protection/PinCodeStorageImplementation.h"
 #include "protection/ProtectionFiles.h"
+#include "support/FakeClock.h"
 #include "support/TempFolder.h"
 
 namespace purso {
@@ -16,38 +20,45 @@ using testing::fileBytes;
 using testing::keptAside;
 using testing::writeBytes;
 
+// The PIN that was read; a failure of the test when there is none.
+StoredPinCode pinOf(const PinReading& reading) {
+    EXPECT_EQ(reading.kind, PinReading::Kind::pin) << reading.problem;
+    return reading.pin;
+}
+
 class PinCodeStorage : public ::testing::Test {
 protected:
     std::shared_ptr<PinCodeStorageImplementation> storage() const {
-        return makePinCodeStorage(folder.path(), PinHashCost::cheapest());
+        return makePinCodeStorage(folder.path(), PinHashCost::cheapest(), clock);
     }
     fs::path credentialFile() const { return folder / CredentialFile::kFileName; }
 
     testing::TempFolder folder;
+    std::shared_ptr<testing::FakeClock> clock = std::make_shared<testing::FakeClock>(750'000'000);
 };
 
 TEST_F(PinCodeStorage, KeepsAVerifierThatChecksOnlyThePin) {
     const auto pins = storage();
-    pins->storePinCode("1234");
+    ASSERT_TRUE(pins->storePinCode("1234"));
 
-    const auto stored = pins->storedPinCode();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->length, 4);
-    EXPECT_TRUE(pinCodeMatches(*stored, "1234"));
+    const auto stored = pinOf(pins->storedPinCode());
+    EXPECT_EQ(stored.length, 4);
+    EXPECT_TRUE(pinCodeMatches(stored, "1234"));
     for (const std::string_view other : {"4321", "123", "12345", "", "1234\n", "01234"}) {
         SCOPED_TRACE(other);
-        EXPECT_FALSE(pinCodeMatches(*stored, other));
+        EXPECT_FALSE(pinCodeMatches(stored, other));
     }
     // Each setting is salted anew: the same PIN never gives the same verifier twice.
-    pins->storePinCode("1234");
-    EXPECT_NE(pins->storedPinCode()->verifier, stored->verifier);
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    EXPECT_NE(pinOf(pins->storedPinCode()).verifier, stored.verifier);
 }
 
 TEST_F(PinCodeStorage, NoFileOfTheDataFolderHoldsThePin) {
     const auto pins = storage();
-    pins->storePinCode("1234");
-    pins->storePinCode("1234");
-    ASSERT_TRUE(pins->storedPinCode());
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    EXPECT_EQ(pins->checkPinCode("0000").outcome, PinCheck::Outcome::wrong);
+    ASSERT_EQ(pins->storedPinCode().kind, PinReading::Kind::pin);
     std::size_t files = 0;
     for (const auto& item : fs::recursive_directory_iterator(folder.path())) {
         if (!item.is_regular_file()) continue;
@@ -59,11 +70,11 @@ TEST_F(PinCodeStorage, NoFileOfTheDataFolderHoldsThePin) {
 
 TEST_F(PinCodeStorage, TheApplicationsVerifierCostsAtLeastTheInteractiveLimits) {
     const auto pins = makePinCodeStorage(folder.path());
-    pins->storePinCode("1234");
-    const auto stored = pins->storedPinCode();
-    ASSERT_TRUE(stored);
-    // m is in KiB: 64 MiB and two passes.
-    EXPECT_TRUE(stored->verifier.starts_with("$argon2id$v=19$m=65536,t=2,")) << stored->verifier;
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    const auto stored = pinOf(pins->storedPinCode());
+    // m is in KiB: 64 MiB and two passes; and the application checks what it makes.
+    EXPECT_TRUE(stored.verifier.starts_with("$argon2id$v=19$m=65536,t=2,")) << stored.verifier;
+    EXPECT_TRUE(pinCodeMatches(stored, "1234"));
 }
 
 TEST(PinCodeStorageFile, IsTheOwnersOnlyWhateverTheUmask) {
@@ -71,7 +82,7 @@ TEST(PinCodeStorageFile, IsTheOwnersOnlyWhateverTheUmask) {
         SCOPED_TRACE(mask);
         testing::TempFolder folder;
         const mode_t previous = ::umask(mask);
-        makePinCodeStorage(folder / "data", PinHashCost::cheapest())->storePinCode("1234");
+        ASSERT_TRUE(makePinCodeStorage(folder / "data", PinHashCost::cheapest())->storePinCode("1234"));
         ::umask(previous);
         EXPECT_EQ(testing::modeOf(folder / "data"), 0700u);
         EXPECT_EQ(testing::modeOf(folder / "data" / CredentialFile::kFileName), 0600u);
@@ -81,36 +92,41 @@ TEST(PinCodeStorageFile, IsTheOwnersOnlyWhateverTheUmask) {
 
 TEST_F(PinCodeStorage, RemovingThePinLeavesNoTraceOfIt) {
     const auto pins = storage();
-    pins->storePinCode("1234");
-    pins->storePinCode(std::nullopt);
-    EXPECT_EQ(pins->storedPinCode(), std::nullopt);
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    ASSERT_TRUE(pins->storePinCode(std::nullopt));
+    EXPECT_EQ(pins->storedPinCode(), PinReading::none());
     EXPECT_EQ(fileBytes(credentialFile()).find(PinCodeStorageImplementation::pinCodeKey), std::string::npos);
 }
 
 TEST_F(PinCodeStorage, WhatNoKeypadCanTypeIsNoPinAndChangesNothing) {
     const auto pins = storage();
-    pins->storePinCode("1234");
+    ASSERT_TRUE(pins->storePinCode("1234"));
     const std::string notPins[] = {"", "12a4", " 1234",
                                    "\xd9\xa1\xd9\xa2\xd9\xa3\xd9\xa4",  // Arabic-Indic digits
                                    std::string(PinCodeStorageImplementation::kMaxPinLength + 1, '1')};
     for (const auto& notAPin : notPins) {
         SCOPED_TRACE(notAPin);
-        pins->storePinCode(notAPin);
-        const auto stored = pins->storedPinCode();
-        ASSERT_TRUE(stored);
-        EXPECT_TRUE(pinCodeMatches(*stored, "1234"));
+        EXPECT_FALSE(pins->storePinCode(notAPin));
+        EXPECT_TRUE(pinCodeMatches(pinOf(pins->storedPinCode()), "1234"));
     }
-    pins->storePinCode(std::string(PinCodeStorageImplementation::kMaxPinLength, '9'));
-    EXPECT_EQ(pins->storedPinCode()->length, PinCodeStorageImplementation::kMaxPinLength);
+    ASSERT_TRUE(pins->storePinCode(std::string(PinCodeStorageImplementation::kMaxPinLength, '9')));
+    EXPECT_EQ(pinOf(pins->storedPinCode()).length, PinCodeStorageImplementation::kMaxPinLength);
 }
 
-TEST_F(PinCodeStorage, AValueThatIsNoVerifierAndLengthReadsAsNoPin) {
+TEST_F(PinCodeStorage, AValueThatIsNoRecordOfAPinIsKeptAsideAndThenReadsAsNoPin) {
     const auto pins = storage();
-    pins->storePinCode("1234");
-    const std::string verifier = pins->storedPinCode()->verifier;
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    const std::string verifier = pinOf(pins->storedPinCode()).verifier;
     const std::string argon2i = "$argon2i$" + verifier.substr(std::string("$argon2id$").size());
-    const auto object = [](const std::string& verifierJson, const std::string& lengthJson) {
-        return "{\"verifier\": " + verifierJson + ", \"length\": " + lengthJson + "}";
+    // The same salt and hash with other parameters.
+    const auto withParameters = [&](const std::string& parameters) {
+        const auto start = verifier.find("$m=") + 1;
+        const auto end = verifier.find('$', start);
+        return verifier.substr(0, start) + parameters + verifier.substr(end);
+    };
+    const auto object = [](const std::string& verifierJson, const std::string& lengthJson,
+                           const std::string& more = "") {
+        return "{\"verifier\": " + verifierJson + ", \"length\": " + lengthJson + more + "}";
     };
     const std::string quoted = "\"" + verifier + "\"";
     const std::string malformed[] = {
@@ -128,81 +144,243 @@ TEST_F(PinCodeStorage, AValueThatIsNoVerifierAndLengthReadsAsNoPin) {
         object("\"$argon2id$v=19$m=8,t=1,p=1$$\"", "4"),
         object("\"1234\"", "4"),
         object("4", "4"),
+        // Verifiers that would cost more than the application's own to check: never run.
+        object("\"" + withParameters("m=4194304,t=100,p=1") + "\"", "4"),
+        object("\"" + withParameters("m=65536,t=3,p=1") + "\"", "4"),
+        object("\"" + withParameters("m=65537,t=2,p=1") + "\"", "4"),
+        object("\"" + withParameters("m=8,t=1,p=2") + "\"", "4"),
+        object("\"" + withParameters("m=8,t=1,p=1,x=1") + "\"", "4"),
+        object("\"" + withParameters("m=+8,t=1,p=1") + "\"", "4"),
+        // A count or a wait that is none.
+        object(quoted, "4", ", \"failedAttempts\": -1"),
+        object(quoted, "4", ", \"failedAttempts\": \"5\""),
+        object(quoted, "4", ", \"waitEnd\": 750000030"),
+        object(quoted, "4", ", \"waitEnd\": 750000030, \"waitLength\": 86400"),
+        object(quoted, "4", ", \"waitEnd\": \"soon\", \"waitLength\": 30"),
     };
     CredentialFile credentials(folder.path());
+    std::size_t aside = 0;
     for (const auto& value : malformed) {
         SCOPED_TRACE(value);
         ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey, value));
-        EXPECT_EQ(pins->storedPinCode(), std::nullopt);
-        LockerServiceImplementation locker(pins);
-        locker.lock();
-        EXPECT_FALSE(locker.isLocked());
+        EXPECT_EQ(pins->storedPinCode(), PinReading::none());
+        EXPECT_EQ(keptAside(folder.path()).size(), ++aside) << "kept aside by the read that found it";
+        EXPECT_FALSE(fs::exists(credentialFile()));
+        EXPECT_FALSE(pinCodeMatches(StoredPinCode{object(quoted, "4"), 4}, "1234"));
     }
-    // The same verifier in a well-formed value reads.
-    ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey, object(quoted, "4")));
-    EXPECT_EQ(pins->storedPinCode(), (StoredPinCode{verifier, 4}));
+    // The planted costly verifier is never run, even when handed over directly.
+    EXPECT_FALSE(pinCodeMatches(StoredPinCode{withParameters("m=4194304,t=100,p=1"), 4}, "1234"));
+    // The same verifier in a well-formed value reads, with a wait that is one.
+    ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey,
+                                          object(quoted, "4", ", \"failedAttempts\": 5, \"waitEnd\": "
+                                                              "750000010, \"waitLength\": 30")));
+    EXPECT_EQ(pins->storedPinCode(), PinReading::of(StoredPinCode{verifier, 4, 5, 750000010, 30, 10}));
+    EXPECT_EQ(keptAside(folder.path()).size(), aside);
 }
 
-TEST_F(PinCodeStorage, ADamagedCredentialFileReadsAsNoPinAndIsKeptAside) {
+// What the application's lock does with each state the credential file can be in: only no file
+// and a damaged file, once moved aside, leave it unlocked; a file that cannot be read (or a
+// damaged one that cannot be moved) keeps it locked and says why, and is left as it is.
+TEST(PinCodeStorageFile, TheLockFollowsWhatTheCredentialFileHolds) {
+    using Kind = PinReading::Kind;
+    const bool superuser = ::geteuid() == 0;
     struct Case {
         const char* what;
-        std::string bytes;  // empty: a folder in the file's place
+        std::function<void(const fs::path& folder, const fs::path& file)> make;
+        Kind reads;
+        bool keptAside;
+        bool needsPermissions = false;  // the superuser reads and moves anything
     };
+    const auto pinWith = [](const fs::path& folder) {
+        ASSERT_TRUE(makePinCodeStorage(folder, PinHashCost::cheapest())->storePinCode("1234"));
+    };
+    const auto bytes = [](std::string text) {
+        return [text](const fs::path&, const fs::path& file) { writeBytes(file, text); };
+    };
+    std::string deep = "{\"pinCodeKey\": ";
+    for (int i = 0; i < 20; ++i) deep += "[";
+    for (int i = 0; i < 20; ++i) deep += "]";
+    deep += "}";
     const Case cases[] = {
-        {"not JSON", "{\"pinCodeKey\": "},
-        {"not an object", "[\"pinCodeKey\"]"},
-        {"not UTF-8", "\xff\xfe{}"},
-        {"a text that is not UTF-8", "{\"pinCodeKey\": \"\xff\xfe\"}"},
-        {"a folder", ""},
+        {"no file", [](const fs::path&, const fs::path&) {}, Kind::none, false},
+        {"a PIN", [&](const fs::path& folder, const fs::path&) { pinWith(folder); }, Kind::pin, false},
+        {"not JSON", bytes("{\"pinCodeKey\": "), Kind::none, true},
+        {"not an object", bytes("[\"pinCodeKey\"]"), Kind::none, true},
+        {"not UTF-8", bytes("\xff\xfe{}"), Kind::none, true},
+        {"a text that is not UTF-8", bytes("{\"pinCodeKey\": \"\xff\xfe\"}"), Kind::none, true},
+        {"too large", bytes("{}" + std::string(CredentialFile::kMaxFileSize, ' ')), Kind::none, true},
+        {"too deep", bytes(deep), Kind::none, true},
+        {"a folder",
+         [](const fs::path&, const fs::path& file) {
+             fs::create_directory(file);
+             writeBytes(file / "inside", "kept");
+         },
+         Kind::none, true},
+        {"a value that is no record", bytes("{\"pinCodeKey\": \"1234\"}"), Kind::none, true},
+        {"a value that is no text", bytes("{\"pinCodeKey\": {\"length\": 4}}"), Kind::none, true},
+        {"a verifier of 4 GiB and 100 passes",
+         [&](const fs::path& folder, const fs::path& file) {
+             pinWith(folder);
+             auto text = fileBytes(file);
+             const auto at = text.find("m=8,t=1,p=1");
+             ASSERT_NE(at, std::string::npos) << text;
+             writeBytes(file, text.replace(at, 11, "m=4194304,t=100,p=1"));
+         },
+         Kind::none, true},
+        {"a link that leads round in a circle",
+         [](const fs::path&, const fs::path& file) { fs::create_symlink(file.filename(), file); }, Kind::unreadable,
+         false},
+        {"no permission to read it",
+         [&](const fs::path& folder, const fs::path& file) {
+             pinWith(folder);
+             fs::permissions(file, fs::perms::none);
+         },
+         Kind::unreadable, false, true},
+        {"a damaged file in a folder that cannot be changed",
+         [](const fs::path& folder, const fs::path& file) {
+             writeBytes(file, "{");
+             writeBytes(folder / CredentialFile::kLockFileName, "");
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         Kind::unreadable, false, true},
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && superuser) {
+            std::printf("skipped as the superuser: %s\n", c.what);
+            continue;
+        }
         testing::TempFolder data;
         const fs::path file = data / CredentialFile::kFileName;
-        if (bytes.empty()) {
-            fs::create_directory(file);
-            writeBytes(file / "inside", "kept");
-        } else {
-            writeBytes(file, bytes);
-        }
+        c.make(data.path(), file);
         const auto pins = makePinCodeStorage(data.path(), PinHashCost::cheapest());
 
-        EXPECT_EQ(pins->storedPinCode(), std::nullopt);
+        const auto reading = pins->storedPinCode();
+        EXPECT_EQ(reading.kind, c.reads) << reading.problem;
         LockerServiceImplementation locker(pins);
         locker.lock();
-        EXPECT_FALSE(locker.isLocked());
-        // Removing a PIN that is not there touches nothing.
-        pins->storePinCode(std::nullopt);
-        EXPECT_TRUE(keptAside(data.path()).empty());
-        if (!bytes.empty()) {
-            EXPECT_EQ(fileBytes(file), bytes);
+        EXPECT_EQ(locker.isLocked(), c.reads != Kind::none);
+        EXPECT_EQ(keptAside(data.path()).size(), c.keptAside ? 1u : 0u);
+        if (c.reads == Kind::unreadable) {
+            EXPECT_FALSE(reading.problem.empty());
+            EXPECT_EQ(pins->checkPinCode("1234").outcome, PinCheck::Outcome::unreadable);
+            EXPECT_FALSE(pins->storePinCode("5678")) << "nothing is written over what cannot be read";
+            EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
         }
+        if (c.keptAside) {
+            // Then it is no PIN, and a new PIN can be set.
+            EXPECT_EQ(pins->checkPinCode("1234").outcome, PinCheck::Outcome::noPin);
+            ASSERT_TRUE(pins->storePinCode("5678"));
+            EXPECT_TRUE(pinCodeMatches(pinOf(pins->storedPinCode()), "5678"));
+            EXPECT_EQ(keptAside(data.path()).size(), 1u);
+        }
+        fs::permissions(data.path(), fs::perms::owner_all);
+        std::error_code ignored;
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ignored);
+    }
+}
 
-        pins->storePinCode("5678");
-        const auto stored = pins->storedPinCode();
-        ASSERT_TRUE(stored);
-        EXPECT_TRUE(pinCodeMatches(*stored, "5678"));
-        const auto aside = keptAside(data.path());
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(fileBytes(bytes.empty() ? aside.front() / "inside" : aside.front()),
-                  bytes.empty() ? "kept" : bytes);
+// Five wrong PINs in a row are free; from the fifth on each begins a longer wait, kept in the
+// credential file, so a new storage over the folder (a restart) keeps it.
+TEST_F(PinCodeStorage, WrongPinsWaitLongerEachTimeAcrossRestartsAndTheRightOneForgetsThem) {
+    using Outcome = PinCheck::Outcome;
+    auto pins = storage();
+    ASSERT_TRUE(pins->storePinCode("1234"));
+    for (int wrong = 1; wrong < PinCodeStorageImplementation::kFreeAttempts; ++wrong) {
+        const auto check = pins->checkPinCode("0000");
+        EXPECT_EQ(check.outcome, Outcome::wrong);
+        EXPECT_EQ(check.reading.pin.failedAttempts, wrong);
+        EXPECT_EQ(check.reading.pin.waitSeconds, 0);
+    }
+    for (const double wait : {30.0, 60.0, 300.0, 900.0, 3600.0, 3600.0}) {
+        SCOPED_TRACE(wait);
+        const auto check = pins->checkPinCode("0000");
+        EXPECT_EQ(check.outcome, Outcome::wrong);
+        EXPECT_EQ(check.reading.pin.waitSeconds, wait);
+        // Not even the right PIN is checked during the wait.
+        EXPECT_EQ(pins->checkPinCode("1234").outcome, Outcome::waiting);
+        clock->advance(wait / 3);
+        pins = storage();
+        EXPECT_EQ(pinOf(pins->storedPinCode()).waitSeconds, wait - wait / 3) << "a restart keeps the wait";
+        EXPECT_EQ(pins->checkPinCode("1234").outcome, Outcome::waiting);
+        clock->advance(wait - wait / 3);
+    }
+    EXPECT_EQ(pinOf(pins->storedPinCode()).failedAttempts, 10);
+
+    // A clock set back a day: the wait lasts its length from then, not a day longer.
+    EXPECT_EQ(pins->checkPinCode("0000").outcome, Outcome::wrong);
+    clock->advance(-86400);
+    EXPECT_EQ(pinOf(pins->storedPinCode()).waitSeconds, 3600);
+    EXPECT_EQ(pins->checkPinCode("1234").outcome, Outcome::waiting);
+    clock->advance(3599);
+    EXPECT_EQ(pins->checkPinCode("1234").outcome, Outcome::waiting);
+    clock->advance(1);
+    EXPECT_EQ(pins->checkPinCode("1234").outcome, Outcome::matches);
+    const auto after = pinOf(pins->storedPinCode());
+    EXPECT_EQ(after.failedAttempts, 0);
+    EXPECT_EQ(after.waitLength, 0);
+    EXPECT_EQ(fileBytes(credentialFile()).find("wait"), std::string::npos);
+    EXPECT_EQ(pins->checkPinCode("0000").reading.pin.waitSeconds, 0) << "the count starts over";
+    // Digits of another length are no guess of the PIN.
+    EXPECT_EQ(pins->checkPinCode("00000").outcome, Outcome::wrong);
+    EXPECT_EQ(pinOf(pins->storedPinCode()).failedAttempts, 1);
+    // A new PIN starts with no count.
+    ASSERT_TRUE(pins->storePinCode("4321"));
+    EXPECT_EQ(pinOf(pins->storedPinCode()).failedAttempts, 0);
+}
+
+// A PIN that cannot be written is reported, and what was kept stays as it was.
+TEST(PinCodeStorageFile, APinThatCannotBeStoredOrRemovedSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> spoil;
+        bool needsPermissions;
+    };
+    const Case cases[] = {
+        {"the lock file is a folder",
+         [](const fs::path& folder) {
+             fs::remove(folder / CredentialFile::kLockFileName);
+             fs::create_directory(folder / CredentialFile::kLockFileName);
+         },
+         false},
+        {"a read-only folder",
+         [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            std::printf("skipped as the superuser: %s\n", c.what);
+            continue;
+        }
+        testing::TempFolder data;
+        const auto pins = makePinCodeStorage(data.path(), PinHashCost::cheapest());
+        ASSERT_TRUE(pins->storePinCode("1234"));
+        c.spoil(data.path());
+
+        const auto set = pins->storePinCode("5678");
+        ASSERT_FALSE(set);
+        EXPECT_FALSE(set.error().empty());
+        const auto removed = pins->storePinCode(std::nullopt);
+        ASSERT_FALSE(removed);
+        EXPECT_FALSE(removed.error().empty());
+        EXPECT_TRUE(pinCodeMatches(pinOf(pins->storedPinCode()), "1234"));
+        fs::permissions(data.path(), fs::perms::owner_all);
     }
 }
 
 TEST_F(PinCodeStorage, TwoInstancesOverOneFolderSeeEachOthersChanges) {
     const auto first = storage();
     const auto second = storage();
-    first->storePinCode("1234");
-    ASSERT_TRUE(second->storedPinCode());
-    EXPECT_TRUE(pinCodeMatches(*second->storedPinCode(), "1234"));
+    ASSERT_TRUE(first->storePinCode("1234"));
+    EXPECT_TRUE(pinCodeMatches(pinOf(second->storedPinCode()), "1234"));
 
-    second->storePinCode("98765");
-    ASSERT_TRUE(first->storedPinCode());
-    EXPECT_EQ(first->storedPinCode()->length, 5);
-    EXPECT_TRUE(pinCodeMatches(*first->storedPinCode(), "98765"));
+    ASSERT_TRUE(second->storePinCode("98765"));
+    EXPECT_EQ(pinOf(first->storedPinCode()).length, 5);
+    EXPECT_TRUE(pinCodeMatches(pinOf(first->storedPinCode()), "98765"));
 
-    first->storePinCode(std::nullopt);
-    EXPECT_EQ(second->storedPinCode(), std::nullopt);
+    ASSERT_TRUE(first->storePinCode(std::nullopt));
+    EXPECT_EQ(second->storedPinCode(), PinReading::none());
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ const std::vector<CatalogueTable>& catalogue() {
           "today", "yesterday"}},
         {"PinCode",
          {"attention", "backspace", "codeAndConfirmationDoNotMatch", "confirmTitle", "faceID", "fingerprint",
-          "invalidCode", "pleaseRememberThePassword", "setPinTitle", "touchID", "unlockTitle"}},
+          "invalidCode", "pleaseRememberThePassword", "setPinTitle", "touchID", "unlockTitle", "pinUnreadable",
+          "tryAgainIn", "pinNotSetTitle", "pinNotRemovedTitle", "pinChangeFailedMessage"}},
         {"Plurals", {"records", "subcategories"}},
         {"RecordFlow",
          {"category", "date", "newRecordTitle", "note", "save", "subcategory", "tapToEnterAmount"}},
@@ -169,6 +170,9 @@ TEST(TextTables, TextsWithValuesPlaceEveryValue) {
          {"5 May", "Pad", "3 xyz"}},
         {"Export", "saveFailedMessage", {std::string("/media/x.csv"), std::string("Disk full")},
          {"/media/x.csv", "Disk full"}},
+        {"PinCode", "pinUnreadable", {std::string("/d/credentials.json")}, {"/d/credentials.json"}},
+        {"PinCode", "tryAgainIn", {std::string("4:59")}, {"4:59"}},
+        {"PinCode", "pinChangeFailedMessage", {std::string("Disk full")}, {"Disk full"}},
     };
     for (const auto& language : kLanguages) {
         purso::setCurrentLanguage(language);

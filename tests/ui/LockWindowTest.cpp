@@ -1,7 +1,9 @@
 // The PIN lock in the window: the PIN typed on the keyboard or clicked unlocks; while locked, no
 // way into the journal's content works (tab shortcuts, Find, a dropped or named file, the
 // accessibility bus, keys); switching windows does not lock, minimising does. Screenshots of
-// setting a PIN, unlocking and a wrong PIN, light and dark.
+// setting a PIN, unlocking, a wrong PIN and the wait after wrong PINs, light and dark.
+#include <fmt/format.h>
+
 #include <QAccessible>
 
 #include "WindowFixture.h"
@@ -10,6 +12,8 @@
 #include "app/MainFlowCoordinator.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
+#include "platform/Clock.h"
+#include "platform/CredentialFile.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "ui/ScreenObject.h"
 
@@ -21,7 +25,7 @@ protected:
     LockWindowTest() { windowSize = QSize(960, 680); }
 
     void startLocked() {
-        prepare = [](AllDependencies& dependencies) { dependencies.pinCodeStorage().storePinCode("1234"); };
+        prepare = [](AllDependencies& dependencies) { ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode("1234")); };
         start(true, true);
         hideKeypadByKey();
     }
@@ -157,6 +161,40 @@ TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingOrTheSessionLockD
     EXPECT_EQ(tabs.selectedIndex(), 0);
 }
 
+TEST_F(LockWindowTest, TheWaitAfterWrongPinsCountsDownAndTheKeypadTakesNothing) {
+    // Five wrong PINs were typed before this start: the wait of 30 s runs.
+    prepare = [](AllDependencies& dependencies) {
+        ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode("1234"));
+        CredentialFile credentials(dependencies.dataFolder());
+        const auto kept = credentials.credential(PinCodeStorageImplementation::pinCodeKey);
+        ASSERT_EQ(kept.kind, CredentialReading::Kind::text);
+        ASSERT_TRUE(kept.text.ends_with("}"));
+        const std::string record = kept.text.substr(0, kept.text.size() - 1) +
+                                   fmt::format(R"(,"failedAttempts":5,"waitLength":30,"waitEnd":{}}})",
+                                               SystemClock().now() + 30);
+        ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey, record));
+    };
+    start(true, true);
+    hideKeypadByKey();
+    openLockedJournal();
+
+    const auto status = [&] {
+        const auto labels = shown(QStringLiteral("pinCodeStatus"));
+        return labels.empty() ? QString() : labels.front()->property("text").toString();
+    };
+    ASSERT_TRUE(eventually([&] { return status().startsWith(QStringLiteral("Try again in 0:")); })) << status().toStdString();
+    const QString first = status();
+    EXPECT_FALSE(shown(QStringLiteral("pinCodeDigit1")).at(0)->isEnabled()) << "the keys take nothing";
+    typeDigits("1234");
+    click(shown(QStringLiteral("pinCodeDigit5")).at(0));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(filledDots(), 0);
+    EXPECT_TRUE(locked());
+    shot(QStringLiteral("pin-wait"));
+    // It counts down.
+    ASSERT_TRUE(eventually([&] { return !status().isEmpty() && status() != first; })) << first.toStdString();
+}
+
 TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     start(true);
     hideKeypadByKey();
@@ -181,7 +219,7 @@ TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return !pinScreen(); }));
     EXPECT_TRUE(locked());
-    ASSERT_TRUE(dependencies.pinCodeStorage().storedPinCode());
+    ASSERT_EQ(dependencies.pinCodeStorage().storedPinCode().kind, PinReading::Kind::pin);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_P(SingleWindowTest, TheWindowOnTheFolderOffersTheFilesOfASecondPursoInOrder
 }
 
 TEST_P(SingleWindowTest, FilesHandedToALockedWindowWaitForThePin) {
-    prepare = [](AllDependencies& dependencies) { dependencies.pinCodeStorage().storePinCode("1234"); };
+    prepare = [](AllDependencies& dependencies) { ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode("1234")); };
     ASSERT_NO_FATAL_FAILURE(startServing());
     std::ofstream(folder / "May.csv") << "exchange file bytes\n";
 

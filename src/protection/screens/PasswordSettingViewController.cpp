@@ -29,7 +29,8 @@ void PasswordSettingViewController::viewWillAppear(bool /*animated*/) {
 }
 
 void PasswordSettingViewController::reloadData() {
-    const bool isPinSet = dataSource && dataSource->storedPinCode().has_value();
+    // A PIN that cannot be read may well be set: the row says so, and turning it off asks for it.
+    const bool isPinSet = dataSource && dataSource->storedPinCode().locks();
     tableDataSource_ = std::make_shared<PasswordSettingDataSource>(isPinSet);
     notify(ScreenChange::Kind::reloadData);
 }
@@ -39,7 +40,7 @@ void PasswordSettingViewController::didSelectRow(IndexPath indexPath) {
     notify(ScreenChange{ScreenChange::Kind::deselectRow, {indexPath}, {}, true});
     if (!dataSource || !actionDelegate) return;
     auto keepAlive = shared_from_this();
-    if (auto stored = dataSource->storedPinCode()) return askForStoredPin(*stored);
+    if (auto stored = dataSource->storedPinCode().toUnlock()) return askForStoredPin(*stored);
     auto alert = std::make_shared<AlertController>(localizedText("PinCode", "attention"),
                                                    localizedText("PinCode", "pleaseRememberThePassword"));
     alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel,
@@ -62,8 +63,9 @@ void PasswordSettingViewController::askForNewPin() {
 
 void PasswordSettingViewController::askForStoredPin(const StoredPinCode& pinCode) {
     auto* actions = actionDelegate;
-    auto verifier = [actions](const StoredPinCode& stored, std::string_view pin) {
-        return actions->pinCodeMatches(stored, pin);
+    auto verifier = [actions](const StoredPinCode& stored, std::string_view pin,
+                              PinCodeScreen::PinCheckCompletion answer) {
+        actions->pinCodeMatches(stored, pin, std::move(answer));
     };
     auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
         PinCodeScreen::UnlockConfiguration{pinCode, localizedText("PinCode", "unlockTitle"), true},
@@ -85,24 +87,41 @@ void PasswordSettingViewController::dismissPinCodeScreen() {
 
 void PasswordSettingViewController::pinCodeScreenDidSetPin(std::string_view pin) {
     auto keepAlive = shared_from_this();
+    std::optional<std::string> failure;
     if (actionDelegate) {
         std::optional<std::string> digits{std::in_place, pin};
-        actionDelegate->storePinCode(digits);
+        auto stored = actionDelegate->storePinCode(digits);
         for (auto& digit : *digits) *static_cast<volatile char*>(&digit) = 0;
-        actionDelegate->lock();
+        // Only a PIN that was kept locks the application: one that was not could never open it.
+        if (stored)
+            actionDelegate->lock();
+        else
+            failure = std::move(stored.error());
     }
     reloadData();
     dismissPinCodeScreen();
+    if (failure) showFailure("pinNotSetTitle", *failure);
 }
 
 void PasswordSettingViewController::pinCodeScreenDidUnlock(PinCodeViewController& /*screen*/) {
     auto keepAlive = shared_from_this();
+    std::optional<std::string> failure;
     if (actionDelegate) {
-        actionDelegate->storePinCode(std::nullopt);
-        actionDelegate->unlock();
+        if (auto removed = actionDelegate->storePinCode(std::nullopt))
+            actionDelegate->unlock();
+        else
+            failure = std::move(removed.error());
     }
     reloadData();
     dismissPinCodeScreen();
+    if (failure) showFailure("pinNotRemovedTitle", *failure);
+}
+
+void PasswordSettingViewController::showFailure(const char* titleKey, const std::string& reason) {
+    auto alert = std::make_shared<AlertController>(localizedText("PinCode", titleKey),
+                                                   localizedFormat("PinCode", "pinChangeFailedMessage", {reason}));
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, [] {}});
+    present(std::move(alert), true);
 }
 
 void PasswordSettingViewController::pinCodeScreenDidCancel(PinCodeViewController& /*screen*/) {

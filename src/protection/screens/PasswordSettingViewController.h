@@ -17,7 +17,8 @@ class PinCodeViewController;
 // the reminder to remember it, then the PIN screen for a new PIN over the whole window; the new
 // PIN is stored and the application locked. With a PIN a tap shows the cancelable unlock screen
 // (PIN or biometry); once unlocked the PIN is removed and the application unlocked. The row is
-// read again after every change.
+// read again after every change. A PIN that cannot be stored or removed changes nothing (the
+// application is not locked, or stays as it was) and an alert says why.
 class PasswordSettingViewController final : public TableViewController,
                                             private PinCodeScreen::SetPinDelegate,
                                             private PinCodeScreen::UnlockDelegate,
@@ -51,6 +52,7 @@ private:
     void askForStoredPin(const StoredPinCode& pinCode);
     void presentPinCodeScreen(std::shared_ptr<PinCodeViewController> screen);
     void dismissPinCodeScreen();
+    void showFailure(const char* titleKey, const std::string& reason);
 
     MainQueue& mainQueue_;
     std::shared_ptr<PasswordSettingDataSource> tableDataSource_;

@@ -45,9 +45,14 @@ struct Input {
     Purpose purpose;
 };
 
-// Whether typed digits are the PIN a kept verifier was made from. The application checks with
-// the protection core's pinCodeMatches; the screen never sees more than the verifier.
-using PinCodeVerifier = std::function<bool(const StoredPinCode& stored, std::string_view pin)>;
+// The answer to typed digits, given once on the main queue.
+using PinCheckCompletion = std::function<void(PinCheck)>;
+// Checks typed digits against what is kept of the PIN (`stored` is what the screen shows; the
+// check reads what is kept afresh) and answers on the main queue, later: the application checks
+// with the protection core away from the main thread; the screen never sees more than the
+// verifier. The digits are valid during the call only.
+using PinCodeVerifier =
+    std::function<void(const StoredPinCode& stored, std::string_view pin, PinCheckCompletion answer)>;
 
 class SetPinDelegate {
 public:

@@ -1,6 +1,7 @@
 #include "protection/screens/PinCodeViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/alerts/AlertController.h"
 #include "layout/PinCodeKeypadLayout.h"
@@ -30,13 +31,28 @@ std::string pinText(const std::vector<int>& digits) {
 // The share of a key's size left between keys.
 constexpr double kKeyGap = 0.25;
 
+// Whole seconds, rounded up, as "m:ss" (or "h:mm:ss" from an hour on).
+std::string countdownText(double seconds) {
+    const auto whole = static_cast<long long>(std::ceil(seconds));
+    const long long hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
+    const auto twoDigits = [](long long value) {
+        return std::string(value < 10 ? "0" : "") + std::to_string(value);
+    };
+    if (hours > 0) return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
+    return std::to_string(minutes) + ":" + twoDigits(rest);
+}
+
 }  // namespace
 
 PinCodeViewController::PinCodeViewController(PinCodeScreen::Input input,
                                              PinCodeScreen::PinCodeVerifier verifier, MainQueue& mainQueue)
     : input(std::move(input)), verifier_(std::move(verifier)), mainQueue_(mainQueue) {
     if (const auto* setPin = this->input.purpose.setPinConfiguration()) setTitle(setPin->title);
-    if (const auto* unlock = this->input.purpose.unlockConfiguration()) setTitle(unlock->title);
+    if (const auto* unlock = this->input.purpose.unlockConfiguration()) {
+        setTitle(unlock->title);
+        current_ = unlock->pinCode;
+        waitLeft_ = std::max(current_.waitSeconds, 0.0);
+    }
 }
 
 PinCodeViewController::~PinCodeViewController() {
@@ -46,8 +62,15 @@ PinCodeViewController::~PinCodeViewController() {
 
 int PinCodeViewController::dotCount() const {
     if (const auto* setPin = input.purpose.setPinConfiguration()) return std::max(setPin->lenght, 0);
-    if (const auto* unlock = input.purpose.unlockConfiguration()) return std::max(unlock->pinCode.length, 0);
+    if (input.purpose.unlockConfiguration()) return std::max(current_.length, 0);
     return 0;
+}
+
+std::string PinCodeViewController::statusText() const {
+    if (!input.purpose.unlockConfiguration()) return {};
+    if (current_.unreadable) return localizedFormat("PinCode", "pinUnreadable", {*current_.unreadable});
+    if (waitLeft_ > 0) return localizedFormat("PinCode", "tryAgainIn", {countdownText(waitLeft_)});
+    return {};
 }
 
 PinCodeKey PinCodeViewController::bottomLeftKey() const {
@@ -135,6 +158,8 @@ bool PinCodeViewController::pressKey(const KeyEvent& event) {
 }
 
 void PinCodeViewController::viewDidAppear(bool /*animated*/) {
+    // A wait the screen was made with counts down from its first appearance.
+    if (waitLeft_ > 0 && !ticking_) scheduleTick();
     if (unlockDelegate) unlockDelegate->pinCodeScreenDidAppear(*this);
 }
 
@@ -177,14 +202,78 @@ void PinCodeViewController::completeNewPin(const PinCodeScreen::SetPinConfigurat
     wipe(pin);
 }
 
-void PinCodeViewController::completeUnlock(const PinCodeScreen::UnlockConfiguration& configuration) {
+void PinCodeViewController::completeUnlock(const PinCodeScreen::UnlockConfiguration& /*configuration*/) {
+    if (!verifier_) {
+        return showAlert(localizedText("PinCode", "invalidCode"), [this] {
+            wipe(inputDigits_);
+            notify(ScreenChange::Kind::content);
+        });
+    }
     auto pin = pinText(inputDigits_);
-    const bool matches = verifier_ && verifier_(configuration.pinCode, pin);
+    checking_ = true;
+    notify(ScreenChange::Kind::content);
+    verifier_(current_, pin, [weak = std::weak_ptr(shared_from_this())](PinCheck check) {
+        auto self = std::static_pointer_cast<PinCodeViewController>(weak.lock());
+        if (!self || !self->checking_) return;
+        self->checking_ = false;
+        // A screen taken away while the PIN was checked reports nothing from it.
+        if (!self->isVisible() || self->finished_) {
+            self->startOver();
+            self->notify(ScreenChange::Kind::content);
+            return;
+        }
+        self->answered(std::move(check));
+    });
     wipe(pin);
-    if (matches) return reportUnlock();
-    showAlert(localizedText("PinCode", "invalidCode"), [this] {
-        wipe(inputDigits_);
-        notify(ScreenChange::Kind::content);
+}
+
+void PinCodeViewController::answered(PinCheck check) {
+    using Outcome = PinCheck::Outcome;
+    if (auto kept = check.reading.toUnlock()) current_ = std::move(*kept);
+    switch (check.outcome) {
+        case Outcome::matches:
+        // Nothing is kept of a PIN any more: there is nothing left to guard.
+        case Outcome::noPin: return reportUnlock();
+        case Outcome::wrong:
+            startWait(current_.waitSeconds);
+            return showAlert(localizedText("PinCode", "invalidCode"), [this] {
+                wipe(inputDigits_);
+                notify(ScreenChange::Kind::content);
+            });
+        case Outcome::waiting:
+            wipe(inputDigits_);
+            return startWait(current_.waitSeconds);
+        case Outcome::unreadable:
+            wipe(inputDigits_);
+            ++rejectedEntryCount_;
+            notify(ScreenChange::Kind::content);
+            return;
+    }
+}
+
+void PinCodeViewController::startWait(double seconds) {
+    ++waitGeneration_;
+    ticking_ = false;
+    waitLeft_ = std::max(seconds, 0.0);
+    notify(ScreenChange::Kind::content);
+    if (waitLeft_ > 0) scheduleTick();
+}
+
+void PinCodeViewController::scheduleTick() {
+    ticking_ = true;
+    // To the next whole second left, so the countdown shows whole seconds.
+    double step = waitLeft_ - (std::ceil(waitLeft_) - 1);
+    if (step < 0.001 || step > 1) step = 1;
+    step = std::min(step, waitLeft_);
+    mainQueue_.asyncAfter(step, [weak = std::weak_ptr(shared_from_this()), generation = waitGeneration_, step] {
+        auto self = std::static_pointer_cast<PinCodeViewController>(weak.lock());
+        if (!self || self->waitGeneration_ != generation) return;
+        self->waitLeft_ = std::max(std::round((self->waitLeft_ - step) * 1000) / 1000, 0.0);
+        self->notify(ScreenChange::Kind::content);
+        if (self->waitLeft_ > 0)
+            self->scheduleTick();
+        else
+            self->ticking_ = false;
     });
 }
 

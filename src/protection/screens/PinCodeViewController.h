@@ -39,6 +39,13 @@ struct PinCodeKey {
 // is completed after a pause of 0.3 s on the main queue, during which the keypad takes nothing;
 // a mismatch or a wrong PIN shows an alert whose "OK" starts the entry over. Typed digits are
 // wiped as soon as they are no longer needed.
+//
+// The verifier answers later (the check runs away from the main thread); the keypad takes
+// nothing until it has, and a screen that is no longer shown by then drops the answer. Each
+// answer brings what is kept of the PIN now: while the wait after wrong PINs runs, the keypad
+// takes nothing and the status line counts down ("Try again in 4:59", on the main queue's
+// delayed tasks); while the PIN cannot be read, the status line says why, and each entry tries
+// again.
 class PinCodeViewController : public ViewController, public CanHandleKeyPresses {
 public:
     static constexpr double kCompletionPause = 0.3;  // seconds
@@ -56,8 +63,16 @@ public:
     // What the front end shows (the title is the screen's title).
     int dotCount() const;
     int filledDotCount() const { return static_cast<int>(inputDigits_.size()); }
-    // False during the pause after a full entry and once the screen's work is done.
-    bool isKeypadEnabled() const { return !pausing_ && !finished_; }
+    // False during the pause after a full entry, while the typed PIN is checked, while the wait
+    // after wrong PINs runs and once the screen's work is done.
+    bool isKeypadEnabled() const { return !pausing_ && !finished_ && !checking_ && waitLeft_ <= 0; }
+    // The typed PIN was handed to the verifier, which has not answered yet.
+    bool isChecking() const { return checking_; }
+    // How much of the wait after wrong PINs is left (seconds; 0 when the keypad may take a PIN).
+    double waitSecondsLeft() const { return waitLeft_; }
+    // A line under the dots: why the PIN cannot be read, or how long until the next PIN is taken;
+    // empty otherwise.
+    std::string statusText() const;
     PinCodeKey bottomLeftKey() const;
     virtual PinCodeKey bottomRightKey() const;
     // The second entry of a new PIN is being typed.
@@ -93,15 +108,25 @@ private:
     void completeEntry();
     void completeNewPin(const PinCodeScreen::SetPinConfiguration& configuration);
     void completeUnlock(const PinCodeScreen::UnlockConfiguration& configuration);
+    void answered(PinCheck check);
     void showAlert(const std::string& message, std::function<void()> then);
     void startOver();
+    // Waits that long before the keypad takes a PIN again, counting down each second.
+    void startWait(double seconds);
+    void scheduleTick();
 
     PinCodeScreen::PinCodeVerifier verifier_;
     MainQueue& mainQueue_;
+    // What is kept of the PIN, as the last answer of the verifier had it (unlock purpose).
+    StoredPinCode current_;
     std::vector<int> inputDigits_;
     std::optional<std::vector<int>> inputToConfirm_;
     bool pausing_ = false;
     bool finished_ = false;
+    bool checking_ = false;
+    double waitLeft_ = 0;
+    bool ticking_ = false;
+    unsigned waitGeneration_ = 0;
     int rejectedEntryCount_ = 0;
 };
 

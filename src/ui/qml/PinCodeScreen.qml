@@ -103,6 +103,21 @@ Rectangle {
             Component.onCompleted: shownRejections = page.screen?.rejectedEntryCount ?? 0
         }
 
+        // Why the PIN cannot be read, or how long until the next PIN is taken.
+        Label {
+            objectName: "pinCodeStatus"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(page.width - 32, 420)
+            visible: text !== ""
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: page.screen?.statusText ?? ""
+            font.pixelSize: 15
+            color: appearance.accent
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         Item {
             id: keypad
             objectName: "pinCodeKeypad"

@@ -73,12 +73,14 @@ struct FakeOthersOwner final : OthersFlow::DataSource, OthersFlow::ActionDelegat
     StorageDone renameSubcategory(const Identifier<Subcategory>&, std::string_view) override { return {}; }
     StorageDone deleteSubcategory(const Identifier<Subcategory>&) override { return {}; }
 
-    std::optional<StoredPinCode> storedPinCode() override { return std::nullopt; }
+    PinReading storedPinCode() override { return PinReading::none(); }
     BiometryType availableBiometryType() override { return BiometryType::none; }
-    void storePinCode(const std::optional<std::string>&) override {}
+    std::expected<void, std::string> storePinCode(const std::optional<std::string>&) override { return {}; }
     void lock() override {}
     void unlock() override {}
-    bool pinCodeMatches(const StoredPinCode&, std::string_view) override { return false; }
+    void pinCodeMatches(const StoredPinCode&, std::string_view, PinCheckCompletion completion) override {
+        completion({PinCheck::Outcome::wrong, {}});
+    }
     BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
         completion(std::unexpected("none"));
         return {};

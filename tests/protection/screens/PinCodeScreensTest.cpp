@@ -31,6 +31,32 @@ StoredPinCode kept(const std::string& pin) {
 bool fakeMatches(const StoredPinCode& stored, std::string_view pin) {
     return stored.verifier == "verifier of " + std::string(pin);
 }
+// The fake check, answering later on the main queue as the application's does.
+PinCodeScreen::PinCodeVerifier fakeVerifier(MainQueue& queue) {
+    return [&queue](const StoredPinCode& stored, std::string_view pin, PinCodeScreen::PinCheckCompletion answer) {
+        PinCheck check{fakeMatches(stored, pin) ? PinCheck::Outcome::matches : PinCheck::Outcome::wrong,
+                       PinReading::of(stored)};
+        queue.async([check, answer] { answer(check); });
+    };
+}
+
+// A check that waits for the test to answer it.
+struct HeldCheck {
+    PinCodeScreen::PinCodeVerifier verifier() {
+        return [this](const StoredPinCode&, std::string_view pin, PinCodeScreen::PinCheckCompletion answer) {
+            pins.emplace_back(pin);
+            held.push_back(std::move(answer));
+        };
+    }
+    void answer(PinCheck::Outcome outcome, PinReading reading) {
+        if (held.empty()) return ADD_FAILURE() << "no check was asked for";
+        auto completion = std::move(held.front());
+        held.erase(held.begin());
+        completion({outcome, std::move(reading)});
+    }
+    std::vector<std::string> pins;
+    std::vector<PinCodeScreen::PinCheckCompletion> held;
+};
 
 struct SetPinLog final : PinCodeScreen::SetPinDelegate {
     void pinCodeScreenDidSetPin(std::string_view pin) override { pins.emplace_back(pin); }
@@ -83,8 +109,13 @@ protected:
     }
     std::shared_ptr<BiometryUnlockPinCodeViewController> unlockScreen(
         const std::string& pin, BiometryType biometry = BiometryType::none, bool cancelable = false) {
+        return unlockScreenFor(kept(pin), fakeVerifier(queue), biometry, cancelable);
+    }
+    std::shared_ptr<BiometryUnlockPinCodeViewController> unlockScreenFor(
+        const StoredPinCode& pinCode, PinCodeScreen::PinCodeVerifier verifier,
+        BiometryType biometry = BiometryType::none, bool cancelable = false) {
         auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
-            PinCodeScreen::UnlockConfiguration{kept(pin), "unlock", cancelable}, biometry, fakeMatches,
+            PinCodeScreen::UnlockConfiguration{pinCode, "unlock", cancelable}, biometry, std::move(verifier),
             queue);
         screen->unlockDelegate = &unlockLog;
         screen->delegate = &biometry_;
@@ -239,6 +270,100 @@ TEST_F(PinCodeScreenTest, AFailedBiometricCheckStaysAndOneThatPassesUnlocks) {
     EXPECT_THAT(unlockLog.events, ElementsAre("appear", "rightKey", "unlock"));
 }
 
+TEST_F(PinCodeScreenTest, TheKeypadWaitsForTheCheckAndAScreenThatWentAwayIgnoresItsAnswer) {
+    HeldCheck check;
+    auto screen = unlockScreenFor(kept("1234"), check.verifier());
+    type(*screen, "1234");
+    EXPECT_THAT(check.pins, ElementsAre("1234"));
+    EXPECT_TRUE(screen->isChecking());
+    EXPECT_FALSE(screen->isKeypadEnabled()) << "no digits while the PIN is checked";
+    screen->tapDigit(5);
+    screen->tapBackspace();
+    EXPECT_EQ(screen->filledDotCount(), 4);
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear"));
+    check.answer(PinCheck::Outcome::matches, PinReading::of(kept("1234")));
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear", "unlock"));
+
+    // The screen is taken away (another screen in its place) before the answer comes.
+    unlockLog.events.clear();
+    auto second = unlockScreenFor(kept("1234"), check.verifier());
+    type(*second, "1234");
+    show(std::make_shared<TableViewController>());
+    check.answer(PinCheck::Outcome::matches, PinReading::of(kept("1234")));
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear")) << "nothing is reported from a screen that went away";
+    EXPECT_EQ(second->filledDotCount(), 0);
+    EXPECT_FALSE(second->isChecking());
+}
+
+TEST_F(PinCodeScreenTest, TheWaitAfterWrongPinsCountsDownAndTakesNoDigitsMeanwhile) {
+    HeldCheck check;
+    auto screen = unlockScreenFor(kept("1234"), check.verifier());
+    EXPECT_EQ(screen->statusText(), "");
+    type(*screen, "0000");
+    auto waiting = kept("1234");
+    waiting.failedAttempts = 5;
+    waiting.waitSeconds = waiting.waitLength = 300;
+    check.answer(PinCheck::Outcome::wrong, PinReading::of(waiting));
+    ASSERT_NE(alertOver(*screen), nullptr);
+    EXPECT_EQ(alertOver(*screen)->message(), localizedText("PinCode", "invalidCode"));
+    alertOver(*screen)->tapAction(0);
+    EXPECT_EQ(screen->statusText(), localizedFormat("PinCode", "tryAgainIn", {std::string("5:00")}));
+    EXPECT_EQ(screen->statusText(), "Try again in 5:00");
+    EXPECT_FALSE(screen->isKeypadEnabled());
+    screen->tapDigit(1);
+    EXPECT_EQ(screen->filledDotCount(), 0) << "no digits during the wait";
+    queue.advance(1);
+    EXPECT_EQ(screen->statusText(), "Try again in 4:59");
+    queue.advance(298.5);
+    EXPECT_EQ(screen->statusText(), "Try again in 0:01");
+    queue.advance(0.5);
+    EXPECT_EQ(screen->statusText(), "");
+    EXPECT_TRUE(screen->isKeypadEnabled());
+
+    // The check may still find the wait running (the clock): the screen waits what it says.
+    type(*screen, "1234");
+    waiting.waitSeconds = 3600;
+    check.answer(PinCheck::Outcome::waiting, PinReading::of(waiting));
+    EXPECT_EQ(alertOver(*screen), nullptr);
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    EXPECT_EQ(screen->statusText(), "Try again in 1:00:00");
+
+    // A screen made while a wait runs counts it down from its appearance.
+    waiting.waitSeconds = 29.5;
+    auto later = unlockScreenFor(waiting, check.verifier());
+    EXPECT_EQ(later->statusText(), "Try again in 0:30");
+    EXPECT_FALSE(later->isKeypadEnabled());
+    queue.advance(0.5);
+    EXPECT_EQ(later->statusText(), "Try again in 0:29");
+    queue.advance(29);
+    EXPECT_TRUE(later->isKeypadEnabled());
+}
+
+TEST_F(PinCodeScreenTest, APinThatCannotBeReadSaysWhyAndEachEntryTriesAgain) {
+    HeldCheck check;
+    auto screen = unlockScreenFor(*PinReading::unreadable("no permission").toUnlock(), check.verifier());
+    EXPECT_EQ(screen->statusText(), localizedFormat("PinCode", "pinUnreadable", {std::string("no permission")}));
+    EXPECT_THAT(screen->statusText(), ::testing::HasSubstr("stays locked"));
+    EXPECT_EQ(screen->dotCount(), PinReading::kUnreadableLength);
+    EXPECT_TRUE(screen->isKeypadEnabled()) << "each entry reads again";
+
+    type(*screen, "1234");
+    check.answer(PinCheck::Outcome::unreadable, PinReading::unreadable("an input/output error"));
+    EXPECT_THAT(screen->statusText(), ::testing::HasSubstr("an input/output error"));
+    EXPECT_EQ(screen->filledDotCount(), 0);
+    EXPECT_EQ(screen->rejectedEntryCount(), 1);
+
+    // Readable again: a PIN of six digits, and the next entry is checked as usual.
+    type(*screen, "1234");
+    check.answer(PinCheck::Outcome::wrong, PinReading::of(kept("123456")));
+    EXPECT_EQ(screen->statusText(), "");
+    EXPECT_EQ(screen->dotCount(), 6);
+    alertOver(*screen)->tapAction(0);
+    type(*screen, "123456");
+    check.answer(PinCheck::Outcome::matches, PinReading::of(kept("123456")));
+    EXPECT_THAT(unlockLog.events, ElementsAre("appear", "unlock"));
+}
+
 // The owner of the lockable stacks: the application's lock over a kept PIN.
 struct FakeLockOwner final : LockableFlow::DataSource, LockableFlow::ActionDelegate {
     std::optional<StoredPinCode> pinCodeToUnlock() override { return locked ? pin : std::nullopt; }
@@ -263,7 +388,7 @@ TEST_F(PinCodeScreenTest, ALockedStackShowsTheUnlockScreenUntilUnlockedOrThePinI
     auto stack = std::make_shared<LockableNavigationController>(std::make_shared<TableViewController>());
     stack->lockDataSource = &owner;
     stack->lockActionDelegate = &owner;
-    stack->unlockScreenFactory = lockScreenFactory(fakeMatches, queue);
+    stack->unlockScreenFactory = lockScreenFactory(fakeVerifier(queue), queue);
     tabs->setViewControllers({std::make_shared<TableViewController>(), stack});
     show(tabs);
     const auto reselect = [&] {
@@ -310,7 +435,7 @@ TEST_F(PinCodeScreenTest, OnlyTheUnlockScreenOnScreenHoldsABiometricCheck) {
         auto stack = std::make_shared<LockableNavigationController>(std::make_shared<TableViewController>());
         stack->lockDataSource = &owner;
         stack->lockActionDelegate = &owner;
-        stack->unlockScreenFactory = lockScreenFactory(fakeMatches, queue);
+        stack->unlockScreenFactory = lockScreenFactory(fakeVerifier(queue), queue);
         stacks.push_back(stack);
     }
     tabs->setViewControllers({std::make_shared<TableViewController>(), stacks[0], stacks[1]});
@@ -342,7 +467,7 @@ TEST_F(PinCodeScreenTest, AnUnlockScreenThatLeavesOrGoesEndsItsCheck) {
     const auto fingerprintScreen = [&](bool cancelable) {
         auto screen = std::make_shared<BiometryUnlockPinCodeViewController>(
             PinCodeScreen::UnlockConfiguration{kept("1234"), "unlock", cancelable}, BiometryType::fingerprint,
-            fakeMatches, queue);
+            fakeVerifier(queue), queue);
         screen->delegate = &biometry_;
         return screen;
     };
@@ -367,20 +492,27 @@ TEST_F(PinCodeScreenTest, AnUnlockScreenThatLeavesOrGoesEndsItsCheck) {
 
 // The password setting's owner: the kept PIN and what was asked of the core.
 struct FakePasswordOwner final : PasswordSettingScreen::DataSource, PasswordSettingScreen::ActionDelegate {
-    std::optional<StoredPinCode> storedPinCode() override { return stored; }
+    explicit FakePasswordOwner(MainQueue& queue) : verifier(fakeVerifier(queue)) {}
+    PinReading storedPinCode() override { return stored ? PinReading::of(*stored) : PinReading::none(); }
     BiometryType availableBiometryType() override { return BiometryType::none; }
-    void storePinCode(const std::optional<std::string>& pin) override {
-        stored = pin ? std::optional(kept(*pin)) : std::nullopt;
+    std::expected<void, std::string> storePinCode(const std::optional<std::string>& pin) override {
         actions.push_back(pin ? "store " + *pin : "remove");
+        if (failure) return std::unexpected(*failure);
+        stored = pin ? std::optional(kept(*pin)) : std::nullopt;
+        return {};
     }
     void lock() override { actions.push_back("lock"); }
     void unlock() override { actions.push_back("unlock"); }
-    bool pinCodeMatches(const StoredPinCode& s, std::string_view pin) override { return fakeMatches(s, pin); }
+    void pinCodeMatches(const StoredPinCode& s, std::string_view pin, PinCheckCompletion completion) override {
+        verifier(s, pin, std::move(completion));
+    }
     BiometryCheck authenticateWithBiometry(BiometryCompletion completion) override {
         completion(std::unexpected("none"));
         return {};
     }
+    PinCodeScreen::PinCodeVerifier verifier;
     std::optional<StoredPinCode> stored;
+    std::optional<std::string> failure;  // why every change fails
     std::vector<std::string> actions;
 };
 
@@ -393,7 +525,7 @@ protected:
     }
     std::string rowValue() const { return screen->tableDataSource()->cell({0, 0}).valueText.value_or(""); }
 
-    FakePasswordOwner owner;
+    FakePasswordOwner owner{queue};
     std::shared_ptr<PasswordSettingViewController> screen =
         std::make_shared<PasswordSettingViewController>(queue);
 };
@@ -436,6 +568,35 @@ TEST_F(PasswordSettingTest, TurningThePinOffAsksForItAndCanBeCancelled) {
     EXPECT_THAT(owner.actions, ElementsAre("remove", "unlock"));
     EXPECT_EQ(screen->pinCodeScreen(), nullptr);
     EXPECT_EQ(rowValue(), localizedText("Settings", "off"));
+}
+
+TEST_F(PasswordSettingTest, APinThatCannotBeStoredOrRemovedSaysWhyAndChangesNothing) {
+    owner.failure = "the disk is full";
+    screen->didSelectRow({0, 0});
+    alertOver(*screen)->tapAction(0);
+    type(*screen->pinCodeScreen(), "1234");
+    type(*screen->pinCodeScreen(), "1234");
+    EXPECT_THAT(owner.actions, ElementsAre("store 1234")) << "a PIN that was not kept does not lock";
+    EXPECT_EQ(screen->pinCodeScreen(), nullptr);
+    auto* alert = alertOver(*screen);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), localizedText("PinCode", "pinNotSetTitle"));
+    EXPECT_THAT(alert->message(), ::testing::HasSubstr("the disk is full"));
+    EXPECT_EQ(rowValue(), localizedText("Settings", "off"));
+    alert->tapAction(0);
+    EXPECT_EQ(alertOver(*screen), nullptr);
+
+    owner.stored = kept("1234");
+    owner.actions.clear();
+    screen->reloadData();
+    screen->didSelectRow({0, 0});
+    type(*screen->pinCodeScreen(), "1234");
+    EXPECT_THAT(owner.actions, ElementsAre("remove"));
+    alert = alertOver(*screen);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), localizedText("PinCode", "pinNotRemovedTitle"));
+    EXPECT_THAT(alert->message(), ::testing::HasSubstr("the disk is full"));
+    EXPECT_EQ(rowValue(), localizedText("Settings", "on"));
 }
 
 }  // namespace
