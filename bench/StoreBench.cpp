@@ -139,14 +139,14 @@ int batch(const std::string& file) {
         return 1;
     }
     const auto& into = byName.at(largest[0].second);
-    const auto merged = store.batchRecords({byName.at(largest[1].second).id, std::nullopt, std::nullopt, std::nullopt});
+    const auto merged = store.batchRecords({byName.at(largest[1].second).id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
     if (!merged || store.applyBatchChange(into.id, std::nullopt, *merged) != std::optional(StorageDone())) {
         std::cerr << "the merge failed\n";
         return 1;
     }
     const auto& target = byName.at(largest[2].second);
     std::vector<Record> records;
-    const double count = timed([&] { records = store.batchRecords({into.id, std::nullopt, std::nullopt, std::nullopt}).value(); });
+    const double count = timed([&] { records = store.batchRecords({into.id, SubcategoryChoice::any(), std::nullopt, std::nullopt}).value(); });
     report("batchRecords (the count)", count, records.size());
     bool saved = false;
     const double apply =

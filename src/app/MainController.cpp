@@ -202,7 +202,9 @@ RecordFetchPredicate MainController::predicate(const PeriodType& periodType,
     kept.totalCount = static_cast<int>(categories->size());
     for (const auto& category : *categories)
         if (std::find(names->begin(), names->end(), category.data.name) != names->end()) kept.ids.push_back(category.id);
-    if (kept.ids.size() != categories->size()) predicate.categoryPredicate = std::move(kept);
+    // Names of which none is a category any more keep a filter of no category, which matches
+    // nothing: dropping it would widen the filter to every entry.
+    if (kept.ids.empty() || kept.ids.size() != categories->size()) predicate.categoryPredicate = std::move(kept);
     return predicate;
 }
 

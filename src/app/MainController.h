@@ -108,7 +108,8 @@ public:
     // The entries of the saved report period and category filter, newest first, with the
     // predicate that selected them. The filter is by name: saved names are matched exactly
     // against today's categories; matching all of them, or a failed category read, means no
-    // category filter.
+    // category filter; matching none of them (all renamed or deleted), a filter of no category,
+    // which takes no entry.
     void fetchReportRecords(RecordsCompletion completion) override;
     // Stores the report's (or the export's) category filter; nothing removes it.
     void saveCategoryNames(const std::optional<std::vector<std::string>>& names,

@@ -1,6 +1,6 @@
 // batch: many entries moved to another category (and subcategory) at once, as the batch changes
-// screen moves them: the entries of one category, narrowed by a subcategory, a note text and a
-// period, and the change applied to exactly those in one store transaction.
+// screen moves them: the entries of one category, narrowed by a subcategory (or to those without
+// one), a note text and a period, and the change applied to exactly those in one store transaction.
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -97,8 +97,9 @@ int batchCommand(Session& session, const BatchArguments& arguments) {
         to = found.names;
     }
 
-    BatchFetchPredicate predicate{from.names->category.id, std::nullopt, std::nullopt, arguments.note};
-    if (from.names->subcategory) predicate.subcategoryId = from.names->subcategory->id;
+    BatchFetchPredicate predicate{from.names->category.id, SubcategoryChoice::any(), std::nullopt, arguments.note};
+    if (from.names->subcategory) predicate.subcategory = SubcategoryChoice::one(from.names->subcategory->id);
+    else if (arguments.withoutSubcategory) predicate.subcategory = SubcategoryChoice::none();
     // A named period is resolved now, as the screen resolves it at every reload; no period takes
     // entries of every date.
     if (*period) predicate.interval = context.controller().predicate(**period, std::nullopt).interval;

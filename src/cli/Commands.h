@@ -58,13 +58,14 @@ struct ReportChoiceArguments {
 };
 int reportChooseCommand(Session& session, const ReportChoiceArguments& arguments);
 
-// The batch change: the entries of a category (exact name), narrowed by a subcategory of it, a
-// note text (ignoring case and diacritics; white space alone narrows nothing) and a period, moved
+// The batch change: the entries of a category (exact name), narrowed by a subcategory of it (or
+// to those without one: `withoutSubcategory`), a note text (ignoring case and diacritics; white space alone narrows nothing) and a period, moved
 // to another category and, when given, one of its subcategories (else they lose theirs), all in
 // one store transaction. `dryRun` only counts them. A name the journal does not hold is an error.
 struct BatchArguments {
     std::string category;
     std::optional<std::string> subcategory;
+    bool withoutSubcategory = false;
     std::optional<std::string> note;
     SelectionArguments period;  // its period options only; no period: entries of every date
     std::optional<std::string> toCategory;

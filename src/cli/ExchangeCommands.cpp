@@ -128,9 +128,12 @@ std::string openFailureMessage(const RegularFileError& failure, const std::strin
     return fmt::format("cannot read '{}': {}", file, std::generic_category().message(failure.systemError));
 }
 
-std::string_view cloudError(ICloudServiceError error) {
+std::string cloudError(CliContext& context, ICloudServiceError error) {
     switch (error) {
-        case ICloudServiceError::noDocumentsURL: return "the cloud folder has no usable Documents folder";
+        case ICloudServiceError::noDocumentsURL:
+            if (const auto problem = context.iCloudService().documentsFolderProblem())
+                return "the cloud folder has no usable Documents folder: " + *problem;
+            return "the cloud folder has no usable Documents folder";
         case ICloudServiceError::noEnumerator: return "the cloud folder cannot be listed";
         case ICloudServiceError::documentOpenFailed: return "the backup could not be read";
         case ICloudServiceError::iCloudUnavailable: return "the cloud folder is missing or not writable";
@@ -226,7 +229,8 @@ int exportCommand(Session& session, const SelectionArguments& arguments, const s
     if (!period) return fail(kUsageError, period.error());
     const auto selection = resolveSelection(session, *period, arguments.categories, Purpose::export_);
     if (!selection) return fail(kFailure, selection.error());
-    auto exported = runExport(session, selection->predicate, "no entries to export");
+    auto exported = runExport(session, selection->predicate,
+                              "no entries match the period and categories chosen; nothing was exported");
     if (!exported) return exported.error();
     if (!output) {
         if (!writeStandardOutput(exported->data))
@@ -275,7 +279,7 @@ static ICloudService::Result<std::vector<std::string>> listBackupFolder(CliConte
 int backupListCommand(Session& session) {
     auto& context = session.context();
     const std::optional listing = listBackupFolder(context);
-    if (!*listing) return fail(kFailure, cloudError(listing->error()));
+    if (!*listing) return fail(kFailure, cloudError(context, listing->error()));
     std::vector<ICloudBackup> backups;
     for (const auto& name : **listing)
         if (auto metadata = context.backupFilenames().parseBackupFilename(name))
@@ -308,7 +312,7 @@ int backupNowCommand(Session& session) {
     std::optional<ICloudService::Result<void>> saved;
     context.iCloudService().saveBackupFile(std::move(exported->data), name, [&](auto result) { saved = result; });
     context.queue().runUntil([&] { return saved.has_value(); });
-    if (!*saved) return fail(kFailure, cloudError(saved->error()));
+    if (!*saved) return fail(kFailure, cloudError(context, saved->error()));
     if (session.json)
         printJson({{"name", name}, {"recordCount", count}});
     else
@@ -326,7 +330,7 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
     context.queue().runUntil([&] { return located.has_value(); });
     if (!*located) {
         if (located->error() == ICloudServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
-        return fail(kFailure, fmt::format("{}: {}", name, cloudError(located->error())));
+        return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, located->error())));
     }
     auto opened = openRegularFile(**located);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), name));
@@ -375,7 +379,7 @@ int backupAutoCommand(Session& session) {
                 case Step::export_: why = "a stored name or note is not valid text"; break;
                 case Step::save: why = "the backup could not be written"; break;
             }
-            if (outcome->cloudError) why += fmt::format(" ({})", cloudError(*outcome->cloudError));
+            if (outcome->cloudError) why += fmt::format(" ({})", cloudError(context, *outcome->cloudError));
             if (!pruneFailure.empty()) why += "; " + pruneFailure;
             return fail(kFailure, "the automatic backup failed: " + why);
         }
@@ -408,14 +412,14 @@ int backupDeleteCommand(Session& session, const std::string& name) {
                     fmt::format("'{}' is no backup's name: give the name exactly as 'backup list' shows it", name));
     auto& context = session.context();
     const std::optional listing = listBackupFolder(context);
-    if (!*listing) return fail(kFailure, cloudError(listing->error()));
+    if (!*listing) return fail(kFailure, cloudError(context, listing->error()));
     const bool listed = std::find((*listing)->begin(), (*listing)->end(), name) != (*listing)->end() &&
                         context.backupFilenames().parseBackupFilename(name).has_value();
     if (!listed) return fail(kFailure, fmt::format("unknown backup '{}' (see 'backup list'); nothing was deleted", name));
     std::optional<ICloudService::Result<void>> deleted;
     context.iCloudService().deleteBackupFile(name, [&](auto result) { deleted = result; });
     context.queue().runUntil([&] { return deleted.has_value(); });
-    if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, cloudError(deleted->error())));
+    if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, deleted->error())));
     if (session.json)
         printJson({{"deleted", name}});
     else

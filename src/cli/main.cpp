@@ -144,7 +144,10 @@ int main(int argc, char** argv) {
     auto* batchCmd = app.add_subcommand(
         "batch", "move the entries of a category (narrowed by subcategory, note and period) to another one");
     batchCmd->add_option("--category", batch.category, "the entries of this category (exact name)")->required();
-    batchCmd->add_option("--subcategory", batch.subcategory, "only those of this subcategory of it");
+    auto* batchSubcategory =
+        batchCmd->add_option("--subcategory", batch.subcategory, "only those of this subcategory of it");
+    batchCmd->add_flag("--without-subcategory", batch.withoutSubcategory, "only those without a subcategory")
+        ->excludes(batchSubcategory);
     batchCmd->add_option("--note", batch.note, "only those whose note holds this text (any case and accents)");
     addPeriodOptions(*batchCmd, batch.period);
     batchCmd->add_option("--to-category", batch.toCategory, "the category they move to (exact name)");

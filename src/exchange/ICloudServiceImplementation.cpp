@@ -1,6 +1,12 @@
 #include "exchange/ICloudServiceImplementation.h"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "exchange/ICloudDocument.h"
 #include "platform/BackgroundQueue.h"
@@ -33,6 +39,25 @@ bool isPlainRelativeName(std::string_view name) {
     }
 }
 
+// Backups are restored from the Documents folder, so it is its owner's alone: one made here is
+// 0700 whatever the umask, one of ours that others may write to is made 0700, and one that others
+// may write to but that is not ours is refused (another user could remove a backup there or plant
+// one that lists as the newest). A folder only its owner may write to keeps its mode.
+std::expected<void, std::string> ensurePrivateDocuments(const fs::path& folder) {
+    if (auto made = ensurePrivateFolder(folder); !made) return std::unexpected(made.error().message);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::unexpected(fmt::format("cannot look at {}: {}", folder.string(), std::strerror(errno)));
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0) return {};
+    if (status.st_uid != ::geteuid())
+        return std::unexpected(fmt::format("{} may be written to by other users and belongs to another user; "
+                                           "backups are neither read from it nor written to it",
+                                           folder.string()));
+    if (::chmod(folder.c_str(), 0700) != 0)
+        return std::unexpected(fmt::format("cannot make {} private: {}", folder.string(), std::strerror(errno)));
+    return {};
+}
+
 // Whether `candidate` (canonical) is `folder` (canonical) or below it.
 bool isWithin(const fs::path& folder, const fs::path& candidate) {
     const auto relative = candidate.lexically_relative(folder);
@@ -58,9 +83,11 @@ std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
     const auto container = container_->containerFolder();
     if (!container) return std::nullopt;
     const fs::path folder = *container / "Documents";
+    if (auto made = ensurePrivateDocuments(folder); !made) {
+        documentsFolderProblem_ = made.error();
+        return std::nullopt;
+    }
     std::error_code error;
-    fs::create_directory(folder, error);
-    if (!fs::is_directory(folder, error)) return std::nullopt;
     // Canonical, so that names can be checked against it after their links are followed.
     auto canonical = fs::canonical(folder, error);
     if (error) return std::nullopt;
@@ -68,6 +95,11 @@ std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
     // What a save killed before its rename left behind would otherwise stay in the synced folder.
     removeStaleTemporaries(*documentsFolder_, ICloudDocument::kTemporaryPrefix);
     return documentsFolder_;
+}
+
+std::optional<std::string> ICloudServiceImplementation::documentsFolderProblem() {
+    std::lock_guard lock(folderMutex_);
+    return documentsFolderProblem_;
 }
 
 ICloudService::Result<fs::path> ICloudServiceImplementation::resolve(std::string_view filename,

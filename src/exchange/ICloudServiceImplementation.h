@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "exchange/ICloudService.h"
 
@@ -43,6 +44,10 @@ public:
     // from outside is; on the caller's thread, without the queues.
     Result<std::filesystem::path> localBackupFile(std::string_view filename);
 
+    // Why the Documents folder cannot be used, once it was looked for (nothing when it can, or when
+    // the container itself is missing): say, another user's folder that others may write to.
+    std::optional<std::string> documentsFolderProblem();
+
     // The name of the file a placeholder stands for: in its last part, ".icloud" and the full
     // stops at either end go (".a.csv.icloud" -> "a.csv", "sub/.a.csv.icloud" -> "sub/a.csv").
     static std::string placeholderTarget(std::string_view placeholder);
@@ -71,6 +76,7 @@ private:
     std::mutex folderMutex_;
     bool folderResolved_ = false;
     std::optional<std::filesystem::path> documentsFolder_;
+    std::optional<std::string> documentsFolderProblem_;
 };
 
 }  // namespace purso

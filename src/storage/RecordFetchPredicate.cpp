@@ -21,6 +21,8 @@ std::string cacheKey(const RecordFetchPredicate& predicate) {
     std::string key;
     if (predicate.categoryPredicate) {
         const auto& ids = predicate.categoryPredicate->ids;
+        // No category at all is a question of its own: it must not share the unfiltered answer.
+        if (ids.empty()) key += "(none)";
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (i) key += "##";
             key += ids[i].rawValue();

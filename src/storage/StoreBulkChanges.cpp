@@ -305,8 +305,11 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
     const auto category = resolve(predicate.categoryId);
     if (!category) return std::vector<Record>{};
     // Likewise a subcategory that is gone takes nothing, rather than the whole of its category.
-    const auto subcategory = predicate.subcategoryId ? resolve(*predicate.subcategoryId) : std::nullopt;
-    if (predicate.subcategoryId && !subcategory) return std::vector<Record>{};
+    using Choice = SubcategoryChoice::Kind;
+    const bool oneSubcategory = predicate.subcategory.kind == Choice::one;
+    const auto subcategory =
+        oneSubcategory && predicate.subcategory.id ? resolve(*predicate.subcategory.id) : std::nullopt;
+    if (oneSubcategory && !subcategory) return std::vector<Record>{};
     std::optional<std::string> needle;
     if (predicate.noteContains && !trimmed(*predicate.noteContains).empty())
         needle = foldedForSearch(*predicate.noteContains);
@@ -315,6 +318,7 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
     if (predicate.interval) parts.push_back("date >= ? AND date <= ?");
     parts.push_back("toCategory = ?");
     if (subcategory) parts.push_back("toSubcategory = ?");
+    if (predicate.subcategory.kind == Choice::none) parts.push_back("toSubcategory IS NULL");
     if (needle) parts.push_back("instr(noteFolded, ?) > 0");
     std::string sql = kRecordQuery;
     for (std::size_t i = 0; i < parts.size(); ++i) sql += (i ? " AND " : " WHERE ") + parts[i];

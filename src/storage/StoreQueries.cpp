@@ -232,6 +232,12 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
     if (predicate.categoryPredicate)
         for (const auto& id : predicate.categoryPredicate->ids)
             if (auto row = resolve(id)) categoryRows.push_back(*row);
+    // A category filter none of whose categories is in the journal (any more) takes no entry:
+    // answered without asking SQLite, and never as the unfiltered question.
+    if (predicate.categoryPredicate && categoryRows.empty()) {
+        completion(RecordArray(std::make_shared<const std::vector<Record>>()));
+        return;
+    }
 
     // The same filter twice: as written, for SQLite to answer through the indexes, and with
     // the indexes turned off ("+column") for a plain pass over the table.
@@ -239,7 +245,6 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
     std::string scanWhere;
     std::vector<std::pair<std::string, std::string>> parts;
     if (predicate.interval) parts.push_back({"date >= ? AND date <= ?", "+date >= ? AND +date <= ?"});
-    // Categories that all vanished leave no condition: every entry is taken.
     if (!categoryRows.empty()) {
         const std::string list = "(" + placeholders(categoryRows.size()) + ")";
         parts.push_back({"toCategory IN " + list, "+toCategory IN " + list});

@@ -199,6 +199,53 @@ TEST_F(FilterScreensTest, CategoryFilterTapsChangeTheStoredNamesAtOnce) {
     }
 }
 
+// Stored names of categories renamed or deleted since: the screen names them below the list, and
+// a choice made on it replaces every stored name with what it shows checked.
+TEST_F(FilterScreensTest, StoredNamesThatAreGoneAreNamedAndAChoiceReplacesThem) {
+    const auto gone = [&](const std::string& names) { return localizedFormat("ReportFlow", "missingCategories", {names}); };
+    const struct Case {
+        const char* what;
+        Names stored;
+        std::optional<std::string> tapped;
+        std::vector<std::string> checkedBefore;
+        std::optional<std::string> goneLine;
+        Names storedAfter;
+    } cases[] = {
+        {"all gone: nothing is checked, and a tap starts a new filter",
+         std::vector<std::string>{"Taxi", "Rent", "Taxi"}, "Café", {}, gone("Taxi, Rent"),
+         std::vector<std::string>{"Café"}},
+        {"some gone: the others stay checked, and a tap lets the gone ones go", std::vector<std::string>{"Rent", "Transport", "Food"}, "Café",
+         {"Food", "Transport"}, gone("Rent"), std::vector<std::string>{"Food", "Transport", "Café"}},
+        {"some gone, one left unchecked: the tap is refused and nothing changes",
+         std::vector<std::string>{"Rent", "Food"}, "Food", {"Food"}, gone("Rent"), std::vector<std::string>{"Rent", "Food"}},
+        {"none gone", std::vector<std::string>{"Food"}, std::nullopt, {"Food"}, std::nullopt, std::vector<std::string>{"Food"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.storeCategoryNames(c.stored, Purpose::report);
+        openFilter(CategoryPredicateScreen::Purpose::report);
+        EXPECT_EQ(checked(), c.checkedBefore);
+        const auto* source = table().tableDataSource();
+        if (c.goneLine) {
+            ASSERT_EQ(source->numberOfSections(), 2);
+            ASSERT_EQ(source->numberOfRows(1), 1);
+            const auto line = source->cell({1, 0});
+            EXPECT_EQ(line.title, *c.goneLine);
+            EXPECT_FALSE(line.selectable);
+            table().didSelectRow({1, 0});
+            EXPECT_EQ(settings.storedCategoryNames(Purpose::report), c.stored) << "the line chooses nothing";
+        } else {
+            EXPECT_EQ(source->numberOfSections(), 1);
+        }
+        if (c.tapped) tap(*c.tapped);
+        if (c.storedAfter != c.stored) {
+            EXPECT_EQ(settings.storedCategoryNames(Purpose::report), c.storedAfter);
+            EXPECT_EQ(table().tableDataSource()->numberOfSections(), 1) << "no gone names are left";
+        }
+        stack->popToRootViewController(false);
+    }
+}
+
 TEST_F(FilterScreensTest, AfterUncheckAllTheFilterReopensWithEveryCategoryChecked) {
     settings.storeCategoryNames(std::vector<std::string>{"Food"}, Purpose::report);
     auto screen = openFilter(CategoryPredicateScreen::Purpose::report);

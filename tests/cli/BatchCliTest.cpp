@@ -67,6 +67,10 @@ TEST(BatchCli, TheDryRunCountsAndListsTheEntriesThatApplyingThenMoves) {
          nullptr},
         {{"--category", "Food", "--subcategory", "Lunch", "--from", "2024-03-01", "--to", "2024-03-31"}, {},
          {"--to-category", "Transport"}, nullptr},
+        // Only the entries without a subcategory.
+        {{"--category", "Food", "--without-subcategory"}, {"Dinner with ANNA"},
+         {"--to-category", "Transport", "--to-subcategory", "Bus"}, "Bus"},
+        {{"--category", "Transport", "--without-subcategory"}, {}, {"--to-category", "Food"}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.filter));
@@ -117,6 +121,7 @@ TEST_F(BatchCliTest, AnUnknownNameOrAMissingChangeIsRefusedAndMovesNothing) {
         {"--category", "Food"},
         {"--category", "Food", "--period", "someday", "--to-category", "Transport"},
         {"--category", "Nothing", "--dry-run"},
+        {"--category", "Food", "--subcategory", "Bakery", "--without-subcategory", "--dry-run"},
     };
     for (auto arguments : refused) {
         SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -254,6 +254,46 @@ TEST_F(CliTest, ReportChoicesStoredFromTheCommandLineAreTheOnesReportsUse) {
     EXPECT_EQ(cli.ok({"--json", "report", "summary"}).json()["income"], money(200000));
 }
 
+// Stored filters whose names are no category any more (renamed or deleted in the window since it
+// stored them) cover no entry: every report sums nothing and the export is refused. A filter with
+// one of its names left covers that category.
+TEST_F(CliTest, StoredFiltersWhoseCategoriesAreAllGoneCoverNoEntry) {
+    addFixture();
+    const auto settingsFile = cli.root() / "data" / "settings.json";
+    const auto storeFilters = [&](const json& names) {
+        json settings = json::object();
+        if (std::ifstream in(settingsFile); in) settings = json::parse(in);
+        settings["kKeyFilteredCategoriesNames"] = names;
+        settings["kKeyExportCategoriesNames"] = names;
+        std::ofstream(settingsFile) << settings.dump();
+    };
+    storeFilters(json::parse(R"(["Groceries","Taxi"])"));
+
+    const json summary = cli.ok({"--json", "report", "summary", "--period", "all"}).json();
+    EXPECT_EQ(summary["recordCount"], 0);
+    EXPECT_EQ(summary["income"], 0.0);
+    EXPECT_EQ(summary["expenses"], 0.0);
+    EXPECT_EQ(summary["total"], 0.0);
+    EXPECT_EQ(summary["categories"], json::parse(R"(["Groceries","Taxi"])"));
+    EXPECT_EQ(cli.ok({"--json", "report", "categories", "--period", "all"}).json()["expenses"], json::array());
+    EXPECT_EQ(cli.ok({"--json", "report", "months", "--period", "all"}).json()["periods"], json::array());
+
+    const auto file = cli.root() / "export.csv";
+    for (const auto& args : {std::vector<std::string>{"export"}, std::vector<std::string>{"export", "-o", file.string()}}) {
+        const auto refused = cli.run(args);
+        EXPECT_EQ(refused.exitCode, 1) << refused.err;
+        EXPECT_NE(refused.err.find("no entries match the period and categories chosen"), std::string::npos)
+            << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // One stored name left is the filter.
+    storeFilters(json::parse(R"(["Groceries","Gifts"])"));
+    EXPECT_EQ(cli.ok({"--json", "report", "summary", "--period", "all"}).json()["income"], money(5000));
+    EXPECT_EQ(cli.ok({"--json", "export", "-o", file.string()}).json()["recordCount"], 1);
+}
+
 TEST_F(CliTest, ARefusedReportChoiceStoresNothing) {
     addFixture();
     cli.ok({"report", "choose", "--period", "thisYear", "--category", "Food"});

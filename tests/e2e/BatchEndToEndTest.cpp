@@ -183,6 +183,13 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     // Food's coffee goes to Transport and loses its subcategory.
     choose("category", "Food");
     EXPECT_EQ(matched(), entries(2) + " | ");
+    // The filter's subcategory: only the entries without one, then any again.
+    choose("subcategory", batchText("withoutSubcategory"));
+    EXPECT_EQ(rows().at(0).at(1), "Subcategory | " + batchText("withoutSubcategory"));
+    EXPECT_EQ(matched(), entries(1) + " | ");
+    choose("subcategory", batchText("anySubcategory"));
+    EXPECT_EQ(rows().at(0).at(1), "Subcategory | ");
+    EXPECT_EQ(matched(), entries(2) + " | ");
     choose("subcategory", "Coffee");
     EXPECT_EQ(matched(), entries(1) + " | ");
     EXPECT_EQ(rows().size(), 3u) << "no apply row before a new category";
@@ -202,7 +209,7 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     choose("subcategory", "Coffee");
     EXPECT_THAT(rows(), ElementsAre(ElementsAre("Category | Food", "Subcategory | Coffee", "Note contains | ",
                                                 "Period | ")));
-    choose("subcategory", localizedText("Common", "noneSubcategory"));
+    choose("subcategory", batchText("anySubcategory"));
     EXPECT_EQ(matched(), entries(1) + " | ");
 
     // Transport's two go to Food's Coffee.
@@ -296,7 +303,7 @@ TEST_F(BatchEndToEnd, WhatTheCategoryEditingDeletesMeanwhileTakesAndMovesNothing
     auto unchanged = journal();
     EXPECT_EQ(unchanged.size(), 4u) << "the coffee went with its subcategory";
 
-    choose("subcategory", localizedText("Common", "noneSubcategory"));
+    choose("subcategory", batchText("anySubcategory"));
     EXPECT_EQ(matched(), entries(1) + " | ");
     deleteInCategoryEditing("Transport", std::nullopt);
     unchanged = journal();

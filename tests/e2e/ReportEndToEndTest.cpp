@@ -173,6 +173,54 @@ TEST_F(ReportEndToEnd, PeriodAndCategoryChoicesAreStoredForTheReportAloneAndShow
     EXPECT_NE(cellTitled(text("categories")).valueText, text("allCategories"));
 }
 
+// A filter whose categories were all renamed since covers no entry (rather than every entry), the
+// filter screen names what is gone, and a new choice mends it.
+TEST_F(ReportEndToEnd, AFilterWhoseCategoriesAreAllGoneCoversNothingUntilChosenAgain) {
+    auto& settings = app->allDependencies().settingsStorage();
+    auto& storage = app->allDependencies().storage();
+    tap(text("categories"));
+    tap("Transport");
+    top()->tapRightBarButton();
+    fakes.settle();
+    ASSERT_TRUE(storage.renameCategory(categoryNamed(storage, "Food").id, "Meals"));
+    ASSERT_TRUE(storage.renameCategory(categoryNamed(storage, "Salary").id, "Pay"));
+    tabs().setSelectedIndex(0);
+    tabs().setSelectedIndex(2);
+    fakes.settle();
+
+    EXPECT_THAT(rows(), ElementsAre(ElementsAre(text("period") + " | " + periodName(PeriodType::allRecords())),
+                                    ElementsAre(text("categories") + " | " + "0 of 3"),
+                                    ElementsAre(text("income") + " | " + amount(0),
+                                                text("expenses") + " | " + amount(0),
+                                                text("total") + " | " + amount(0)),
+                                    ElementsAre(text("byCategories") + " | ", text("pieChart") + " | ",
+                                                text("byPeriods") + " | ", text("averages") + " | ")));
+    for (const char* figure : {"income", "expenses"}) {
+        SCOPED_TRACE(figure);
+        tap(text(figure));
+        const auto* list = table().tableDataSource();
+        int entries = 0;
+        for (int s = 0; s < list->numberOfSections(); ++s) entries += list->numberOfRows(s);
+        EXPECT_EQ(entries, 0) << "the entries behind the figure";
+        back();
+    }
+    tap(text("byCategories"));
+    for (const auto& section : rows())
+        for (const auto& row : section) EXPECT_THAT(row, ::testing::Not(::testing::HasSubstr("%"))) << "no category share";
+    back();
+
+    tap(text("categories"));
+    EXPECT_THAT(rows(), ElementsAre(ElementsAre("Meals | ", "Pay | ", "Transport | "),
+                                    ElementsAre(localizedFormat("ReportFlow", "missingCategories", {"Food, Salary"}) + " | ")));
+    tap("Meals");
+    EXPECT_EQ(settings.storedCategoryNames(Purpose::report), std::vector<std::string>{"Meals"});
+    EXPECT_EQ(table().tableDataSource()->numberOfSections(), 1) << "the gone names were replaced";
+    top()->tapRightBarButton();
+    fakes.settle();
+    EXPECT_EQ(cellTitled(text("expenses")).valueText, amount(-16.7));
+    EXPECT_EQ(cellTitled(text("income")).valueText, amount(0));
+}
+
 TEST_F(ReportEndToEnd, SlicesOpenTheSubcategoryChartAndItsEntriesAndTheIncomeRowListsOnlyIncome) {
     tap(text("pieChart"));
     auto& pies = dynamic_cast<CategoriesPieChartViewController&>(*top());

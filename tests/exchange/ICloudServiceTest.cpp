@@ -165,6 +165,59 @@ TEST_F(CloudFolder, WithoutAUsableContainerEveryOperationFails) {
     EXPECT_EQ(save("x", "a.csv"), std::unexpected(Error::noDocumentsURL));
 }
 
+// Backups are restored from Documents, so whatever the umask it is its owner's alone: made 0700,
+// made 0700 when it is ours and others may write to it, and refused when it belongs to another user
+// and others may write to it (anyone could remove a backup or plant the newest). A folder that
+// only its owner may write to keeps its mode.
+TEST_F(CloudFolder, TheDocumentsFolderIsItsOwnersAloneWhateverTheUmask) {
+    struct UmaskZero {
+        mode_t before = ::umask(0);
+        ~UmaskZero() { ::umask(before); }
+    } umaskZero;
+    const struct Case {
+        const char* what;
+        std::optional<mode_t> existing;  // nothing: no folder yet
+        bool anotherOwner;
+        bool usable;
+        mode_t modeAfter;
+    } cases[] = {
+        {"made here", std::nullopt, false, true, 0700},
+        {"ours, open to everyone", 0777, false, true, 0700},
+        {"ours, open to the group", 0770, false, true, 0700},
+        {"ours, readable by others", 0755, false, true, 0755},
+        {"another user's, open to everyone", 0777, true, false, 0777},
+        {"another user's, open to the group", 0770, true, false, 0770},
+        {"another user's, written by them alone", 0755, true, true, 0755},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only the superuser can give a folder to another user.
+        if (c.anotherOwner && ::geteuid() != 0) continue;
+        fs::remove_all(documents);
+        if (c.existing) {
+            fs::create_directory(documents);
+            ASSERT_EQ(::chmod(documents.c_str(), *c.existing), 0);
+            if (c.anotherOwner) ASSERT_EQ(::chown(documents.c_str(), 65534, 65534), 0);
+        }
+        service = std::make_unique<ICloudServiceImplementation>(port, background, main);
+        const auto listed = list();
+        EXPECT_EQ(listed.has_value(), c.usable);
+        if (c.usable) {
+            EXPECT_EQ(service->documentsFolderProblem(), std::nullopt);
+        } else {
+            EXPECT_EQ(listed, std::unexpected(Error::noDocumentsURL));
+            EXPECT_EQ(save("x", "planted.csv"), std::unexpected(Error::noDocumentsURL));
+            EXPECT_FALSE(fs::exists(documents / "planted.csv"));
+            ASSERT_TRUE(service->documentsFolderProblem());
+            EXPECT_NE(service->documentsFolderProblem()->find("another user"), std::string::npos)
+                << *service->documentsFolderProblem();
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(documents.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.modeAfter);
+    }
+}
+
 TEST_F(CloudFolder, APlainFolderHasAnIdentityWhenItExistsAndIsWritable) {
     EXPECT_TRUE(FolderCloudDocumentContainer(container).hasIdentity());
     EXPECT_FALSE(FolderCloudDocumentContainer(root / "missing").hasIdentity());

@@ -17,7 +17,8 @@ TEST(CacheKey, IsBuiltFromCategoriesAndInterval) {
     EXPECT_EQ(cacheKey({Interval{-3, 1e20}, std::nullopt}), "###-3.0#1e+20");
     const Identifier<Category> a(std::string("A")), b(std::string("B"));
     EXPECT_EQ(cacheKey({std::nullopt, RecordFetchPredicate::CategoryPredicate{{a, b}, 5}}), "A##B###");
-    EXPECT_EQ(cacheKey({std::nullopt, RecordFetchPredicate::CategoryPredicate{{}, 5}}), "###");
+    EXPECT_EQ(cacheKey({std::nullopt, RecordFetchPredicate::CategoryPredicate{{}, 5}}), "(none)###")
+        << "a filter of no category is not the unfiltered question";
 }
 
 class FetchTest : public StoreTest {
@@ -98,13 +99,25 @@ TEST_F(FetchTest, AnAnswerStartedBeforeASaveIsNotCached) {
     EXPECT_EQ(all().size(), 2u);
 }
 
-TEST_F(FetchTest, VanishedCategoriesRestrictNothingAndAGoneStoreDeliversNothing) {
+TEST_F(FetchTest, AFilterOfNoCategoryTakesNothingAndAGoneStoreDeliversNothing) {
     const Category food = category("Food");
     add(-1, food, at(2024, 1, 1));
     add(-2, category("Rent"), at(2024, 1, 1));
-    fetch({std::nullopt, RecordFetchPredicate::CategoryPredicate{{Identifier<Category>(std::string("gone"))}, 2}});
+    // Categories that have all gone (or none at all) take no entry, answered at once without a
+    // query; a filter with one category left takes that one's.
+    const auto gone = Identifier<Category>(std::string("gone"));
+    for (const auto& ids : {std::vector<Identifier<Category>>{gone}, std::vector<Identifier<Category>>{}}) {
+        const auto answer = fetch({std::nullopt, RecordFetchPredicate::CategoryPredicate{ids, 2}});
+        ASSERT_TRUE(answer && *answer) << "answered before the call returned";
+        EXPECT_TRUE((*answer)->get()->empty());
+        EXPECT_EQ(queue.drain(), 0) << "no background query";
+    }
+    fetch({std::nullopt, RecordFetchPredicate::CategoryPredicate{{gone, food.id}, 2}});
     queue.drain();
-    EXPECT_EQ(store->cachedQueryCount(), 1u);
+    const auto kept = fetch({std::nullopt, RecordFetchPredicate::CategoryPredicate{{gone, food.id}, 2}});
+    ASSERT_TRUE(kept && *kept);
+    ASSERT_EQ((*kept)->get()->size(), 1u);
+    EXPECT_EQ((*kept)->get()->front().data.amount, -1);
 
     std::optional<StorageResult<RecordArray>> late;
     store->fetchRecords({Interval{0, 1}, std::nullopt}, [&](StorageResult<RecordArray> r) { late = std::move(r); });

@@ -117,7 +117,7 @@ protected:
 TEST_F(StoreKill, BatchChangeIsWholeOrAbsent) {
     expectAllOrNothing([](CoreDataStorageImplementation& store) {
         const Category food = named(store, "Food"), travel = named(store, "Travel");
-        const auto records = store.batchRecords({food.id, std::nullopt, std::nullopt, std::nullopt});
+        const auto records = store.batchRecords({food.id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
         if (!records || records->empty()) return false;
         const auto changed = store.applyBatchChange(travel.id, std::nullopt, *records);
         return changed && *changed;

@@ -217,43 +217,61 @@ TEST_F(RecordStoreTest, BatchChangesMoveExactlyTheMatchedEntries) {
     add(-4, transport, at(2024, 1, 1));
 
     auto count = [&](BatchFetchPredicate p) { return store->batchRecords(p).value().size(); };
-    EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, std::nullopt}), 3u);
-    EXPECT_EQ(count({food.id, lunch.id, std::nullopt, std::nullopt}), 2u);
-    EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, "ANNA"}), 2u);
-    EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, "  "}), 3u);
-    EXPECT_EQ(count({food.id, std::nullopt, Interval{at(2024, 1, 1, 0), at(2024, 1, 31, 23, 59, 59)}, std::nullopt}), 2u);
-    // A category that is no longer in the journal takes no entry, with or without other filters,
-    // so a change built on it moves nothing.
+    const auto any = SubcategoryChoice::any();
+    const auto none = SubcategoryChoice::none();
+    const auto ofLunch = SubcategoryChoice::one(lunch.id);
     const Identifier<Category> gone(std::string("gone"));
-    EXPECT_EQ(count({gone, std::nullopt, std::nullopt, std::nullopt}), 0u);
-    EXPECT_EQ(count({gone, lunch.id, std::nullopt, "anna"}), 0u);
-    // So does a subcategory that is gone: it does not widen to its whole category.
-    EXPECT_EQ(count({food.id, Identifier<Subcategory>(std::string("gone")), std::nullopt, std::nullopt}), 0u);
-    ASSERT_EQ(store->applyBatchChange(transport.id, std::nullopt, store->batchRecords({gone, std::nullopt, std::nullopt, std::nullopt}).value()),
+    const struct Case {
+        const char* what;
+        BatchFetchPredicate predicate;
+        std::size_t count;
+    } cases[] = {
+        {"the whole category", {food.id, any, std::nullopt, std::nullopt}, 3},
+        {"one subcategory", {food.id, ofLunch, std::nullopt, std::nullopt}, 2},
+        {"only those without a subcategory", {food.id, none, std::nullopt, std::nullopt}, 1},
+        {"without a subcategory, with a note", {food.id, none, std::nullopt, "ANNA"}, 1},
+        {"without a subcategory, in January", {food.id, none, Interval{at(2024, 1, 1, 0), at(2024, 1, 31, 23, 59, 59)}, std::nullopt}, 0},
+        {"without a subcategory in another category", {transport.id, none, std::nullopt, std::nullopt}, 1},
+        {"a note, any case", {food.id, any, std::nullopt, "ANNA"}, 2},
+        {"a note of spaces narrows nothing", {food.id, any, std::nullopt, "  "}, 3},
+        {"a period", {food.id, any, Interval{at(2024, 1, 1, 0), at(2024, 1, 31, 23, 59, 59)}, std::nullopt}, 2},
+        // A category that is no longer in the journal takes no entry, with or without other
+        // filters, so a change built on it moves nothing.
+        {"a category that is gone", {gone, any, std::nullopt, std::nullopt}, 0},
+        {"a category that is gone, without a subcategory", {gone, none, std::nullopt, std::nullopt}, 0},
+        {"a category that is gone, with a subcategory", {gone, ofLunch, std::nullopt, "anna"}, 0},
+        // So does a subcategory that is gone: it does not widen to its whole category.
+        {"a subcategory that is gone",
+         {food.id, SubcategoryChoice::one(Identifier<Subcategory>(std::string("gone"))), std::nullopt, std::nullopt}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(count(c.predicate), c.count) << c.what;
+    ASSERT_EQ(store->applyBatchChange(transport.id, std::nullopt, store->batchRecords({gone, any, std::nullopt, std::nullopt}).value()),
               std::optional(StorageDone()));
-    EXPECT_EQ(count({food.id, std::nullopt, std::nullopt, std::nullopt}), 3u);
-    EXPECT_EQ(count({transport.id, std::nullopt, std::nullopt, std::nullopt}), 1u);
+    EXPECT_EQ(count({food.id, any, std::nullopt, std::nullopt}), 3u);
+    EXPECT_EQ(count({transport.id, any, std::nullopt, std::nullopt}), 1u);
 
-    const auto lunches = store->batchRecords({food.id, lunch.id, std::nullopt, std::nullopt}).value();
+    const auto lunches = store->batchRecords({food.id, ofLunch, std::nullopt, std::nullopt}).value();
     EXPECT_EQ(store->applyBatchChange(Identifier<Category>(std::string("gone")), std::nullopt, lunches), std::nullopt);
     EXPECT_EQ(store->applyBatchChange(transport.id, Identifier<Subcategory>(std::string("gone")), lunches), std::nullopt);
     auto withMissing = lunches;
     withMissing.push_back(withMissing.front());
     withMissing.back().id = Identifier<Record>(std::string("gone"));
     EXPECT_EQ(store->applyBatchChange(transport.id, taxi.id, withMissing), std::nullopt);
-    EXPECT_EQ(count({transport.id, std::nullopt, std::nullopt, std::nullopt}), 1u);
+    EXPECT_EQ(count({transport.id, any, std::nullopt, std::nullopt}), 1u);
 
     ASSERT_EQ(store->applyBatchChange(transport.id, taxi.id, lunches), std::optional(StorageDone()));
-    EXPECT_EQ(count({transport.id, taxi.id, std::nullopt, std::nullopt}), 2u);
+    EXPECT_EQ(count({transport.id, SubcategoryChoice::one(taxi.id), std::nullopt, std::nullopt}), 2u);
+    EXPECT_EQ(count({transport.id, none, std::nullopt, std::nullopt}), 1u) << "the moved entries have a subcategory";
     // Without a new subcategory the old one is cleared.
     ASSERT_EQ(store->applyBatchChange(food.id, std::nullopt, lunches), std::optional(StorageDone()));
-    for (const auto& r : ok(store->batchRecords({food.id, std::nullopt, std::nullopt, std::nullopt})))
+    for (const auto& r : ok(store->batchRecords({food.id, any, std::nullopt, std::nullopt})))
         EXPECT_EQ(r.data.subcategory, std::nullopt);
+    EXPECT_EQ(count({food.id, none, std::nullopt, std::nullopt}), 3u) << "and they are taken as without one";
 
     // An entry deleted since it was listed stops the whole change, wherever it is in the list.
     ASSERT_TRUE(store->deleteRecord(lunches.front().id));
     EXPECT_EQ(store->applyBatchChange(transport.id, std::nullopt, lunches), std::nullopt);
-    EXPECT_EQ(count({transport.id, std::nullopt, std::nullopt, std::nullopt}), 1u);
+    EXPECT_EQ(count({transport.id, any, std::nullopt, std::nullopt}), 1u);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
 
     std::size_t entriesOf(const std::string& name) {
         const auto records =
-            app->mainController()->batchRecords({category(name).id, std::nullopt, std::nullopt, std::nullopt});
+            app->mainController()->batchRecords({category(name).id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
         return records ? records->size() : 0;
     }
 };

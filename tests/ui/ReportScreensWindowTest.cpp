@@ -124,5 +124,26 @@ TEST_F(ReportScreensWindowTest, ThePeriodListAndTheCategoryFilterComeOnScreen) {
     shot("categories");
 }
 
+// A filter stored by names of which some are no category any more (renamed or deleted since): the
+// filter screen names them below the list, and the category left stays checked.
+TEST_F(ReportScreensWindowTest, TheCategoryFilterNamesTheStoredCategoriesThatAreGone) {
+    const auto fill = prepare;
+    prepare = [fill](AllDependencies& all) {
+        fill(all);
+        all.settingsStorage().storeCategoryNames(std::vector<std::string>{"Parking", "Rent", "Taxi"}, Purpose::report);
+    };
+    openReports();
+    auto* categories = row(reportText("categories"));
+    ASSERT_NE(categories, nullptr);
+    EXPECT_TRUE(categories->property("valueText").toString().startsWith(QStringLiteral("1 of ")))
+        << categories->property("valueText").toString().toStdString();
+    click(categories);
+    const std::string goneLine = localizedFormat("ReportFlow", "missingCategories", {std::string("Parking, Taxi")});
+    ASSERT_TRUE(eventually([&] { return row(goneLine) && row("Rent") && stacksIdle(); })) << "on " << barTitle();
+    EXPECT_EQ(row("Rent")->property("accessory").toString(), QStringLiteral("checkmark"));
+    EXPECT_NE(row("Bonus")->property("accessory").toString(), QStringLiteral("checkmark"));
+    shot("categories-gone");
+}
+
 }  // namespace
 }  // namespace purso::testing

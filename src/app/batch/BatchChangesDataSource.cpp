@@ -52,7 +52,8 @@ Cell BatchChangesDataSource::makeCell(const BatchChangesItem& item) const {
             break;
         case Kind::subcategory:
             cell.title = localizedText("BatchChanges", "subcategory");
-            cell.valueText = name(predicate_.subcategory);
+            cell.valueText = predicate_.withoutSubcategory ? localizedText("BatchChanges", "withoutSubcategory")
+                                                           : name(predicate_.subcategory);
             break;
         case Kind::noteContains:
             cell.title = localizedText("BatchChanges", "noteContains");

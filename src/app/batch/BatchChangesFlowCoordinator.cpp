@@ -73,8 +73,13 @@ void BatchChangesFlowCoordinator::chooseCategory(const std::optional<Category>& 
 
 void BatchChangesFlowCoordinator::chooseSubcategory(const Category& category, const std::optional<Subcategory>& current,
                                                     bool forChange) {
+    // The filter's list checks the choice as it stands: one subcategory, any or none.
+    auto selected = current;
+    if (!forChange && !selected)
+        selected = screen_ && screen_->state().predicate.withoutSubcategory ? withoutSubcategoryChoice(category)
+                                                                            : anySubcategoryChoice(category);
     auto flow = std::make_shared<SubcategoryPickingFlowCoordinator>(
-        navigationController_, SubcategoryPickingFlow::Input{pickingPurpose(forChange), category, current},
+        navigationController_, SubcategoryPickingFlow::Input{pickingPurpose(forChange), category, selected},
         dataSource_, actionDelegate_, *this, services_.mainQueue);
     addChild(flow);
     flow->start();
@@ -115,6 +120,14 @@ void BatchChangesFlowCoordinator::didPickSubcategory(const std::optional<Subcate
                                                      CategoryPickingFlow::Purpose purpose, Coordinator& flow) {
     auto keepAlive = shared_from_this();
     if (screen_) screen_->setSubcategory(subcategory, forChange(purpose));
+    backTo(screen_);
+    removeChild(flow);
+}
+
+void BatchChangesFlowCoordinator::didPickWithoutSubcategory(CategoryPickingFlow::Purpose /*purpose*/,
+                                                            Coordinator& flow) {
+    auto keepAlive = shared_from_this();
+    if (screen_) screen_->setWithoutSubcategory();
     backTo(screen_);
     removeChild(flow);
 }

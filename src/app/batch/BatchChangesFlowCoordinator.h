@@ -55,6 +55,7 @@ public:
     void categoryPickingFinished(Coordinator& flow) override;
     void didPickSubcategory(const std::optional<Subcategory>& subcategory, CategoryPickingFlow::Purpose purpose,
                             Coordinator& flow) override;
+    void didPickWithoutSubcategory(CategoryPickingFlow::Purpose purpose, Coordinator& flow) override;
     void subcategoryPickingFinished(Coordinator& flow) override;
     void noteEntered(const std::optional<std::string>& note) override;
     void didChoosePeriodType(const PeriodType& value, Purpose purpose, Coordinator& flow) override;

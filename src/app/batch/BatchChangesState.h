@@ -14,11 +14,12 @@ namespace purso {
 // What the batch changes screen holds while it is open: which entries to take, those the last
 // reload found, and where they go. Nothing of it is stored; a new screen starts empty.
 struct BatchChangesState {
-    // The user's description of the entries: those of a category, optionally of one of its
-    // subcategories, whose note contains a text, within a period.
+    // The user's description of the entries: those of a category, of any of its subcategories,
+    // of one of them or only those without one, whose note contains a text, within a period.
     struct Predicate {
         std::optional<Category> category;
-        std::optional<Subcategory> subcategory;
+        std::optional<Subcategory> subcategory;  // absent: any, unless withoutSubcategory
+        bool withoutSubcategory = false;         // only entries without one; subcategory absent
         std::optional<std::string> noteContains;
         std::optional<PeriodType> period;
         friend bool operator==(const Predicate&, const Predicate&) = default;

@@ -42,8 +42,9 @@ void BatchChangesViewController::viewDidDisappear(bool /*animated*/) {
 std::optional<BatchFetchPredicate> BatchChangesViewController::fetchPredicate() const {
     const auto& predicate = state_.predicate;
     if (!predicate.category) return std::nullopt;
-    BatchFetchPredicate fetch{predicate.category->id, std::nullopt, std::nullopt, predicate.noteContains};
-    if (predicate.subcategory) fetch.subcategoryId = predicate.subcategory->id;
+    BatchFetchPredicate fetch{predicate.category->id, SubcategoryChoice::any(), std::nullopt, predicate.noteContains};
+    if (predicate.subcategory) fetch.subcategory = SubcategoryChoice::one(predicate.subcategory->id);
+    else if (predicate.withoutSubcategory) fetch.subcategory = SubcategoryChoice::none();
     if (predicate.period && dataSource) fetch.interval = dataSource->predicate(*predicate.period, std::nullopt).interval;
     return fetch;
 }
@@ -99,13 +100,23 @@ void BatchChangesViewController::didSelectRow(IndexPath indexPath) {
 void BatchChangesViewController::setCategory(const Category& category, bool forChange) {
     auto& current = forChange ? state_.change.category : state_.predicate.category;
     auto& subcategory = forChange ? state_.change.subcategory : state_.predicate.subcategory;
-    if (!sameCategory(current, category)) subcategory.reset();
+    if (!sameCategory(current, category)) {
+        subcategory.reset();
+        if (!forChange) state_.predicate.withoutSubcategory = false;
+    }
     current = category;
     rebuild();
 }
 
 void BatchChangesViewController::setSubcategory(const std::optional<Subcategory>& subcategory, bool forChange) {
     (forChange ? state_.change.subcategory : state_.predicate.subcategory) = subcategory;
+    if (!forChange) state_.predicate.withoutSubcategory = false;
+    rebuild();
+}
+
+void BatchChangesViewController::setWithoutSubcategory() {
+    state_.predicate.subcategory.reset();
+    state_.predicate.withoutSubcategory = true;
     rebuild();
 }
 

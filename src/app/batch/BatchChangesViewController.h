@@ -13,8 +13,8 @@ namespace purso {
 
 class MainQueue;
 
-// The batch changes screen. It describes the entries to take (a category, optionally one of its
-// subcategories, a text their note contains, a period), finds them anew each time it is about to
+// The batch changes screen. It describes the entries to take (a category, any of its
+// subcategories, one of them or none, a text their note contains, a period), finds them anew each time it is about to
 // appear, shows how many there are (the count opens their list), and moves them to a new category
 // and optional subcategory with the apply row. A successful apply starts the screen over empty;
 // a failed one, or one whose inputs are no longer all in the journal, leaves everything as it was.
@@ -46,9 +46,12 @@ public:
     std::optional<BatchFetchPredicate> fetchPredicate() const;
 
     // What the flow brings back. A category other than the current one (by identifier or name)
-    // clears the subcategory that went with it; the same one again keeps it. An empty note is none.
+    // clears the subcategory choice that went with it; the same one again keeps it. No subcategory
+    // is any subcategory for the entries taken and none for the change. An empty note is none.
     void setCategory(const Category& category, bool forChange);
     void setSubcategory(const std::optional<Subcategory>& subcategory, bool forChange);
+    // Only the category's entries without a subcategory are taken.
+    void setWithoutSubcategory();
     void setNote(const std::optional<std::string>& note);
     void setPeriod(const PeriodType& period);
 

@@ -29,6 +29,12 @@ public:
     // Nothing: the user chose to have no subcategory. The parent closes the list and drops the flow.
     virtual void didPickSubcategory(const std::optional<Subcategory>& subcategory,
                                     CategoryPickingFlow::Purpose purpose, Coordinator& flow) = 0;
+    // Only the batch filter's list offers it: only the entries without a subcategory are wanted.
+    // The parent closes the list and drops the flow; a parent that never opens that list ends the
+    // flow as if nothing was picked.
+    virtual void didPickWithoutSubcategory(CategoryPickingFlow::Purpose /*purpose*/, Coordinator& flow) {
+        subcategoryPickingFinished(flow);
+    }
     virtual void subcategoryPickingFinished(Coordinator& flow) = 0;
 };
 

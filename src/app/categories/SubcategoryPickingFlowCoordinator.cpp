@@ -20,6 +20,15 @@ std::string titleFor(CategoryPickingFlow::Purpose purpose) {
 
 }  // namespace
 
+Subcategory anySubcategoryChoice(const Category& category) {
+    return {Identifier<Subcategory>(category.id.rawValue()), {localizedText("BatchChanges", "anySubcategory")}};
+}
+
+Subcategory withoutSubcategoryChoice(const Category& category) {
+    return {Identifier<Subcategory>(category.id.rawValue() + "/without-subcategory"),
+            {localizedText("BatchChanges", "withoutSubcategory")}};
+}
+
 SubcategoryPickingFlowCoordinator::SubcategoryPickingFlowCoordinator(
     std::shared_ptr<NavigationController> navigationController, SubcategoryPickingFlow::Input input,
     SubcategoryPickingFlow::DataSource& dataSource, SubcategoryPickingFlow::ActionDelegate& actionDelegate,
@@ -45,12 +54,18 @@ StorageResult<std::vector<Subcategory>> SubcategoryPickingFlowCoordinator::searc
     return dataSource_.subcategoriesMatching(category.id, text);
 }
 
+bool SubcategoryPickingFlowCoordinator::isBatchFilter() const {
+    return input_.purpose == CategoryPickingFlow::Purpose::batchChangePredicateCategory;
+}
+
 bool SubcategoryPickingFlowCoordinator::isNoneItem(const Subcategory& item, const Category& category) {
-    return isNoneSubcategory(item, category);
+    return isBatchFilter() ? item == anySubcategoryChoice(category) : isNoneSubcategory(item, category);
 }
 
 void SubcategoryPickingFlowCoordinator::didPick(const Subcategory& item) {
     auto keepAlive = shared_from_this();
+    if (isBatchFilter() && item == withoutSubcategoryChoice(input_.category))
+        return flowDelegate_.didPickWithoutSubcategory(input_.purpose, *this);
     flowDelegate_.didPickSubcategory(item, input_.purpose, *this);
 }
 
@@ -64,7 +79,12 @@ StorageDone SubcategoryPickingFlowCoordinator::create(std::string_view name, con
 }
 
 std::vector<Subcategory> SubcategoryPickingFlowCoordinator::transform(std::vector<Subcategory> list) {
-    list.push_back(noneSubcategory(input_.category));
+    if (isBatchFilter()) {
+        list.push_back(anySubcategoryChoice(input_.category));
+        list.push_back(withoutSubcategoryChoice(input_.category));
+    } else {
+        list.push_back(noneSubcategory(input_.category));
+    }
     return list;
 }
 

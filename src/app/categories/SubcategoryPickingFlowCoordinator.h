@@ -8,8 +8,17 @@
 
 namespace purso {
 
+// The rows that stand for a choice rather than a subcategory in the batch filter's list: the
+// entries of any subcategory of the category, or only those without one. Never stored; each is
+// recognised by its identifier (made from the category's) and its name.
+Subcategory anySubcategoryChoice(const Category& category);
+Subcategory withoutSubcategoryChoice(const Category& category);
+
 // The category picking flow's twin for the subcategories of one category. Its list always ends
-// with the no-subcategory row; choosing it reports that no subcategory is wanted.
+// with the no-subcategory row; choosing it reports that no subcategory is wanted. The batch
+// filter's list (purpose batchChangePredicateCategory) ends instead with "Any subcategory", which
+// clears the choice like the no-subcategory row, and "Without a subcategory", which reports
+// didPickWithoutSubcategory.
 class SubcategoryPickingFlowCoordinator final : public PickingListFlowCoordinator<SubcategoryPickingViewController> {
 public:
     SubcategoryPickingFlowCoordinator(std::shared_ptr<NavigationController> navigationController,
@@ -34,6 +43,8 @@ public:
     void finished() override;
 
 private:
+    bool isBatchFilter() const;
+
     SubcategoryPickingFlow::Input input_;
     SubcategoryPickingFlow::DataSource& dataSource_;
     SubcategoryPickingFlow::ActionDelegate& actionDelegate_;

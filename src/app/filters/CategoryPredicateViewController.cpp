@@ -6,16 +6,6 @@
 
 namespace purso {
 
-namespace {
-
-bool namesAnyCategory(const std::vector<std::string>& names, const std::vector<Category>& categories) {
-    return std::any_of(categories.begin(), categories.end(), [&](const Category& category) {
-        return std::find(names.begin(), names.end(), category.data.name) != names.end();
-    });
-}
-
-}  // namespace
-
 CategoryPredicateViewController::CategoryPredicateViewController(CategoryPredicateScreen::Input input)
     : input(input), list_(std::make_shared<CategoryPredicateDataSource>()) {
     setTitle(localizedText("ReportFlow", "categories"));
@@ -48,19 +38,20 @@ void CategoryPredicateViewController::didSelectRow(IndexPath indexPath) {
     auto keepAlive = shared_from_this();
     const auto& name = row->item.data.name;
 
-    // The filter as it stands, spelled out: no names means every category.
+    // The filter as it stands, spelled out: no names means every category. Saved names that are
+    // no category any more go: the choice made now replaces them.
     std::vector<std::string> working;
-    if (list_->names()) {
-        working = *list_->names();
-    } else {
-        for (const auto& category : list_->categories()) working.push_back(category.data.name);
+    for (const auto& category : list_->categories()) {
+        const auto& names = list_->names();
+        if (!names || std::find(names->begin(), names->end(), category.data.name) != names->end())
+            working.push_back(category.data.name);
     }
 
     if (row->checked) {
         std::erase(working, name);
         // The last checked category stays: a filter without any of the listed categories would
-        // cover no entry. Stored names of categories that are gone count for nothing here.
-        if (!namesAnyCategory(working, list_->categories())) return;
+        // cover no entry.
+        if (working.empty()) return;
     } else {
         working.push_back(name);
     }

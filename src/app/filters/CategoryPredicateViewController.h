@@ -10,8 +10,10 @@ namespace purso {
 
 // The category filter of a report or an export: every category with a checkmark when the filter
 // covers it, read anew each time the screen appears. Each tap changes the filter at once (the
-// delegate has it stored), except that the last checked category cannot be unchecked; the two
-// footer buttons check or uncheck every category; done closes the screen. Never a large title.
+// delegate has it stored), except that the last checked category cannot be unchecked; stored
+// names that are no category any more are named below the list, and a tap stores what the list
+// shows checked, without them. The two footer buttons check or uncheck every category; done
+// closes the screen. Never a large title.
 class CategoryPredicateViewController final : public TableViewController {
 public:
     enum FooterButton { checkAll = 0, uncheckAll = 1 };

@@ -128,15 +128,26 @@ void ExportViewController::runExport(Made made) {
     const auto predicate = dataSource->predicate(rows_->period, categoryNames_);
     auto overlay = CircularProgressViewController::present(*this, *mainQueue_);
     std::weak_ptr<CircularProgressViewController> weakOverlay = overlay;
+    std::weak_ptr<ViewController> weak = weak_from_this();
     exportDelegate->exportRecords(
         predicate,
         [weakOverlay](double fraction) {
             if (auto overlay = weakOverlay.lock()) overlay->setProgress(fraction);
         },
-        [weakOverlay, made = std::move(made)](std::expected<ExportPipeline::Exported, ExportPipeline::Failure> result) {
+        [weakOverlay, weak, made = std::move(made)](
+            std::expected<ExportPipeline::Exported, ExportPipeline::Failure> result) {
             auto overlay = weakOverlay.lock();
             if (!result) {
-                if (overlay) overlay->finish(false);
+                // Nothing to export is said in words, once the overlay has gone: the period or the
+                // category filter (its categories may all have gone) selects no entry.
+                std::function<void()> afterwards;
+                if (result.error() == ExportPipeline::Failure::noRecords)
+                    afterwards = [weak] {
+                        if (auto self = std::static_pointer_cast<ExportViewController>(weak.lock()))
+                            self->showNothingToExport();
+                    };
+                if (overlay) return overlay->finish(false, std::move(afterwards));
+                if (afterwards) afterwards();
                 return;
             }
             auto [succeeded, afterwards] = made(std::move(*result));
@@ -147,6 +158,12 @@ void ExportViewController::runExport(Made made) {
 
 void ExportViewController::showCannotSendMail() {
     present(AlertController::notice("", localizedText("OthersFlow", "canNotSendMailMessage")), true);
+}
+
+void ExportViewController::showNothingToExport() {
+    present(AlertController::notice(localizedText("Export", "nothingToExportTitle"),
+                                    localizedText("Export", "nothingToExportMessage")),
+            true);
 }
 
 void ExportViewController::showSaveFailed(const std::filesystem::path& destination, const std::string& reason) {

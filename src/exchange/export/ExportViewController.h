@@ -22,7 +22,9 @@ class MainQueue;
 // - save as: the user chooses where (a cancel does nothing); the file is written there whole
 //   or not at all, and the overlay's mark says which; a failed write then shows an alert with
 //   the reason.
-// A failed or empty query ends with the failure mark and nothing else. The screen takes no
+// A failed query ends with the failure mark and nothing else; a query that selects no entry (the
+// period holds none, or the category filter's categories are all gone) ends with the failure mark
+// and then an alert that says no entries match the choice. The screen takes no
 // input while a presentation covers it or the destination is being chosen.
 class ExportViewController final : public TableViewController, public CanReloadData {
 public:
@@ -56,6 +58,7 @@ private:
     void runExport(Made made);
     void sendMail(const ExportPipeline::Exported& exported);
     void showCannotSendMail();
+    void showNothingToExport();
     void showSaveFailed(const std::filesystem::path& destination, const std::string& reason);
 
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;

@@ -93,6 +93,14 @@ protected:
         throw std::runtime_error("no row " + title);
     }
     static std::string text(const char* key) { return localizedText("BatchChanges", key); }
+    // The title of the checked row of the table on top; empty when none is.
+    std::string checkedRow() const {
+        const auto* source = table().tableDataSource();
+        for (int s = 0; source && s < source->numberOfSections(); ++s)
+            for (int r = 0; r < source->numberOfRows(s); ++r)
+                if (source->cell({s, r}).accessory == CellAccessory::checkmark) return source->cell({s, r}).title;
+        return {};
+    }
     static std::string entries(std::int64_t n) { return localizedFormat("Plurals", "records", {n}); }
     void back() {
         stack->popViewController(false);
@@ -128,13 +136,23 @@ TEST_F(BatchFlowTest, ThePickersAnswerTheFilterAndTheChangeAndCloseOverTheBatchS
         const char* pickedSubcategory;
         std::optional<Category> category;
         std::optional<Subcategory> subcategory;
+        bool withoutSubcategory = false;
+        // The picker's rows below the stored subcategories, the one checked first.
+        std::vector<std::string> choiceRows;
     };
     const std::string none = localizedText("Common", "noneSubcategory");
+    const std::string any = text("anySubcategory");
+    const std::string without = text("withoutSubcategory");
+    // The filter's picker offers any subcategory (the clearing choice) and only those without
+    // one; the new subcategory's offers none, which the moved entries then have.
     const Case cases[] = {
-        {"category", "subcategory", "Food", "Lunch", journal.food, journal.lunch},
-        {"newCategory", "newSubcategory", "Transport", "Bus", journal.transport, journal.bus},
-        {"newCategory", "newSubcategory", "Transport", none.c_str(), journal.transport, std::nullopt},
+        {"category", "subcategory", "Food", without.c_str(), journal.food, std::nullopt, true, {"Lunch", any, without}},
+        {"category", "subcategory", "Food", any.c_str(), journal.food, std::nullopt, false, {"Lunch", any, without}},
+        {"category", "subcategory", "Food", "Lunch", journal.food, journal.lunch, false, {"Lunch", any, without}},
+        {"newCategory", "newSubcategory", "Transport", "Bus", journal.transport, journal.bus, false, {"Bus", none}},
+        {"newCategory", "newSubcategory", "Transport", none.c_str(), journal.transport, std::nullopt, false, {"Bus", none}},
     };
+    std::vector<std::string> checkedBefore;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.categoryRow + std::string(" ") + c.pickedSubcategory);
         const bool forChange = std::string(c.categoryRow) == "newCategory";
@@ -147,6 +165,8 @@ TEST_F(BatchFlowTest, ThePickersAnswerTheFilterAndTheChangeAndCloseOverTheBatchS
 
         tap(text(c.subcategoryRow));
         ASSERT_NE(dynamic_cast<SubcategoryPickingViewController*>(top()), nullptr);
+        EXPECT_THAT(titles(), ElementsAre(c.choiceRows));
+        checkedBefore.push_back(checkedRow());
         tap(c.pickedSubcategory);
         ASSERT_EQ(top(), screen.get());
         EXPECT_EQ(stack->viewControllers().size(), 2u);
@@ -154,7 +174,11 @@ TEST_F(BatchFlowTest, ThePickersAnswerTheFilterAndTheChangeAndCloseOverTheBatchS
         const auto& state = screen->state();
         EXPECT_EQ(forChange ? state.change.category : state.predicate.category, c.category);
         EXPECT_EQ(forChange ? state.change.subcategory : state.predicate.subcategory, c.subcategory);
+        EXPECT_EQ(state.predicate.withoutSubcategory, c.withoutSubcategory);
     }
+    // Each picker opened with the choice as it stood checked: any subcategory at first, then the
+    // earlier pick.
+    EXPECT_THAT(checkedBefore, ElementsAre(any, without, any, "", "Bus"));
     // Food's two lunches, found again as the screen reappeared.
     EXPECT_THAT(titles().at(1), ElementsAre(entries(2)));
 

@@ -74,10 +74,14 @@ struct BatchJournalDouble final : BatchChangesFlow::DataSource, BatchChangesFlow
         questions.push_back(p);
         if (failing) return std::unexpected(StorageError::fetchFailed);
         std::vector<Record> found;
-        if (!holds(p.categoryId) || (p.subcategoryId && !subcategoryOf(p.categoryId, *p.subcategoryId))) return found;
+        using Choice = SubcategoryChoice::Kind;
+        const auto& one = p.subcategory.id;
+        if (!holds(p.categoryId) || (p.subcategory.kind == Choice::one && (!one || !subcategoryOf(p.categoryId, *one))))
+            return found;
         for (const auto& r : records) {
             if (r.data.category->id != p.categoryId) continue;
-            if (p.subcategoryId && (!r.data.subcategory || r.data.subcategory->id != *p.subcategoryId)) continue;
+            if (p.subcategory.kind == Choice::none && r.data.subcategory) continue;
+            if (p.subcategory.kind == Choice::one && (!r.data.subcategory || r.data.subcategory->id != *one)) continue;
             if (p.noteContains && (!r.data.note || r.data.note->find(*p.noteContains) == std::string::npos)) continue;
             if (p.interval && (r.data.date < p.interval->start || r.data.date > p.interval->end)) continue;
             found.push_back(r);
@@ -112,11 +116,9 @@ struct BatchJournalDouble final : BatchChangesFlow::DataSource, BatchChangesFlow
             if (c.data.name.find(text) != std::string::npos) found.push_back(c);
         return found;
     }
-    // The store's list ends with the row that stands for no subcategory.
+    // The stored subcategories only: the picking flow adds the rows that stand for a choice.
     StorageResult<std::vector<Subcategory>> subcategories(const Identifier<Category>& owner) override {
-        auto found = subcategoryLists[owner];
-        found.push_back({Identifier<Subcategory>(owner.rawValue()), {localizedText("Common", "noneSubcategory")}});
-        return found;
+        return subcategoryLists[owner];
     }
     StorageResult<std::vector<Subcategory>> subcategoriesMatching(const Identifier<Category>& owner,
                                                                   std::string_view) override {

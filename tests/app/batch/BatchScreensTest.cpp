@@ -146,6 +146,9 @@ TEST_F(BatchScreenTest, EachPartOfTheDescriptionNarrowsTheCountAtTheNextAppearan
         {[&](auto& s) { s.setSubcategory(journal.lunch, false); }, 2},
         {[&](auto& s) { s.setPeriod(PeriodType::custom(january)); }, 1},
         {[&](auto& s) { s.setSubcategory(std::nullopt, false); }, 2},
+        {[&](auto& s) { s.setWithoutSubcategory(); }, 1},
+        {[&](auto& s) { s.setPeriod(PeriodType::allRecords()); }, 1},
+        {[&](auto& s) { s.setSubcategory(std::nullopt, false); }, 3},
     };
     for (const auto& step : steps) {
         step.change(*screen);
@@ -153,8 +156,8 @@ TEST_F(BatchScreenTest, EachPartOfTheDescriptionNarrowsTheCountAtTheNextAppearan
         EXPECT_THAT(rows(), ElementsAre(predicateRows, ElementsAre("count " + std::to_string(step.count)),
                                         ElementsAre("newCategory", "newSubcategory")));
     }
-    EXPECT_EQ(journal.questions.back().interval, january);
-    EXPECT_EQ(journal.questions.back().subcategoryId, std::nullopt);
+    EXPECT_EQ(journal.questions.back().interval, std::nullopt);
+    EXPECT_EQ(journal.questions.back().subcategory, SubcategoryChoice::any());
     EXPECT_EQ(value(Kind::category), "Food");
 }
 
@@ -177,6 +180,20 @@ TEST_F(BatchScreenTest, AnotherCategoryClearsItsSubcategoryAndTheSameOneKeepsIt)
         screen->setCategory(journal.food, false);
         screen->setSubcategory(std::nullopt, false);
     }
+    // Only the entries without a subcategory: the row says so, and the choice goes with its
+    // category like a subcategory does.
+    screen->setCategory(journal.food, false);
+    screen->setWithoutSubcategory();
+    EXPECT_EQ(value(Kind::subcategory), "Without a subcategory");
+    screen->setCategory(journal.food, false);
+    EXPECT_EQ(value(Kind::subcategory), "Without a subcategory");
+    screen->setCategory(journal.transport, false);
+    EXPECT_EQ(value(Kind::subcategory), std::nullopt);
+    EXPECT_FALSE(screen->state().predicate.withoutSubcategory);
+    screen->setWithoutSubcategory();
+    screen->setSubcategory(journal.bus, false);
+    EXPECT_EQ(value(Kind::subcategory), "Bus");
+    EXPECT_FALSE(screen->state().predicate.withoutSubcategory);
 }
 
 TEST_F(BatchScreenTest, RowsAskTheFlowWithTheirCurrentChoice) {
@@ -197,7 +214,7 @@ TEST_F(BatchScreenTest, RowsAskTheFlowWithTheirCurrentChoice) {
                                         "newCategory:-", "newSubcategory:Transport/-", "records"));
     ASSERT_TRUE(flow.shown);
     EXPECT_EQ(flow.shown->categoryId, journal.food.id);
-    EXPECT_EQ(flow.shown->subcategoryId, journal.lunch.id);
+    EXPECT_EQ(flow.shown->subcategory, SubcategoryChoice::one(journal.lunch.id));
     EXPECT_EQ(flow.shown->noteContains, "with");
 }
 

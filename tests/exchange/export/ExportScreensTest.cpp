@@ -61,7 +61,8 @@ public:
         settings_.storeCategoryNames(names, CategoryPredicateScreen::settingsPurpose(purpose));
     }
 
-    // The saved filters' rule: names matched exactly, every category kept means no filter.
+    // The saved filters' rule: names matched exactly, every category kept means no filter, none
+    // kept a filter of no category.
     RecordFetchPredicate predicate(const PeriodType& periodType, const Names& names) override {
         RecordFetchPredicate predicate;
         predicate.interval = resolvedInterval(periodType, intervals_, clock_);
@@ -72,7 +73,7 @@ public:
         kept.totalCount = static_cast<int>(all->size());
         for (const auto& category : *all)
             if (std::ranges::find(*names, category.data.name) != names->end()) kept.ids.push_back(category.id);
-        if (kept.ids.size() != all->size()) predicate.categoryPredicate = std::move(kept);
+        if (kept.ids.empty() || kept.ids.size() != all->size()) predicate.categoryPredicate = std::move(kept);
         return predicate;
     }
     Summary makeSummary(RecordRange records) override { return stats_.makeSummary(records); }
@@ -339,20 +340,59 @@ TEST_F(ExportScreensTest, WithoutMailTheAlertSaysSo) {
     }
 }
 
-TEST_F(ExportScreensTest, NothingToExportEndsWithTheFailureMarkAndNoMail) {
+// Nothing to export, by mail or to a file: a period without entries, or a category filter whose
+// categories have all gone (renamed), which takes no entry rather than all of them.
+TEST_F(ExportScreensTest, NothingToExportEndsWithTheFailureMarkAndSaysWhy) {
     add(-20, food, at(2024, 4, 2));
-    settings.storePeriodType(PeriodType::period(Period::today), Purpose::export_);
-    showExportScreenAgain();
-
-    tapRow(ExportScreen::Item::export_);
-    while (queue.drain() + mainQueue->drain() > 0) {
+    add(-500, rent, at(2024, 4, 1, 9));
+    const struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        ExportScreen::Item action;
+    } cases[] = {
+        {"a period without entries, by mail",
+         [&] { settings.storePeriodType(PeriodType::period(Period::today), Purpose::export_); },
+         ExportScreen::Item::export_},
+        {"a period without entries, to a file",
+         [&] { settings.storePeriodType(PeriodType::period(Period::today), Purpose::export_); },
+         ExportScreen::Item::saveAs},
+        {"a filter whose categories are all gone, by mail",
+         [&] {
+             settings.storeCategoryNames(std::vector<std::string>{"Food", "Rent"}, Purpose::export_);
+             ASSERT_TRUE(store->renameCategory(food.id, "Meals"));
+             ASSERT_TRUE(store->renameCategory(rent.id, "Housing"));
+         },
+         ExportScreen::Item::export_},
+        {"a filter whose categories are all gone, to a file", [] {}, ExportScreen::Item::saveAs},
+    };
+    const auto destination = folder / "nothing.csv";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.storePeriodType(PeriodType::allRecords(), Purpose::export_);
+        c.prepare();
+        showExportScreenAgain();
+        tapRow(c.action);
+        if (c.action == ExportScreen::Item::saveAs) {
+            ASSERT_TRUE(exportServices->dialogAnswer);
+            exportServices->dialogAnswer(destination);
+        }
+        while (queue.drain() + mainQueue->drain() > 0) {
+        }
+        auto* overlay = presentedAs<CircularProgressViewController>();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->state(), CircularProgressViewController::State::failure);
+        settle();
+        auto* alert = presentedAs<AlertController>();
+        ASSERT_NE(alert, nullptr) << "the overlay gives way to the reason";
+        EXPECT_EQ(alert->title(), "Nothing to export");
+        EXPECT_EQ(alert->message(), "No entries match the period and categories chosen.");
+        alert->tapAction(0);
+        settle();
+        EXPECT_EQ(presented(), nullptr);
+        EXPECT_THAT(exportServices->mails, IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(destination));
     }
-    auto* overlay = presentedAs<CircularProgressViewController>();
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->state(), CircularProgressViewController::State::failure);
-    settle();
-    EXPECT_EQ(presented(), nullptr);
-    EXPECT_THAT(exportServices->mails, IsEmpty());
+    EXPECT_EQ(choiceTexts().second, "0 of 3") << "the filter keeps none of the three categories";
 }
 
 TEST_F(ExportScreensTest, SaveAsWritesTheMailedBytesWhereTheUserChooses) {
