@@ -295,7 +295,7 @@ TEST_F(LockSeams, WhileLockedTheControllerRefusesTheJournalButTakesANewEntry) {
     EXPECT_EQ(controller.deleteCategory(food.id).error(), StorageError::journalLocked) << "it takes entries along";
     const auto all = store().allRecords().value();
     EXPECT_EQ(controller.deleteRecord(all->front().id).error(), StorageError::journalLocked);
-    EXPECT_EQ(controller.batchRecords({food.id, std::nullopt, std::nullopt, std::nullopt}).error(),
+    EXPECT_EQ(controller.batchRecords(BatchFetchPredicate{.categoryId = food.id}).error(),
               StorageError::journalLocked);
     EXPECT_EQ(journal(), before);
 
