@@ -28,6 +28,12 @@ public:
     using WindowTest::row;
     using WindowTest::stacksIdle;
     using WindowTest::window;
+    using WindowTest::descendant;
+    using WindowTest::app;
+    using WindowTest::importService;
+    using WindowTest::rowTitles;
+    using WindowTest::shown;
+    using WindowTest::shownWith;
 
     LockSeamsWindowTest() { windowSize = QSize(1100, 720); }
 
@@ -201,6 +207,8 @@ struct WindowWay {
     const char* name;
     void (*open)(LockSeamsWindowTest&);
     bool (*asking)(const LockSeamsWindowTest&);
+    // What arrives while locked, if anything.
+    void (*meanwhile)(LockSeamsWindowTest&) = nullptr;
 };
 
 class LockSeamsWindowTable : public LockSeamsWindowTest,
@@ -211,17 +219,22 @@ TEST_P(LockSeamsWindowTable, AQuestionOpenAtTheLockLeavesTheWindowAndComesBackAf
     startLocked(/*fakeImport=*/true);
     unlockOnTheJournal();
     way.open(*this);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(eventually([&] { return way.asking(*this); })) << "the question is up";
+    const auto requestsBefore = importService->requests.size();
+    const auto notesBefore = storedNotes();
 
     moment.lock(*this);
     ASSERT_TRUE(eventually([&] { return locked(); }));
     moment.comeBack(*this);
     ASSERT_TRUE(eventually([&] { return tabBarShown() && tabs().selectedIndex() == 0 && stacksIdle(); }));
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    if (way.meanwhile) way.meanwhile(*this);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
     EXPECT_FALSE(way.asking(*this)) << "nothing answerable while locked";
     EXPECT_FALSE(alertOpen());
-    EXPECT_TRUE(importService->requests.empty());
-    EXPECT_EQ(storedNotes().size(), 6u) << "nothing deleted";
+    EXPECT_EQ(importService->requests.size(), requestsBefore) << "no import asked for";
+    EXPECT_EQ(storedNotes(), notesBefore) << "nothing deleted or restored";
 
     unlockOnTheJournal();
     EXPECT_TRUE(eventually([&] { return way.asking(*this); })) << "the question is back after the PIN";
@@ -244,6 +257,39 @@ const WindowWay kWindowWays[] = {
          t.click(t.row("Save as…"));
      },
      [](const LockSeamsWindowTest& t) { return t.saveDialogAsking(); }},
+    {"QueuedFile",
+     [](LockSeamsWindowTest& t) {
+         t.shortcut(Qt::Key_1);
+         for (const char* name : {"April.csv", "May.csv"}) std::ofstream(t.folder.path() / name) << "amount,category\n";
+         t.frontEnd->openFile(QString::fromStdString((t.folder.path() / "April.csv").string()));
+         ASSERT_TRUE(t.eventually([&] { return t.alertOpen(); }));
+         t.click(t.shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("Add")));
+         ASSERT_TRUE(t.eventually([&] { return t.importService->requests.size() == 1 && !t.alertOpen(); }));
+         // Behind the running import.
+         t.frontEnd->openFile(QString::fromStdString((t.folder.path() / "May.csv").string()));
+     },
+     // The running import's overlay, then the queued file's question.
+     [](const LockSeamsWindowTest& t) { return t.alertOpen() || !t.shown(QStringLiteral("progressOverlay")).empty(); },
+     // The running import ends while locked: the queued file's question would come next.
+     [](LockSeamsWindowTest& t) { t.importService->requests.front().completion(true); }},
+    {"RestoreQuestion",
+     [](LockSeamsWindowTest& t) {
+         t.shortcut(Qt::Key_4);
+         ASSERT_TRUE(t.eventually([&] { return t.row("Cloud backup") && t.stacksIdle(); }));
+         t.openRow("Cloud backup", "Cloud backup");
+         if (!t.app->allDependencies().settingsStorage().isICloudSyncEnabled())
+             t.click(t.descendant(t.row("Cloud backup"), QStringLiteral("rowSwitch")));
+         ASSERT_TRUE(t.eventually([&] { return t.row("Back up now") != nullptr; }));
+         const auto before = t.rowTitles();
+         t.click(t.row("Back up now"));
+         ASSERT_TRUE(t.eventually([&] {
+             return t.rowTitles().size() == before.size() + 1 && t.stacksIdle() &&
+                    t.shown(QStringLiteral("progressOverlay")).empty() && !t.alertOpen();
+         }));
+         // The backups are listed last: the one just made, or the one made at start.
+         t.click(t.shown(QStringLiteral("row")).back());
+     },
+     [](const LockSeamsWindowTest& t) { return t.alertOpen(); }},
     {"DeleteConfirmation",
      [](LockSeamsWindowTest& t) {
          auto& stack = dynamic_cast<NavigationController&>(*t.tabs().viewControllers().at(1));
