@@ -155,10 +155,26 @@ void MainFlowCoordinator::applicationDidEnterBackground() {
 
 void MainFlowCoordinator::didLock() {
     auto keepAlive = tabBarController_;
-    // A PIN set on the others menu's password screen leaves that screen on screen; every other
-    // locked tab covers itself now. Then the covered tabs' questions leave the window.
+    // A PIN just set on the others menu's password screen: the user is right there, so the
+    // application stays open while that tab is in front (its export, backups and batch changes
+    // keep working) and locks, every tab at once, as soon as the tab is left.
+    auto* front = dynamic_cast<LockableNavigationController*>(tabBarController_->selectedViewController());
+    if (!lockingInBackground_ && !lockingAsTabLeft_ && front && !front->isWithholding()) {
+        dataSource.dependencies.lockerService().unlock();
+        front->whenLeft = [this, alive = std::weak_ptr(tabBarController_)] {
+            if (!alive.lock()) return;
+            lockingAsTabLeft_ = true;
+            actionDelegate.lock();
+            lockingAsTabLeft_ = false;
+        };
+        return;
+    }
+    // Every locked tab covers itself now; then the covered tabs' questions leave the window.
     for (const auto& weak : lockableStacks_)
-        if (auto stack = weak.lock()) stack->lockNow(/*evenInFront=*/lockingInBackground_);
+        if (auto stack = weak.lock()) {
+            stack->whenLeft = nullptr;
+            stack->lockNow();
+        }
     tabBarController_->holdQuestions();
 }
 
@@ -166,7 +182,10 @@ void MainFlowCoordinator::didUnlockEverywhere() {
     auto keepAlive = tabBarController_;
     // One PIN opens every tab, so that what resumes now finds its screens uncovered.
     for (const auto& weak : lockableStacks_)
-        if (auto stack = weak.lock()) stack->unlockNow();
+        if (auto stack = weak.lock()) {
+            stack->whenLeft = nullptr;
+            stack->unlockNow();
+        }
     tabBarController_->releaseQuestions();
 }
 

@@ -92,8 +92,10 @@ private:
     std::shared_ptr<RootTabBarController> tabBarController_;
     std::weak_ptr<OthersFlowCoordinator> othersFlow_;
     std::vector<std::weak_ptr<LockableNavigationController>> lockableStacks_;
-    // The lock comes from the background (nothing stays open) rather than a PIN just set.
+    // The lock comes from the background, or from leaving the tab on which a PIN was just set:
+    // nothing stays open.
     bool lockingInBackground_ = false;
+    bool lockingAsTabLeft_ = false;
     JournalGate::Observation lockObservation_;
     JournalGate::Observation unlockObservation_;
 };

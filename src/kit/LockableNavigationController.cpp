@@ -1,5 +1,7 @@
 #include "kit/LockableNavigationController.h"
 
+#include <utility>
+
 #include "kit/TabBarController.h"
 
 namespace purso {
@@ -13,31 +15,25 @@ std::optional<StoredPinCode> LockableNavigationController::pinCodeToUnlock() con
     return lockDataSource ? lockDataSource->pinCodeToUnlock() : std::nullopt;
 }
 
-bool LockableNavigationController::isSelectedTab() const {
-    const auto* tabs = tabBarController();
-    return tabs && tabs->selectedViewController() == this;
-}
-
-void LockableNavigationController::lockNow(bool evenInFront) {
-    openWhileSelected_ = !evenInFront && isSelectedTab();
-    if (openWhileSelected_) return;
+void LockableNavigationController::lockNow() {
     if (auto pinCode = pinCodeToUnlock(); pinCode && !unlockScreen()) cover(*pinCode);
 }
 
 void LockableNavigationController::viewWillAppear(bool /*animated*/) {
     // Before the top screen appears: a locked stack's screens never come on screen.
     if (auto pinCode = pinCodeToUnlock()) {
-        if (!unlockScreen() && !openWhileSelected_) cover(*pinCode);
-    } else {
-        openWhileSelected_ = false;
-        if (withholding_) uncover(false);
+        if (!unlockScreen()) cover(*pinCode);
+    } else if (withholding_) {
+        uncover(false);
     }
 }
 
 void LockableNavigationController::viewDidDisappear(bool /*animated*/) {
-    if (!openWhileSelected_ || isSelectedTab()) return;
-    openWhileSelected_ = false;
-    lockNow();
+    // Left (another tab chosen), not merely covered by a presentation over the window.
+    if (!whenLeft) return;
+    if (const auto* tabs = tabBarController(); tabs && tabs->selectedViewController() == this) return;
+    auto left = std::exchange(whenLeft, {});
+    left();
 }
 
 void LockableNavigationController::cover(const StoredPinCode& pinCode) {
@@ -65,7 +61,6 @@ void LockableNavigationController::uncover(bool animated) {
 }
 
 void LockableNavigationController::unlockNow() {
-    openWhileSelected_ = false;
     if (!pinCodeToUnlock()) uncover(false);
 }
 

@@ -36,10 +36,11 @@ public:
     // The stack's screens are held back from the screen (see above).
     bool isWithholding() const { return withholding_; }
 
-    // The application has locked: the stack covers itself at once, on screen or not. With
-    // `evenInFront` false, a stack that is its tab bar's selected tab stays open until it is
-    // deselected (the PIN was just set on one of its screens) and covers itself then.
-    void lockNow(bool evenInFront = true);
+    // The application has locked: the stack covers itself at once, on screen or not.
+    void lockNow();
+    // Called once when the stack next leaves the screen other than under a presentation (another
+    // tab chosen); nothing afterwards.
+    std::function<void()> whenLeft;
     // The application was unlocked (on this stack's unlock screen or another's): the stack
     // takes its unlock screen away and its screens come back.
     void unlockNow();
@@ -57,13 +58,11 @@ protected:
 
 private:
     std::optional<StoredPinCode> pinCodeToUnlock() const;
-    bool isSelectedTab() const;
     void cover(const StoredPinCode& pinCode);
     void uncover(bool animated);
 
     std::weak_ptr<ViewController> unlockScreen_;
     bool withholding_ = false;
-    bool openWhileSelected_ = false;
 };
 
 }  // namespace purso

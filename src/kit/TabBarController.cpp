@@ -25,8 +25,10 @@ ViewController* TabBarController::selectedViewController() const {
 void TabBarController::setSelectedIndex(int index) {
     if (index < 0 || index >= static_cast<int>(tabs_.size()) || index == selectedIndex_) return;
     auto keepAlive = shared_from_this();
-    if (auto* old = selectedViewController(); old && isVisible()) disappear(*old, false);
+    // The new tab is the selected one already as the old one leaves.
+    auto* old = selectedViewController();
     selectedIndex_ = index;
+    if (old && isVisible()) disappear(*old, false);
     if (auto* selected = selectedViewController(); selected && isVisible()) appear(*selected, false);
     notify(ScreenChange::Kind::selection);
 }

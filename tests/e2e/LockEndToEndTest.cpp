@@ -157,10 +157,13 @@ TEST_F(LockEndToEnd, SettingAPinTwiceStoresOnlyItsVerifierAndLocksTheJournal) {
     EXPECT_EQ(password.tableDataSource()->cell({0, 0}).valueText, localizedText("Settings", "on"));
     ASSERT_EQ(controller().storedPinCode().kind, PinReading::Kind::pin);
     EXPECT_EQ(controller().storedPinCode().pin.length, 4);
-    EXPECT_TRUE(controller().isLocked());
     EXPECT_EQ(dataFolderBytes().find("1234"), std::string::npos) << "the PIN itself is never written";
+    EXPECT_EQ(lockScreen(Tab::others), nullptr) << "the password screen stays, showing the PIN on";
+    EXPECT_EQ(stack(Tab::others).topViewController(), &password);
+    EXPECT_FALSE(controller().isLocked()) << "open while the tab where it was set is in front";
 
     select(Tab::journal);
+    EXPECT_TRUE(controller().isLocked()) << "leaving the tab locks";
     auto* unlock = lockScreen(Tab::journal);
     ASSERT_NE(unlock, nullptr) << "the journal asks for the new PIN";
     type(*unlock, "9999");

@@ -310,6 +310,63 @@ TEST_F(KitTest, LockableStackCoversItselfWhileLocked) {
     EXPECT_EQ(lockable->unlockScreen(), nullptr) << "stays away until locked again";
 }
 
+// A locked stack's screens never come on screen: not at its first appearance, not pushed while
+// locked, not over a lock that comes while they are shown, and not without an unlock screen.
+TEST_F(KitTest, ALockedStackWithholdsItsScreensUntilItIsUnlocked) {
+    FakeLockOwner owner;
+    auto tabs = std::make_shared<TabBarController>();
+    auto lockable = std::make_shared<LockableNavigationController>(screen("journal"));
+    lockable->lockDataSource = &owner;
+    lockable->lockActionDelegate = &owner;
+    bool makesScreens = true;
+    lockable->unlockScreenFactory = [&](LockableNavigationController&, const StoredPinCode&, BiometryType) {
+        return makesScreens ? std::make_shared<TableViewController>() : nullptr;
+    };
+    tabs->setViewControllers({std::make_shared<NavigationController>(screen("entry")), lockable});
+    window.setRootViewController(tabs);
+    window.makeKeyAndVisible();
+    take();
+
+    tabs->setSelectedIndex(1);
+    EXPECT_THAT(take(), ElementsAre("entry.willDisappear", "entry.didDisappear")) << "the journal does not even load";
+    EXPECT_TRUE(lockable->isWithholding());
+    lockable->pushViewController(screen("month"), false);
+    EXPECT_THAT(take(), ::testing::IsEmpty()) << "pushed while locked, it stays off screen";
+    EXPECT_FALSE(lockable->isTabBarHidden());
+
+    lockable->unlockScreenDidUnlock();
+    EXPECT_THAT(take(), ElementsAre("month.load", "month.willAppear", "month.didAppear"));
+    EXPECT_FALSE(lockable->isWithholding());
+
+    owner.locked = true;
+    lockable->lockNow();
+    EXPECT_THAT(take(), ElementsAre("month.willDisappear", "month.didDisappear")) << "the lock covers it at once";
+    lockable->unlockScreenDidUnlock();
+    take();
+
+    // Told once when it is left, not when a presentation covers it.
+    int left = 0;
+    lockable->whenLeft = [&] { ++left; };
+    tabs->present(std::make_shared<TableViewController>(), false);
+    tabs->dismiss(false);
+    EXPECT_EQ(left, 0) << "covered is not left";
+    tabs->setSelectedIndex(0);
+    tabs->setSelectedIndex(1);
+    tabs->setSelectedIndex(0);
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(left, 1);
+    take();
+
+    owner.locked = true;
+    makesScreens = false;
+    tabs->setSelectedIndex(0);
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(lockable->unlockScreen(), nullptr);
+    EXPECT_TRUE(lockable->isWithholding()) << "without an unlock screen it shows nothing rather than its screens";
+    EXPECT_THAT(take(), ElementsAre("month.willDisappear", "month.didDisappear", "entry.willAppear",
+                                    "entry.didAppear", "entry.willDisappear", "entry.didDisappear"));
+}
+
 TEST_F(KitTest, LockableStackPassesTheBiometricCheckToItsOwner) {
     FakeLockOwner owner;
     auto lockable = std::make_shared<LockableNavigationController>(screen("journal"));

@@ -32,7 +32,7 @@ const std::vector<CatalogueTable>& catalogue() {
         {"CSVTitle", {"category", "date", "note", "subcategory", "sum"}},
         {"DeleteConfirmation",
          {"confirmDeletion", "thisCategory", "thisDay", "thisMonth", "thisSubcategory",
-          "containsNRecords", "areYouSureYouWantDelete"}},
+          "containsNRecords", "areYouSureYouWantDelete", "lockedTitle", "lockedMessage"}},
         {"Export", {"categories", "export", "ownFileRefused", "period", "saveAs", "saveFailedMessage", "saveFailedTitle",
                     "nothingToExportTitle", "nothingToExportMessage"}},
         {"ICloud",

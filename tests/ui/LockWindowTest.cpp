@@ -218,8 +218,13 @@ TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     ASSERT_TRUE(eventually([&] { return filledDots() == 0; })) << "the confirmation";
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return !pinScreen(); }));
-    EXPECT_TRUE(locked());
     ASSERT_EQ(dependencies.pinCodeStorage().storedPinCode().kind, PinReading::Kind::pin);
+    EXPECT_TRUE(eventually([&] { return rowValue(localizedText("Settings", "password")) == localizedText("Settings", "on"); }))
+        << "the password screen stays, showing the PIN on";
+    EXPECT_FALSE(locked()) << "open while the More tab is in front";
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; })) << "the journal asks for the new PIN";
+    EXPECT_TRUE(locked());
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "kit/GenericDataSource.h"
 #include "kit/StackDeparture.h"
 #include "kit/TableViewController.h"
+#include "kit/alerts/AlertController.h"
 #include "kit/alerts/DeleteConfirmation.h"
 #include "model/Category.h"
 #include "platform/MainQueue.h"
+#include "settings/LocalizedText.h"
 #include "storage/StorageServices.h"
 
 namespace purso {
@@ -136,9 +138,17 @@ private:
         if (!delegate) return;
         auto keepAlive = shared_from_this();
         // A covered list deletes nothing: the store may be in another change (an import).
-        if (isCoveredByPresentation() || !delegate->deleteItem(item)) {
+        const auto deleted = isCoveredByPresentation() ? StorageDone(std::unexpected(StorageError::contextNotSaved))
+                                                       : delegate->deleteItem(item);
+        if (!deleted) {
             notify(ScreenChange::Kind::endEditing);
-            return reloadData();
+            reloadData();
+            // While the application is locked its entries stay: say why nothing went.
+            if (deleted.error() == StorageError::journalLocked)
+                present(AlertController::notice(localizedText("DeleteConfirmation", "lockedTitle"),
+                                                localizedText("DeleteConfirmation", "lockedMessage")),
+                        true);
+            return;
         }
         auto& rows = table_->sections.front().items;
         const auto found = std::find(rows.begin(), rows.end(), item);
