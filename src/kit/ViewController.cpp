@@ -92,21 +92,8 @@ void ViewController::attachPresented(std::shared_ptr<ViewController> screen, boo
 }
 
 std::shared_ptr<ViewController> ViewController::takePresented() {
-    auto screen = presented_;
-    if (!screen) return nullptr;
     auto keepAlive = shared_from_this();
-    screen->disappear(false);
-    presented_.reset();
-    screen->presenting_ = nullptr;
-    if (covered_) {
-        covered_ = false;
-        if (restoreOnDismiss_) {
-            restoreOnDismiss_ = false;
-            appear(false);
-        }
-    }
-    notify(ScreenChange::Kind::presentation, false);
-    return screen;
+    return detachPresented(false);
 }
 
 void ViewController::restorePresented(std::shared_ptr<ViewController> screen) {
@@ -168,10 +155,14 @@ void ViewController::dismissOnlyItself(bool animated) {
 }
 
 void ViewController::dismissPresented(bool animated) {
+    if (presented_ && presented_->presented_) presented_->dismissPresented(false);
+    (void)detachPresented(animated);
+}
+
+std::shared_ptr<ViewController> ViewController::detachPresented(bool animated) {
     auto screen = presented_;
-    if (!screen) return;
-    if (screen->presented_) screen->dismissPresented(false);
-    if (screen->visible_) screen->disappear(animated);
+    if (!screen) return nullptr;
+    screen->disappear(animated);
     presented_.reset();
     screen->presenting_ = nullptr;
     if (covered_) {
@@ -182,6 +173,7 @@ void ViewController::dismissPresented(bool animated) {
         }
     }
     notify(ScreenChange::Kind::presentation, animated);
+    return screen;
 }
 
 void ViewController::appear(bool animated) {

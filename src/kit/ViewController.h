@@ -129,6 +129,8 @@ private:
     void appear(bool animated);
     void disappear(bool animated);
     void dismissPresented(bool animated);
+    // Takes the presentation off this screen, with whatever it presents, and gives it back.
+    std::shared_ptr<ViewController> detachPresented(bool animated);
     void attachPresented(std::shared_ptr<ViewController> screen, bool animated);
 
     std::string title_;

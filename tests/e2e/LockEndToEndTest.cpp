@@ -30,6 +30,7 @@
 #include "support/AppTestPorts.h"
 #include "support/FakeBiometricAuthService.h"
 #include "support/StoreByName.h"
+#include "support/Superuser.h"
 #include "support/TempFolder.h"
 
 namespace purso::testing {
@@ -338,10 +339,7 @@ TEST_F(LockEndToEnd, TheLockFollowsTheCredentialFileAndFailsClosed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsPermissions && ::geteuid() == 0) {
-            std::printf("skipped as the superuser: %s\n", c.what);
-            continue;
-        }
+        if (skippedAsSuperuser(c.needsPermissions, c.what)) continue;
         app.reset();
         for (const auto& item : std::filesystem::directory_iterator(folder.path()))
             if (item.path().filename().string().starts_with("credentials.json")) std::filesystem::remove_all(item);
@@ -449,10 +447,7 @@ TEST_F(LockEndToEnd, APinThatCannotBeStoredIsReportedAndNothingLocks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsPermissions && ::geteuid() == 0) {
-            std::printf("skipped as the superuser: %s\n", c.what);
-            continue;
-        }
+        if (skippedAsSuperuser(c.needsPermissions, c.what)) continue;
         app.reset();
         std::filesystem::remove_all(folder / CredentialFile::kLockFileName);
         launch();

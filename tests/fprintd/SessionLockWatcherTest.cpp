@@ -64,23 +64,7 @@ public:
     }
 
     // The inhibitors logind holds, each as "what who why mode".
-    std::vector<std::string> inhibitors() const {
-        const auto answer = logind_.call(kLogindPath, kManager, QStringLiteral("ListInhibitors"));
-        std::vector<std::string> listed;
-        if (answer.isEmpty()) return listed;
-        const auto list = answer.constFirst().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString what, who, why, mode;
-            uint uid = 0, pid = 0;
-            list.beginStructure();
-            list >> what >> who >> why >> mode >> uid >> pid;
-            list.endStructure();
-            listed.push_back(QStringList{what, who, why, mode}.join(QLatin1Char(' ')).toStdString());
-        }
-        list.endArray();
-        return listed;
-    }
+    std::vector<std::string> inhibitors() const { return logindInhibitors(logind_); }
 
     PrivateBus bus_;
     DbusMock logind_{bus_};

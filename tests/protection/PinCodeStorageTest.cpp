@@ -10,6 +10,7 @@
 #include "protection/PinCodeStorageImplementation.h"
 #include "protection/ProtectionFiles.h"
 #include "support/FakeClock.h"
+#include "support/Superuser.h"
 #include "support/TempFolder.h"
 
 namespace purso {
@@ -349,10 +350,7 @@ TEST(PinCodeStorageFile, APinThatCannotBeStoredOrRemovedSaysWhyAndChangesNothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsPermissions && ::geteuid() == 0) {
-            std::printf("skipped as the superuser: %s\n", c.what);
-            continue;
-        }
+        if (testing::skippedAsSuperuser(c.needsPermissions, c.what)) continue;
         testing::TempFolder data;
         const auto pins = makePinCodeStorage(data.path(), PinHashCost::cheapest());
         ASSERT_TRUE(pins->storePinCode("1234"));

@@ -6,6 +6,10 @@
 // python-dbusmock in PURSO_DBUSMOCK_PYTHON (scripts/bootstrap installs python3-dbusmock).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
@@ -90,5 +94,25 @@ private:
     QProcess process_;
     QString busName_;
 };
+
+// The inhibitors a logind mock holds, each as "what who why mode".
+inline std::vector<std::string> logindInhibitors(const DbusMock& logind) {
+    const auto answer = logind.call(QStringLiteral("/org/freedesktop/login1"),
+                                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
+    std::vector<std::string> listed;
+    if (answer.isEmpty()) return listed;
+    const auto list = answer.constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        uint uid = 0, pid = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> uid >> pid;
+        list.endStructure();
+        listed.push_back(QStringList{what, who, why, mode}.join(QLatin1Char(' ')).toStdString());
+    }
+    list.endArray();
+    return listed;
+}
 
 }  // namespace purso::testing

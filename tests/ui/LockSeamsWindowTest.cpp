@@ -50,6 +50,16 @@ public:
         return screens.empty() ? nullptr : screens.back();
     }
     bool tabBarShown() const { return shown(QStringLiteral("tab")).size() == 4; }
+    // Reports, By category (a screen that hides the tab bar), then minimised and back.
+    void openByCategoryThenMinimiseAndRestore() {
+        const auto byCategory = localizedText("ReportFlow", "byCategories");
+        shortcut(Qt::Key_3);
+        ASSERT_TRUE(eventually([&] { return row(byCategory) && stacksIdle(); }));
+        openRow(byCategory, byCategory);
+        window->showMinimized();
+        ASSERT_TRUE(eventually([&] { return locked(); }));
+        restoreAndDraw();
+    }
     // Back from minimised, once the window has drawn a frame again: a click before that is lost.
     void restoreAndDraw() {
         int frames = 0;
@@ -140,12 +150,7 @@ TEST_F(LockSeamsWindowTest, UnderAnUnlockScreenTheTabBarAndTheWindowsShortcutsSt
     // with the tab bar.
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return !locked(); }));
-    shortcut(Qt::Key_3);
-    ASSERT_TRUE(eventually([&] { return row(localizedText("ReportFlow", "byCategories")) && stacksIdle(); }));
-    openRow(localizedText("ReportFlow", "byCategories"), localizedText("ReportFlow", "byCategories"));
-    window->showMinimized();
-    ASSERT_TRUE(eventually([&] { return locked(); }));
-    restoreAndDraw();
+    ASSERT_NO_FATAL_FAILURE(openByCategoryThenMinimiseAndRestore());
     ASSERT_TRUE(eventually([&] { return tabBarShown() && stacksIdle(); })) << "back on the new entry";
     click(shown(QStringLiteral("tab")).at(2));
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr && tabs().selectedIndex() == 2; }));
@@ -181,12 +186,7 @@ TEST_F(LockSeamsWindowTest, NothingOfALockedTabExistsInTheWindowNorOnTheAccessib
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return rowTitles().size() == 3; })) << "the journal's months";
     openRow(monthText(2024, 3), monthText(2024, 3));
-    shortcut(Qt::Key_3);
-    ASSERT_TRUE(eventually([&] { return row(localizedText("ReportFlow", "byCategories")) && stacksIdle(); }));
-    openRow(localizedText("ReportFlow", "byCategories"), localizedText("ReportFlow", "byCategories"));
-    window->showMinimized();
-    ASSERT_TRUE(eventually([&] { return locked(); }));
-    restoreAndDraw();
+    ASSERT_NO_FATAL_FAILURE(openByCategoryThenMinimiseAndRestore());
     ASSERT_TRUE(eventually([&] { return stacksIdle(); }));
     nothingOfTheJournal("locked again");
     QAccessible::setActive(false);

@@ -53,23 +53,7 @@ protected:
         gnome.call(QStringLiteral("/org/gnome/ScreenSaver"), kGnome, QStringLiteral("SetActive"), {locked});
     }
     // How many inhibitors logind holds.
-    int inhibitors() const {
-        const auto answer = logind.call(kLogindPath, kManager, QStringLiteral("ListInhibitors"));
-        if (answer.isEmpty()) return -1;
-        const auto list = answer.constFirst().value<QDBusArgument>();
-        int count = 0;
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString what, who, why, mode;
-            uint uid = 0, pid = 0;
-            list.beginStructure();
-            list >> what >> who >> why >> mode >> uid >> pid;
-            list.endStructure();
-            ++count;
-        }
-        list.endArray();
-        return count;
-    }
+    int inhibitors() const { return static_cast<int>(logindInhibitors(logind).size()); }
 
     PrivateBus bus;
     DbusMock logind{bus};
