@@ -200,7 +200,7 @@ bool MainFlowCoordinator::isHeldWhileLocked(const ViewController& origin) const 
         if (screen == tabBarController_.get()) return true;
         if (screen->parent() == tabBarController_.get()) {
             if (newRecord < tabs.size() && tabs[newRecord].get() == screen) return false;
-            // A locked tab left open while it is in front (a PIN just set there) still asks.
+            // Only a covered tab's questions wait; every lockable tab covers itself at the lock.
             const auto* stack = dynamic_cast<const LockableNavigationController*>(screen);
             return !stack || stack->isWithholding();
         }

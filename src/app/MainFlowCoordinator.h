@@ -64,7 +64,7 @@ public:
     void applicationDidEnterBackground();
     // Whether a presentation over the window asked for by `origin` waits while locked: those of
     // the journal itself (the tab bar's import) and of a covered tab, not those of the new-entry
-    // tab, of an unlock screen, or of a tab left open in front.
+    // tab or of an unlock screen.
     bool isHeldWhileLocked(const ViewController& origin) const;
 
     // The lockable stacks' questions, passed on to the main controller.
