@@ -217,6 +217,7 @@ bool FrontEnd::launch() {
     if (saveDialog) {
         saveDialog->setWindow(shown);
         connect(saveDialog, &QuickFileSaveDialog::refused, this, &FrontEnd::showSaveRefused);
+        connect(saveDialog, &QuickFileSaveDialog::replaceAsked, this, &FrontEnd::askReplace);
     }
     shown->installEventFilter(this);
     connect(&registry_, &ScreenRegistry::screensChanged, this, &FrontEnd::updateCommands);
@@ -447,16 +448,37 @@ void FrontEnd::keepWith(QObject* item, QObject* owner) {
     if (item && owner && !item->parent()) item->setParent(owner);
 }
 
-void FrontEnd::showSaveRefused(const QString& path) {
+void FrontEnd::showSaveRefused(const QString& path, const QString& reason) {
     // Said as the export says a file it could not write, over whatever is in front.
-    auto* appWindow = app_.window();
-    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
-    auto* front = root ? frontmostScreen(*root) : nullptr;
+    auto* front = frontmostWindowScreen();
     if (!front) return;
     auto alert = AlertController::notice(
         localizedText("Export", "saveFailedTitle"),
-        localizedFormat("Export", "saveFailedMessage", {path.toStdString(), localizedText("Export", "ownFileRefused")}));
+        localizedFormat("Export", "saveFailedMessage", {path.toStdString(), reason.toStdString()}));
     front->present(std::move(alert), true);
+}
+
+void FrontEnd::askReplace(const QString& path) {
+    auto* saveDialog = dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
+    if (!saveDialog) return;
+    auto* front = frontmostWindowScreen();
+    if (!front) return saveDialog->confirmReplace(false);
+    auto alert = std::make_shared<AlertController>(localizedText("Export", "replaceTitle"),
+                                                   localizedFormat("Export", "replaceMessage", {path.toStdString()}));
+    QPointer<QuickFileSaveDialog> dialog = saveDialog;
+    alert->addAction({localizedText("Export", "replace"), AlertAction::Style::destructive, [dialog] {
+                          if (dialog) dialog->confirmReplace(true);
+                      }});
+    alert->addAction({localizedText("Common", "cancel"), AlertAction::Style::cancel, [dialog] {
+                          if (dialog) dialog->confirmReplace(false);
+                      }});
+    front->present(std::move(alert), true);
+}
+
+ViewController* FrontEnd::frontmostWindowScreen() {
+    auto* appWindow = app_.window();
+    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
+    return root ? frontmostScreen(*root) : nullptr;
 }
 
 void FrontEnd::watchSession(QDBusConnection systemBus, QDBusConnection sessionBus) {

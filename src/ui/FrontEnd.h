@@ -21,6 +21,7 @@ class QQuickWindow;
 namespace purso {
 class AppDelegate;
 class TabBarController;
+class ViewController;
 }
 
 namespace purso::ui {
@@ -128,8 +129,14 @@ private:
     void updateCommands();
     // The tab bar of the window's root, when nothing is presented in front of it.
     TabBarController* commandableTabs() const;
-    // The save dialog refused one of the application's own files: an alert says why.
-    void showSaveRefused(const QString& path);
+    // The save dialog refused a file (one of the application's own, one not on this computer):
+    // an alert says why.
+    void showSaveRefused(const QString& path, const QString& reason);
+    // The file chosen in the save dialog exists and no dialog asked: an alert asks whether to
+    // replace it, and answers the dialog.
+    void askReplace(const QString& path);
+    // The screen in front of the window, where its alerts are presented; null before launch.
+    ViewController* frontmostWindowScreen();
     void restoreGeometry(QQuickWindow& window);
     void trackGeometry();
     void storeGeometry();

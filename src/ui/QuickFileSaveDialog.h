@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <QObject>
 #include <QPointer>
@@ -24,9 +25,17 @@ namespace purso::ui {
 // cancelled, when no window can ask, when another question is still open, when the window goes
 // while asking, or when the chosen file is one of the application's own in the data folder (the
 // journal and its companion files, the settings, the credentials): writing there would destroy
-// the journal. That refusal is told by `refused`, for the window to say why.
+// the journal; or when it is no file on this computer. A refusal is told by `refused`, for the
+// window to say why.
+//
+// The name typed is the one saved, with the suggested name's extension added when it has none.
+// A file that exists is replaced only after a question: the desktop's dialog asks itself; where
+// Qt's dialog drawn in the window asked (which does not ask, or not about the name with its
+// extension added), `replaceAsked` has the window ask, and confirmReplace answers.
 class QuickFileSaveDialog final : public QObject, public FileSaveDialog {
     Q_OBJECT
+    // The dialog's accept button.
+    Q_PROPERTY(QString acceptLabel READ acceptLabel CONSTANT)
 
 public:
     explicit QuickFileSaveDialog(std::filesystem::path dataFolder, QObject* parent = nullptr);
@@ -47,6 +56,14 @@ public:
     // without one. Either ends the open question; without one they do nothing.
     Q_INVOKABLE void accept(const QUrl& file);
     Q_INVOKABLE void reject();
+    // Called by QML once the dialog is open. Where it is Qt's own dialog drawn in the window,
+    // fits it: Enter in its name field accepts, its "up" button gets a name; answers whether it
+    // is that dialog (whose own question about replacing a file QML then turns off).
+    Q_INVOKABLE bool dialogOpened();
+    // The window's answer to replaceAsked: the file is replaced, or nothing is saved.
+    void confirmReplace(bool replace);
+
+    QString acceptLabel() const;
 
     // Whether `destination` names one of the application's own files in `dataFolder`, through
     // whatever links lead there; those are never replaced by a saved file.
@@ -57,12 +74,21 @@ signals:
     // offering `nameFilters` (the first chosen) and adding `suffix` to a name typed without one.
     void openRequested(const QString& title, const QUrl& folder, const QUrl& file, const QStringList& nameFilters,
                        const QString& suffix);
-    // The user chose one of the application's own files; nothing was answered but nothing.
-    void refused(const QString& path);
+    // The user chose a file that is never written (`reason` says why); nothing was answered but
+    // nothing.
+    void refused(const QString& path, const QString& reason);
+    // The chosen file exists and no dialog asked whether to replace it: the window asks.
+    void replaceAsked(const QString& path);
     // QML closes the dialog without an answer (closeQuestion).
     void closeRequested();
 
+private slots:
+    // Enter in the in-window dialog's name field: its accept button is pressed.
+    void pressAccept();
+
 private:
+    // Answers the open question with nothing and tells `refused` why, afterwards.
+    void refuse(const QString& path, const std::string& reason);
     // Answers the open question on a later turn of the event loop.
     void answer(std::optional<std::filesystem::path> destination);
     static void answerLater(QObject* context, Completion completion, std::optional<std::filesystem::path> destination);
@@ -72,6 +98,13 @@ private:
     Completion pending_;
     // Where the next dialog opens: the folder of the last file chosen, else the documents folder.
     std::optional<std::filesystem::path> lastFolder_;
+    // The open question's: the suggested name's extension, whether Qt's in-window dialog asks
+    // it, and the existing file the window is asked about replacing.
+    QString suffix_;
+    bool inWindow_ = false;
+    std::optional<std::filesystem::path> replacing_;
+    // Qt's in-window dialog last fitted (it is made once and shown again).
+    QPointer<QObject> fittedDialog_;
 };
 
 }  // namespace purso::ui

@@ -3,7 +3,10 @@
 // at once in the journal; the backup switch turned by Space and by a click; "Save as" answered
 // through the window's save dialog writes the export to the chosen file, and never over the
 // journal's own files.
+#include <fstream>
 #include <sstream>
+
+#include <QAccessible>
 
 #include "WindowFixture.h"
 #include "app/MainController.h"
@@ -68,6 +71,47 @@ protected:
     }
     // Qt Quick's FileDialog in the window, as the user answers it.
     QObject* fileDialog() const { return saveHost()->findChild<QObject*>(QStringLiteral("fileSaveDialog")); }
+
+    // Items of Qt's own dialog drawn in the window.
+    QQuickItem* qtDialogItem(const std::function<bool(QQuickItem*)>& matches) const {
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item->isVisible()) return nullptr;
+            if (matches(item)) return item;
+            for (auto* child : item->childItems())
+                if (auto* found = find(child)) return found;
+            return nullptr;
+        };
+        return find(window->contentItem());
+    }
+    QQuickItem* nameField() const {
+        return qtDialogItem([](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
+    }
+    QQuickItem* dialogButton(const QString& text) const {
+        return qtDialogItem([&](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
+        });
+    }
+    // Types `name` over the name the field holds, as a user does.
+    void typeName(const std::string& name) {
+        ASSERT_NE(nameField(), nullptr) << "Qt's dialog shows its name field";
+        click(nameField());
+        ASSERT_TRUE(eventually([&] { return nameField()->hasActiveFocus(); }));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : name) QTest::keyClick(window, c);
+        ASSERT_EQ(nameField()->property("text").toString().toStdString(), name);
+    }
+    std::string contents(const std::filesystem::path& path) const {
+        std::ifstream file(path);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    void answerAlert(const QString& action) {
+        ASSERT_TRUE(eventually([&] { return alertOpen() && shownWith(QStringLiteral("alertAction"), "text", action); }))
+            << "the alert offers " << action.toStdString();
+        click(shownWith(QStringLiteral("alertAction"), "text", action));
+        ASSERT_TRUE(eventually([&] { return !alertOpen(); }));
+    }
 
     void TearDown() override {
         WindowTest::TearDown();
@@ -243,6 +287,18 @@ TEST_F(MoreTabWindowTest, SaveAsRefusesTheJournalsOwnFiles) {
     ASSERT_TRUE(eventually([&] { return !alertOpen(); }));
     EXPECT_EQ(std::filesystem::file_size(journal), sizeBefore);
     EXPECT_EQ(storedNotes().size(), 6u) << "the journal is whole";
+
+    // A file that is not on this computer is refused too, and said so.
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("alertView")).empty(); })) << "the alert went";
+    click(row("Save as…"));
+    ASSERT_TRUE(eventually([&] { return fileSaveDialog->asking() && saveHost()->property("asking").toBool(); }));
+    fileSaveDialog->accept(QUrl(QStringLiteral("sftp://elsewhere/March.csv")));
+    ASSERT_TRUE(QMetaObject::invokeMethod(fileDialog(), "close"));
+    ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "the failure alert";
+    EXPECT_THAT(shown(QStringLiteral("alertMessage")).front()->property("text").toString().toStdString(),
+                ::testing::HasSubstr("it is not a file on this computer"));
+    click(shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("OK")));
+    ASSERT_TRUE(eventually([&] { return !alertOpen(); }));
 }
 
 }  // namespace
@@ -260,6 +316,98 @@ TEST_F(MoreTabWindowTest, AboutShowsTheIntroductionAgainOverTheWindow) {
     screenshot(QStringLiteral("more-about"));
     click(shown(QStringLiteral("skipButton")).at(0));
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("pages")).empty() && barTitle() == "More" && row("Settings"); }));
+}
+
+}  // namespace
+}  // namespace purso::testing
+
+
+namespace purso::testing {
+namespace {
+
+// Qt's own dialog in the window (no desktop's dialog offscreen): the name typed is the one
+// saved, accepted by Enter in the name field or by the dialog's Save button, with ".csv" added
+// when it has no extension. Its "up" button is named for the accessibility bus.
+TEST_F(MoreTabWindowTest, SaveAsSavesUnderTheNameTypedInTheDialog) {
+    struct Case {
+        std::string typed;
+        bool byEnter;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {{"export1.csv", true, "export1.csv"},
+                                     {"export2.csv", false, "export2.csv"},
+                                     {"March", true, "March.csv"}};
+    std::string firstExport;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.typed == cases.front().typed) {
+            openSaveAs();
+            auto* bar = qtDialogItem([](QQuickItem* item) { return item->inherits("QQuickFolderBreadcrumbBar"); });
+            ASSERT_NE(bar, nullptr);
+            auto* up = bar->property("upButton").value<QObject*>();
+            ASSERT_NE(up, nullptr);
+            auto* accessible = QAccessible::queryAccessibleInterface(up);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Up one folder"));
+            EXPECT_EQ(fileDialog()->property("fileMode").toInt(), 2) << "FileDialog.SaveFile";
+            ASSERT_NE(dialogButton(QStringLiteral("Save")), nullptr) << "the accept button says Save";
+            EXPECT_EQ(dialogButton(QStringLiteral("Open")), nullptr);
+            screenshot(QStringLiteral("more-save-as-dialog"));
+        } else {
+            click(row("Save as…"));
+            ASSERT_TRUE(eventually([&] { return fileSaveDialog->asking() && saveHost()->property("asking").toBool(); }));
+        }
+        typeName(c.typed);
+        if (c.byEnter)
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            click(dialogButton(QStringLiteral("Save")));
+        const auto saved = home() / c.saved;
+        ASSERT_TRUE(eventually([&] { return !fileSaveDialog->asking() && std::filesystem::exists(saved); }))
+            << "saved as " << saved;
+        waitForOverlay();
+        EXPECT_FALSE(alertOpen());
+        const auto written = contents(saved);
+        EXPECT_THAT(written, ::testing::StartsWith("Sum,Category,Subcategory,Note,Date\n"));
+        EXPECT_THAT(written, ::testing::HasSubstr("-12.50,Food,(null),lunch,2024-03-14 13:00:00"));
+        if (firstExport.empty()) firstExport = written;
+        EXPECT_EQ(written, firstExport);
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home())) files += entry.path().extension() == ".csv";
+    EXPECT_EQ(files, cases.size()) << "nothing else was saved";
+}
+
+// A file that exists is replaced only after the window's question: Cancel keeps it as it was,
+// Replace writes the export over it.
+TEST_F(MoreTabWindowTest, SaveAsReplacesAFileOnlyAfterAsking) {
+    std::filesystem::create_directories(home());
+    const auto existing = home() / "kept.csv";
+    std::ofstream(existing) << "what was there\n";
+    openSaveAs();
+    typeName("kept.csv");
+    QTest::keyClick(window, Qt::Key_Return);
+    answerAlert(QStringLiteral("Cancel"));
+    ASSERT_TRUE(eventually([&] { return !fileSaveDialog->asking(); }));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(shown(QStringLiteral("progressOverlay")).empty()) << "no export ran";
+    EXPECT_EQ(contents(existing), "what was there\n");
+
+    click(row("Save as…"));
+    ASSERT_TRUE(eventually([&] { return fileSaveDialog->asking() && saveHost()->property("asking").toBool(); }));
+    typeName("kept");  // the extension added names the file that exists
+    click(dialogButton(QStringLiteral("Save")));
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
+    const auto messages = shown(QStringLiteral("alertMessage"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages.front()->property("text").toString().toStdString(),
+                ::testing::HasSubstr(existing.string() + " already exists"));
+    screenshot(QStringLiteral("more-save-as-replace"));
+    answerAlert(QStringLiteral("Replace"));
+    ASSERT_TRUE(eventually([&] { return contents(existing) != "what was there\n"; }));
+    waitForOverlay();
+    EXPECT_FALSE(alertOpen());
+    EXPECT_THAT(contents(existing), ::testing::StartsWith("Sum,Category,Subcategory,Note,Date\n"));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ Item {
             dialog.currentFolder = folder
             dialog.selectedFile = file
             dialog.open()
+            // Qt's dialog in the window: the application asks before a file is replaced.
+            dialog.options = host.port.dialogOpened() ? FileDialog.DontConfirmOverwrite : 0
         }
         // The application locked: the dialog goes, its question was answered with nothing.
         function onCloseRequested() {
@@ -33,6 +35,7 @@ Item {
         id: dialog
         objectName: "fileSaveDialog"
         fileMode: FileDialog.SaveFile
+        acceptLabel: host.port ? host.port.acceptLabel : ""
         onAccepted: host.port.accept(selectedFile)
         onRejected: host.port.reject()
     }
