@@ -22,13 +22,14 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     Ports ports;
     ports.dataFolder = *folder;
     ports.mainQueue = std::move(mainQueue);
+    ports.mailComposer = std::make_shared<XdgEmailComposer>("xdg-email", std::filesystem::temp_directory_path(),
+                                                            ports.mainQueue);
     ports.backgroundQueue = std::make_shared<ThreadPoolQueue>();
     ports.clock = std::make_shared<SystemClock>();
     ports.userDefaults = std::make_shared<JsonFileUserDefaults>(*folder);
     ports.linkOpener = std::make_shared<XdgLinkOpener>();
     ports.storeReview = std::make_shared<DecliningStoreReview>();
     ports.makeImportService = standardImportService;
-    ports.mailComposer = std::make_shared<XdgEmailComposer>();
     ports.deviceInfo = std::make_shared<HostDeviceInfo>();
     const auto cloudFolder = cloudFolderPath();
     ports.cloudContainer = std::make_shared<FolderCloudDocumentContainer>(cloudFolder);

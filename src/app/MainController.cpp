@@ -349,9 +349,10 @@ void MainController::exportRecords(const RecordFetchPredicate& predicate, Export
     });
 }
 
-std::expected<void, MailComposer::_Error> MainController::composeMail(const MailMessage& message) {
+std::expected<void, MailComposer::_Error> MainController::composeMail(const MailMessage& message,
+                                                                     std::function<void()> failedLater) {
     if (!gate_.isOpen()) return std::unexpected(MailComposer::_Error::cannotSendMail);
-    return dependencies.mailComposer().compose(message);
+    return dependencies.mailComposer().compose(message, std::move(failedLater));
 }
 
 void MainController::chooseExportDestination(std::string suggestedName, std::string mimeType,

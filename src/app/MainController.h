@@ -159,7 +159,8 @@ public:
     bool canSendMail() override;
     void exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
                        ExportPipeline::Completion completion) override;
-    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message) override;
+    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message,
+                                                          std::function<void()> failedLater) override;
     // Without a window to ask, the answer is no file (on the main queue).
     void chooseExportDestination(std::string suggestedName, std::string mimeType,
                                  FileSaveDialog::Completion completion) override;

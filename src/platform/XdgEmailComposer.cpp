@@ -3,9 +3,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/MailComposer.h"
+
+#include <algorithm>
+
+#include "platform/MainQueue.h"
 #include "platform/ProcessLauncher.h"
 
 namespace purso {
@@ -43,6 +48,20 @@ bool writeFile(const fs::path& file, const std::string& bytes) {
 
 }  // namespace
 
+XdgEmailComposer::XdgEmailComposer(std::string launcher, std::filesystem::path temporaryFolder,
+                                   std::shared_ptr<MainQueue> mainQueue)
+    : launcher_(std::move(launcher)), temporaryFolder_(std::move(temporaryFolder)), mainQueue_(std::move(mainQueue)) {}
+
+XdgEmailComposer::~XdgEmailComposer() {
+    for (const auto& folder : std::vector(folders_->paths)) folders_->remove(folder);
+}
+
+void XdgEmailComposer::Folders::remove(const fs::path& folder) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    std::erase(paths, folder);
+}
+
 bool XdgEmailComposer::canSendMail() const {
     if (launcher_.find('/') != std::string::npos) return isExecutable(launcher_);
     const char* path = std::getenv("PATH");
@@ -58,26 +77,53 @@ bool XdgEmailComposer::canSendMail() const {
 }
 
 std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMessage& message) {
+    return compose(message, {});
+}
+
+std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMessage& message,
+                                                                    std::function<void()> failedLater) {
     if (!canSendMail()) return std::unexpected(_Error::cannotSendMail);
     for (const auto& recipient : message.recipients)
         if (recipient.empty() || recipient.front() == '-') return std::unexpected(_Error::invalidRecipient);
 
     std::vector<std::string> arguments = {launcher_,       "--utf8", "--subject",
                                           message.subject, "--body", message.body};
+    std::optional<fs::path> folder;
     if (!message.attachments.empty()) {
         std::string pattern = (temporaryFolder_ / "purso-mail-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) return std::unexpected(_Error::attachmentNotSaved);
+        folder = pattern;
+        folders_->paths.push_back(*folder);
         for (const auto& attachment : message.attachments) {
-            const fs::path file = fs::path(pattern) / safeFileName(attachment.content->filename());
-            if (!writeFile(file, attachment.content->data()))
+            const fs::path file = *folder / safeFileName(attachment.content->filename());
+            if (!writeFile(file, attachment.content->data())) {
+                folders_->remove(*folder);
                 return std::unexpected(_Error::attachmentNotSaved);
+            }
             arguments.push_back("--attach");
             arguments.push_back(fs::absolute(file).string());
         }
     }
     for (const auto& recipient : message.recipients) arguments.push_back(recipient);
 
-    if (!launchDetached(std::move(arguments))) return std::unexpected(_Error::launcherFailed);
+    // The mail program's failure (xdg-email finds none set up) is told on the main queue, where
+    // the folder it was given goes at once.
+    std::function<void(bool)> exited;
+    if (mainQueue_)
+        exited = [queue = mainQueue_, weakFolders = std::weak_ptr(folders_), folder,
+                  failedLater = std::move(failedLater)](bool succeeded) {
+            if (succeeded) return;
+            queue->async([weakFolders, folder, failedLater] {
+                auto folders = weakFolders.lock();
+                if (!folders) return;
+                if (folder) folders->remove(*folder);
+                if (failedLater) failedLater();
+            });
+        };
+    if (!launchDetached(std::move(arguments), std::move(exited))) {
+        if (folder) folders_->remove(*folder);
+        return std::unexpected(_Error::launcherFailed);
+    }
     return {};
 }
 

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "exchange/PursoAttachmentData.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MailComposer.h"
+#include "support/ManualMainQueue.h"
 #include "support/TempFolder.h"
 
 namespace purso::testing {
@@ -94,6 +97,48 @@ TEST_F(XdgEmail, RefusesWhatItCannotHandOverSafely) {
     mail.recipients = {"--help"};
     EXPECT_EQ(XdgEmailComposer(launcher.string()).compose(mail),
               std::unexpected(MailComposer::_Error::invalidRecipient));
+}
+
+// The attachment's folder is the composer's: a mail program that fails (xdg-email exits with a
+// failure when no mail program is set up) has it removed at once and is told on the main queue;
+// one handed on stays for the mail program until the composer goes.
+TEST_F(XdgEmail, RemovesTheAttachmentsFolderWhenTheMailFailsAndWhenItGoes) {
+    const auto mailFolders = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with("purso-mail-")) found.push_back(entry.path());
+        return found;
+    };
+    MailMessage mail;
+    mail.subject = "Purso entries";
+    mail.attachments.push_back({std::make_shared<PursoAttachmentData>("Sum,Category", "March.csv"), "text/csv"});
+    auto queue = std::make_shared<ManualMainQueue>();
+
+    const auto failing = folder / "failing-xdg-email";
+    std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+    ::chmod(failing.c_str(), 0700);
+    {
+        XdgEmailComposer composer(failing.string(), folder.path(), queue);
+        int failures = 0;
+        ASSERT_TRUE(composer.compose(mail, [&] { ++failures; })) << "it started";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (failures == 0 && std::chrono::steady_clock::now() < deadline) {
+            queue->drain();
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(failures, 1) << "the failure is told";
+        EXPECT_TRUE(mailFolders().empty()) << "its folder went at once";
+    }
+
+    {
+        XdgEmailComposer composer(launcher.string(), folder.path(), queue);
+        ASSERT_TRUE(composer.compose(mail, [] { ADD_FAILURE() << "a mail handed on is no failure"; }));
+        arguments();  // the stand-in has exited
+        queue->drain();
+        EXPECT_EQ(mailFolders().size(), 1u) << "kept for the mail program";
+    }
+    queue->drain();
+    EXPECT_TRUE(mailFolders().empty()) << "removed when the composer went";
 }
 
 }  // namespace

@@ -65,7 +65,16 @@ MailMessage OthersViewController::supportMail(std::string subject) const {
 
 void OthersViewController::sendSupportMail(std::string subject) {
     auto& composer = services_.mailComposer;
-    if (composer && composer->canSendMail() && composer->compose(supportMail(std::move(subject)))) return;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto failedLater = [weak] {
+        if (auto self = std::static_pointer_cast<OthersViewController>(weak.lock())) self->showCannotSendMail();
+    };
+    if (composer && composer->canSendMail() && composer->compose(supportMail(std::move(subject)), failedLater))
+        return;
+    showCannotSendMail();
+}
+
+void OthersViewController::showCannotSendMail() {
     auto alert = AlertController::notice("", localizedText("OthersFlow", "canNotSendMailMessage"));
     present(std::move(alert), true);
 }

@@ -33,6 +33,8 @@ private:
     // Without a mail program (or when it cannot be started) an alert says that no mail can be
     // sent.
     void sendSupportMail(std::string subject);
+    // "Cannot send mail", over this screen.
+    void showCannotSendMail();
     // An address the opener cannot open, or none, is ignored.
     void openLink(const std::string& address);
 

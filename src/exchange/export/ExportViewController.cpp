@@ -96,7 +96,11 @@ void ExportViewController::sendMail(const ExportPipeline::Exported& exported) {
     const MailMessage mail = makeExportMail(exported.data, dataSource->makeExportFilename(),
                                             exported.records ? *exported.records : noRecords, summary,
                                             *amountFormatter_);
-    if (!actionDelegate->composeMail(mail)) showCannotSendMail();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto failedLater = [weak] {
+        if (auto self = std::static_pointer_cast<ExportViewController>(weak.lock())) self->showCannotSendMail();
+    };
+    if (!actionDelegate->composeMail(mail, failedLater)) showCannotSendMail();
 }
 
 void ExportViewController::saveAs() {

@@ -85,7 +85,8 @@ public:
         ++exports;
         ExportPipeline(store_, exportService_, main_).run(predicate, std::move(progress), std::move(completion));
     }
-    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message) override {
+    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message,
+                                                          std::function<void()> /*failedLater*/) override {
         mails.push_back(message);
         if (!mailProgramTakesIt) return std::unexpected(MailComposer::_Error::launcherFailed);
         return {};
