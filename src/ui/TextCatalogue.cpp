@@ -6,11 +6,33 @@
 #include <QTranslator>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/LocalizedText.h"
 
 namespace purso::ui {
+
+namespace {
+
+// The texts of Qt's own dialogs that Qt's translations lack (Qt Quick Dialogs' file dialog's
+// labels in Qt 6.4), from the catalogue. Installed after Qt's, so it is asked first, and answers
+// only for its own texts.
+class MissingQtTexts final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (!context || !sourceText || qstrcmp(context, "FileDialog") != 0) return {};
+        for (const auto& [source, key] : {std::pair{"File name", "fileDialogFileName"}, std::pair{"Filter", "fileDialogFilter"}})
+            if (qstrcmp(sourceText, source) == 0) return QString::fromStdString(localizedText("Window", key));
+        return {};
+    }
+};
+
+}  // namespace
 
 QString TextCatalogue::text(const QString& table, const QString& key) const {
     return QString::fromStdString(localizedText(table.toStdString(), key.toStdString()));
@@ -59,6 +81,9 @@ int installQtTranslations(QCoreApplication& application) {
         else
             delete translator;
     }
+    auto* missing = new MissingQtTexts(&application);
+    QCoreApplication::installTranslator(missing);
+    installed.push_back(missing);
     return static_cast<int>(installed.size());
 }
 

@@ -27,7 +27,7 @@ public:
 
 // Qt's own texts (the file dialog's buttons and labels, the key names) in the catalogue's current
 // language: loads Qt's translations for it from Qt's translations folder into `application`, once.
-// Returns how many translation files were loaded (none for English or where none is installed).
+// Returns how many translators are installed (none for English).
 int installQtTranslations(QCoreApplication& application);
 
 }  // namespace purso::ui

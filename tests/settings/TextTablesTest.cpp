@@ -91,7 +91,7 @@ const std::vector<CatalogueTable>& catalogue() {
           "shortcutTypeAmount", "shortcutOperations", "shortcutDeleteSymbol", "shortcutHideKeypad",
           "shortcutChangeSign", "shortcutSaveEntry", "shortcutShake", "keysLeftRight", "keysPageUpDown",
           "shortcutDay", "shortcutMonth", "keysMouseWheel", "shortcutWheel", "shortcutDoneDateName",
-          "shortcutDoneNote", "shortcutPage", "shortcutStart"}},
+          "shortcutDoneNote", "shortcutPage", "shortcutStart", "fileDialogFileName", "fileDialogFilter"}},
     };
     return tables;
 }
