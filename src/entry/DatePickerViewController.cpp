@@ -24,6 +24,9 @@ std::string titleFor(DateType type) {
 
 }  // namespace
 
+std::string DatePickerViewController::todayTitle() { return localizedText("Periods", "today"); }
+std::string DatePickerViewController::yesterdayTitle() { return localizedText("Periods", "yesterday"); }
+
 DatePickerViewController::DatePickerViewController(DateType type, std::optional<TimeStamp> date,
                                                    DatePickerScreen::DataSource* dataSource,
                                                    std::shared_ptr<const DateService> dateService)

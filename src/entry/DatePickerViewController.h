@@ -26,9 +26,9 @@ public:
         TimeStamp selectedDate = 0;  // the date the screen opens with
     };
 
-    // The shortcuts' own titles; they are not translated.
-    static constexpr std::string_view todayTitle = "Today";
-    static constexpr std::string_view yesterdayTitle = "Yesterday";
+    // The shortcuts' titles, in the current language (the periods' own words).
+    static std::string todayTitle();
+    static std::string yesterdayTitle();
 
     // A missing date opens on the current date. The input style comes from `dataSource` (wheels
     // without one).

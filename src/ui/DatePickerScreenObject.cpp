@@ -18,8 +18,8 @@ DatePickerScreenObject::DatePickerScreenObject(std::shared_ptr<DatePickerViewCon
       calendar_(screen->input().inputType == DateInputType::calendar),
       showsShortcuts_(screen->showsShortcuts()) {}
 
-QString DatePickerScreenObject::todayTitle() const { return text(DatePickerViewController::todayTitle); }
-QString DatePickerScreenObject::yesterdayTitle() const { return text(DatePickerViewController::yesterdayTitle); }
+QString DatePickerScreenObject::todayTitle() const { return text(DatePickerViewController::todayTitle()); }
+QString DatePickerScreenObject::yesterdayTitle() const { return text(DatePickerViewController::yesterdayTitle()); }
 
 void DatePickerScreenObject::pickDay(int year, int month, int day) {
     postTo<DatePickerViewController>([year, month, day](DatePickerViewController& screen) {

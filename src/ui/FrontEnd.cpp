@@ -207,8 +207,11 @@ bool FrontEnd::launch() {
 
     // "Save as" asks in this window when the application's save dialog is the window's own.
     auto* saveDialog = dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
+    // Qt's own texts (the save dialog's) in the catalogue's language, before any QML is made.
+    if (auto* application = QCoreApplication::instance()) installQtTranslations(*application);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
+    engine_->rootContext()->setContextProperty(QStringLiteral("texts"), &texts_);
     engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
     engine_->rootContext()->setContextProperty(QStringLiteral("fileSaveDialog"), saveDialog);
     engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "ui/ScreenRegistry.h"
+#include "ui/TextCatalogue.h"
 #include "ui/WindowAppearance.h"
 
 class QQmlApplicationEngine;
@@ -143,6 +144,7 @@ private:
 
     AppDelegate& app_;
     WindowAppearance appearance_;
+    TextCatalogue texts_;
     ScreenRegistry registry_;
     QString deleteTitle_;
     bool background_ = false;

@@ -81,6 +81,18 @@ const std::vector<CatalogueTable>& catalogue() {
           "meaningNoPermission", "meaningNotOurs", "meaningOther", "meaningUnusablePath", "noBackup", "quit",
           "reasonBackupEmpty", "reasonOutOfMemory", "restore", "restoreExplained", "restoring", "stillBusy", "title", "tryAgain"}},
         {"TabTitles", {"journal", "newRecord", "report", "settings"}},
+        {"Window",
+         {"keyboardShortcuts", "close", "inProgress", "day", "month", "year", "previousMonth", "nextMonth",
+          "back", "menu", "done", "add", "action", "pageOfCount", "backspace", "hideKeypad", "signIncome",
+          "signExpense", "tabs", "digitsEntered", "sectionWindow", "sectionLists", "sectionEntry",
+          "sectionDateNoteName", "sectionIntroduction", "shortcutTabs", "shortcutNextTab", "shortcutNewEntry",
+          "shortcutFind", "shortcutMoveFocus", "shortcutThisList", "shortcutQuit", "keysUpDown",
+          "shortcutRows", "keysEnterSpace", "shortcutChooseRow", "keysTyping", "shortcutTyping",
+          "shortcutDeleteRow", "keysRowMenu", "shortcutRowMenu", "shortcutLeaveList", "keysAltLeft",
+          "shortcutTypeAmount", "shortcutOperations", "shortcutDeleteSymbol", "shortcutHideKeypad",
+          "shortcutChangeSign", "shortcutSaveEntry", "shortcutShake", "keysLeftRight", "keysPageUpDown",
+          "shortcutDay", "shortcutMonth", "keysMouseWheel", "shortcutWheel", "shortcutDoneDateName",
+          "shortcutDoneNote", "shortcutPage", "shortcutStart", "fileDialogFileName", "fileDialogFilter"}},
     };
     return tables;
 }

@@ -78,8 +78,8 @@ Rectangle {
             y: Math.round(frame?.y ?? 0)
             width: Math.round((frame?.x ?? 0) + (frame?.width ?? 0)) - x
             height: Math.round((frame?.y ?? 0) + (frame?.height ?? 0)) - y
-            Accessible.name: kind === "backspace" ? qsTr("Backspace") : kind === "hide" ? qsTr("Hide keypad")
-                           : kind === "sign" ? (keypad.screen?.signPositive ? qsTr("Sign: income") : qsTr("Sign: expense"))
+            Accessible.name: kind === "backspace" ? texts.text("Window", "backspace") : kind === "hide" ? texts.text("Window", "hideKeypad")
+                           : kind === "sign" ? (keypad.screen?.signPositive ? texts.text("Window", "signIncome") : texts.text("Window", "signExpense"))
                            : text
             FocusRing {}
             onClicked: keypad.screen.pressKeypadKey(index)

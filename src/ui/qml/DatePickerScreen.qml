@@ -164,7 +164,7 @@ Page {
                 Tumbler {
                     id: dayWheel
                     objectName: "dayWheel"
-                    Accessible.name: qsTr("Day")
+                    Accessible.name: texts.text("Window", "day")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(dayWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(dayWheel, -1)
@@ -184,7 +184,7 @@ Page {
                 Tumbler {
                     id: monthWheel
                     objectName: "monthWheel"
-                    Accessible.name: qsTr("Month")
+                    Accessible.name: texts.text("Window", "month")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(monthWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(monthWheel, -1)
@@ -202,7 +202,7 @@ Page {
                 Tumbler {
                     id: yearWheel
                     objectName: "yearWheel"
-                    Accessible.name: qsTr("Year")
+                    Accessible.name: texts.text("Window", "year")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(yearWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(yearWheel, -1)
@@ -274,7 +274,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "previousMonth"
-                    Accessible.name: qsTr("Previous month")
+                    Accessible.name: texts.text("Window", "previousMonth")
                     icon.name: "go-previous"
                     icon.color: appearance.accent
                     focusPolicy: Qt.TabFocus
@@ -283,7 +283,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "nextMonth"
-                    Accessible.name: qsTr("Next month")
+                    Accessible.name: texts.text("Window", "nextMonth")
                     icon.name: "go-next"
                     icon.color: appearance.accent
                     focusPolicy: Qt.TabFocus

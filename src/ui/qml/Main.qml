@@ -112,7 +112,7 @@ ApplicationWindow {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape
-        title: qsTr("Keyboard shortcuts")
+        title: texts.text("Window", "keyboardShortcuts")
         // The keyboard goes back to the screen it came from.
         onClosed: Qt.callLater(rootView.takeKeyboardBack)
         onOpened: closeButton.forceActiveFocus()
@@ -138,40 +138,40 @@ ApplicationWindow {
         // Sections of [keys, what they do]; what the keys are is each screen's (README's
         // keyboard paragraph says the same).
         readonly property var sections: [
-            { title: qsTr("Window"), rows: [
-                ["Ctrl+1 … Ctrl+4", qsTr("New entry, Journal, Reports, More")],
-                ["Ctrl+Tab, Ctrl+Shift+Tab", qsTr("Next or previous tab")],
-                ["Ctrl+N", qsTr("New entry")],
-                ["Ctrl+F", qsTr("Search the journal (or the list on screen)")],
-                ["Tab, Shift+Tab", qsTr("Move between buttons; Space presses one")],
-                ["F1", qsTr("This list")],
-                ["Ctrl+Q", qsTr("Quit")] ] },
-            { title: qsTr("Lists"), rows: [
-                ["Up, Down", qsTr("Move through the rows")],
-                ["Enter, Space", qsTr("Choose the row")],
-                [qsTr("Typing"), qsTr("Searches, where the list has a search field")],
-                ["Delete", qsTr("Delete the row (asks first where the swipe does)")],
-                [qsTr("Menu key, Shift+F10, right click"), qsTr("The row's menu: edit or open, delete")],
-                ["Escape", qsTr("Leave the list")],
-                ["Alt+Left", qsTr("Back")] ] },
-            { title: qsTr("Entry"), rows: [
-                ["0 … 9", qsTr("Open the keypad and type the amount")],
-                [". ,  + − * /", qsTr("Decimal separator and operations")],
-                ["Backspace", qsTr("Open the keypad and delete the last symbol")],
-                ["Enter, Escape", qsTr("Hide the keypad")],
-                ["F9", qsTr("Change the sign")],
-                ["Ctrl+S, Ctrl+Enter", qsTr("Save the entry (keypad hidden)")],
-                [frontEnd.shakeShortcut, qsTr("Shake to clear, when it is on")] ] },
-            { title: qsTr("Date, note and name"), rows: [
-                ["Left, Right", qsTr("A day back or on")],
-                ["Page Up, Page Down", qsTr("A month back or on")],
-                [qsTr("Mouse wheel"), qsTr("Turns the wheel under the pointer")],
-                ["Enter", qsTr("Done (date, name)")],
-                ["Ctrl+Enter", qsTr("Done (note)")],
-                ["Escape", qsTr("Back")] ] },
-            { title: qsTr("Introduction"), rows: [
-                ["Left, Right", qsTr("Previous or next page")],
-                ["Enter", qsTr("Next page; on the last, start")] ] }
+            { title: texts.text("Window", "sectionWindow"), rows: [
+                ["Ctrl+1 … Ctrl+4", texts.text("Window", "shortcutTabs")],
+                ["Ctrl+Tab, Ctrl+Shift+Tab", texts.text("Window", "shortcutNextTab")],
+                ["Ctrl+N", texts.text("Window", "shortcutNewEntry")],
+                ["Ctrl+F", texts.text("Window", "shortcutFind")],
+                ["Tab, Shift+Tab", texts.text("Window", "shortcutMoveFocus")],
+                ["F1", texts.text("Window", "shortcutThisList")],
+                ["Ctrl+Q", texts.text("Window", "shortcutQuit")] ] },
+            { title: texts.text("Window", "sectionLists"), rows: [
+                [texts.text("Window", "keysUpDown"), texts.text("Window", "shortcutRows")],
+                [texts.text("Window", "keysEnterSpace"), texts.text("Window", "shortcutChooseRow")],
+                [texts.text("Window", "keysTyping"), texts.text("Window", "shortcutTyping")],
+                ["Delete", texts.text("Window", "shortcutDeleteRow")],
+                [texts.text("Window", "keysRowMenu"), texts.text("Window", "shortcutRowMenu")],
+                ["Escape", texts.text("Window", "shortcutLeaveList")],
+                [texts.text("Window", "keysAltLeft"), texts.text("Window", "back")] ] },
+            { title: texts.text("Window", "sectionEntry"), rows: [
+                ["0 … 9", texts.text("Window", "shortcutTypeAmount")],
+                [". ,  + − * /", texts.text("Window", "shortcutOperations")],
+                ["Backspace", texts.text("Window", "shortcutDeleteSymbol")],
+                ["Enter, Escape", texts.text("Window", "shortcutHideKeypad")],
+                ["F9", texts.text("Window", "shortcutChangeSign")],
+                ["Ctrl+S, Ctrl+Enter", texts.text("Window", "shortcutSaveEntry")],
+                [frontEnd.shakeShortcut, texts.text("Window", "shortcutShake")] ] },
+            { title: texts.text("Window", "sectionDateNoteName"), rows: [
+                [texts.text("Window", "keysLeftRight"), texts.text("Window", "shortcutDay")],
+                [texts.text("Window", "keysPageUpDown"), texts.text("Window", "shortcutMonth")],
+                [texts.text("Window", "keysMouseWheel"), texts.text("Window", "shortcutWheel")],
+                ["Enter", texts.text("Window", "shortcutDoneDateName")],
+                ["Ctrl+Enter", texts.text("Window", "shortcutDoneNote")],
+                ["Escape", texts.text("Window", "back")] ] },
+            { title: texts.text("Window", "sectionIntroduction"), rows: [
+                [texts.text("Window", "keysLeftRight"), texts.text("Window", "shortcutPage")],
+                ["Enter", texts.text("Window", "shortcutStart")] ] }
         ]
 
         contentItem: ScrollView {
@@ -227,7 +227,7 @@ ApplicationWindow {
             Button {
                 id: closeButton
                 objectName: "shortcutsClose"
-                text: qsTr("Close")
+                text: texts.text("Window", "close")
                 flat: true
                 font.capitalization: Font.MixedCase
                 focusPolicy: Qt.StrongFocus

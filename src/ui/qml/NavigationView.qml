@@ -49,7 +49,7 @@ Page {
                     enabled: !(nav.screen?.covered ?? true)
                     icon.name: "go-previous"
                     icon.color: appearance.accent
-                    Accessible.name: qsTr("Back")
+                    Accessible.name: texts.text("Window", "back")
                     onClicked: nav.screen.popViewController()
                     FocusRing {}
                 }
@@ -61,7 +61,7 @@ Page {
                     icon.name: "overflow-menu"
                     icon.color: appearance.accent
                     focusPolicy: Qt.TabFocus
-                    Accessible.name: qsTr("Menu")
+                    Accessible.name: texts.text("Window", "menu")
                     onClicked: {
                         // The screen's own menu (which ends with the shortcuts), or the window's.
                         const menu = nav.topView?.menu ?? windowMenu
@@ -83,9 +83,9 @@ Page {
                     focusPolicy: Qt.TabFocus
                     // An icon-only button is named by its action.
                     Accessible.name: title !== "" ? title
-                                   : iconName === "dialog-ok" ? qsTr("Done")
-                                   : iconName === "list-add" ? qsTr("Add")
-                                   : iconName === "dialog-cancel" ? qsTr("Cancel") : qsTr("Action")
+                                   : iconName === "dialog-ok" ? texts.text("Window", "done")
+                                   : iconName === "list-add" ? texts.text("Window", "add")
+                                   : iconName === "dialog-cancel" ? texts.text("Common", "cancel") : texts.text("Window", "action")
                     onClicked: nav.topScreen.tapRightButton()
                     FocusRing {}
                 }
@@ -113,7 +113,7 @@ Page {
         objectName: "windowMenu"
         MenuItem {
             objectName: "shortcutsAction"
-            text: qsTr("Keyboard shortcuts") + "  (F1)"
+            text: texts.text("Window", "keyboardShortcuts") + "  (F1)"
             onTriggered: frontEnd.showShortcuts()
         }
     }

@@ -133,7 +133,7 @@ Rectangle {
             count: onboarding.pages.length
             currentIndex: pager.currentIndex
             interactive: true
-            Accessible.name: qsTr("Page %1 of %2").arg(pager.currentIndex + 1).arg(count)
+            Accessible.name: texts.format("Window", "pageOfCount", [pager.currentIndex + 1, count])
             // A tapped dot turns the pages.
             onCurrentIndexChanged: {
                 if (currentIndex >= 0 && currentIndex !== pager.currentIndex)

@@ -56,7 +56,7 @@ Rectangle {
             width: Math.max(1, count * 14 + Math.max(0, count - 1) * 11)
             height: 14
             Accessible.role: Accessible.Indicator
-            Accessible.name: qsTr("%1 of %2 digits entered").arg(filled).arg(count)
+            Accessible.name: texts.format("Window", "digitsEntered", [filled, count])
 
             Repeater {
                 model: dots.count

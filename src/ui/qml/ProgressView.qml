@@ -16,7 +16,7 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.25)
     opacity: 0
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: qsTr("In progress")
+    Accessible.name: texts.text("Window", "inProgress")
     // Every key stops here: nothing under the overlay sees the keyboard.
     Keys.onPressed: (event) => { event.accepted = true }
     Keys.onShortcutOverride: (event) => { event.accepted = true }

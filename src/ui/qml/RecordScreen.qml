@@ -27,7 +27,7 @@ Item {
         }
         MenuItem {
             objectName: "shortcutsAction"
-            text: qsTr("Keyboard shortcuts") + "  (F1)"
+            text: texts.text("Window", "keyboardShortcuts") + "  (F1)"
             onTriggered: frontEnd.showShortcuts()
         }
     }

@@ -57,7 +57,7 @@ Item {
         position: TabBar.Footer
         visible: !(tabs.current?.hidesTabBar ?? false)
         Accessible.role: Accessible.PageTabList
-        Accessible.name: qsTr("Tabs")
+        Accessible.name: texts.text("Window", "tabs")
         currentIndex: tabs.screen?.selectedIndex ?? 0
         Material.elevation: 0
         // The selected tab shows in its colour; no sliding underline.
