@@ -57,7 +57,7 @@ const std::vector<CatalogueTable>& catalogue() {
         {"Periods",
          {"allRecords", "allRecordsUntilNow", "custom", "customPeriodEnd", "customPeriodStart",
           "lastMonth", "lastWeek", "lastYear", "periodTitle", "thisMonth", "thisWeek", "thisYear",
-          "today", "yesterday"}},
+          "today", "yesterday", "dateNotSet"}},
         {"PinCode",
          {"attention", "backspace", "codeAndConfirmationDoNotMatch", "confirmTitle", "faceID", "fingerprint",
           "invalidCode", "pleaseRememberThePassword", "setPinTitle", "touchID", "unlockTitle", "pinUnreadable",

@@ -39,14 +39,19 @@ Column {
     required property bool firstInSection
     // A switch at the row's end (true or false), or undefined: none.
     required property var switchValue
+    // One of a list of choices: checked while its accessory is the checkmark.
+    required property bool checkable
+    // What a screen reader says for the row, when the screen says it (undefined: its texts).
+    required property var accessibleName
 
     property QtObject tableScreen: null
     property real listWidth: 0
     // The row the keyboard is on, while the list has the keyboard: it wears a focus ring.
     readonly property bool keyboardCurrent: ListView.isCurrentItem && (ListView.view?.keyboardActive ?? false)
-    // What a screen reader says for the row: its texts in the order they are shown.
-    readonly property string spokenText: [title, subtitle ?? "", valueText ?? ""].filter(t => t !== "").join(", ")
-        .replace(/\n/g, " ")
+    // What a screen reader says for the row: the screen's name for it, or its texts in the order
+    // they are shown.
+    readonly property string spokenText: (accessibleName ?? [title, subtitle ?? "", valueText ?? ""]
+        .filter(t => t !== "").join(", ")).replace(/\n/g, " ")
 
     // The row's pie chart, when it is one: the list hands it Left, Right, Enter and Space.
     readonly property Item chart: slices.length > 0 ? rowLoader.item : null
@@ -160,6 +165,10 @@ Column {
             hoverEnabled: cell.selectable
             focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.ListItem
+            // A choice row is heard checkable, checked as its checkmark shows (a tap asks the
+            // screen, which moves the checkmark).
+            Accessible.checkable: cell.checkable
+            Accessible.checked: cell.accessory === "checkmark"
             Accessible.name: cell.spokenText
             Accessible.selectable: cell.selectable
             Accessible.selected: highlighted
@@ -214,6 +223,8 @@ Column {
                     checked: cell.switchValue === true
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: cell.title
+                    Accessible.checkable: true
+                    Accessible.checked: checked
                     onToggled: {
                         checked = Qt.binding(() => cell.switchValue === true)
                         if (cell.selectable)
