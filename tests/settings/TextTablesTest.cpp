@@ -44,7 +44,7 @@ const std::vector<CatalogueTable>& catalogue() {
         {"ImportPolicyChoice",
          {"importAlertTitle", "add", "addInfo", "fileEntries", "merge", "mergeInfo", "namedFileEntries", "replace",
           "replaceInfo"}},
-        {"JournalFlow", {"journalTitle"}},
+        {"JournalFlow", {"journalTitle", "noSearchMatches"}},
         {"Onboarding",
          {"page1Title", "page2Title", "page3Title", "page4Title", "page5Title", "page6Title",
           "page1Text", "page2Text", "page3Text", "page4Text", "page5Text", "page6Text", "skip",
