@@ -8,8 +8,9 @@ import QtQuick.Layouts
 // section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button;
 // a right click opens the row's menu. A title or subtitle of several lines shows its first two,
 // and the row grows to hold them. Screen readers read the row by its visible texts. A cell with
-// slices is a pie chart with its legend instead (PieChartCell). Bars lie under the row, each on a
-// track that takes the cell's part of the content width, from where the bar starts.
+// slices is a pie chart with its legend instead (PieChartCell). Bars lie under the row's texts,
+// inside the row (its highlight covers them), each on a track that takes the cell's part of the
+// content width, from where the bar starts.
 Column {
     id: cell
 
@@ -156,7 +157,8 @@ Column {
             leftPadding: 16
             rightPadding: 12
             topPadding: 6
-            bottomPadding: 6
+            // The bars' strips, under the texts.
+            bottomPadding: 6 + cell.bars.length * 8
             swipe.enabled: cell.deletable
             swipe.onPositionChanged: cell.renewWhenAtRest()
             onPressedChanged: cell.renewWhenAtRest()
@@ -264,9 +266,29 @@ Column {
                 }
             }
 
-            // A row with bars has its separator under them.
+            // Each bar on a strip of its own, the last one above the separator.
+            Column {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 1 }
+                Repeater {
+                    model: cell.bars
+                    Item {
+                        required property var modelData
+                        readonly property real track: (cell.width - 32) * cell.barTrack
+                        width: cell.width
+                        height: 8
+                        Rectangle {
+                            objectName: "bar"
+                            x: 16 + parent.track * parent.modelData.start
+                            width: parent.track * parent.modelData.fraction
+                            height: 4
+                            radius: 2
+                            color: parent.modelData.color
+                        }
+                    }
+                }
+            }
+
             Rectangle {
-                visible: cell.bars.length === 0
                 anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
                 height: 1
                 color: appearance.separator
@@ -284,31 +306,4 @@ Column {
         }
     }
 
-    Repeater {
-        model: cell.bars
-        Item {
-            required property var modelData
-            readonly property real track: (cell.width - 32) * cell.barTrack
-            width: cell.width
-            height: 8
-            Rectangle {
-                objectName: "bar"
-                x: 16 + parent.track * parent.modelData.start
-                width: parent.track * parent.modelData.fraction
-                height: 4
-                radius: 2
-                color: parent.modelData.color
-            }
-        }
-    }
-
-    Item {
-        visible: cell.bars.length > 0 && cell.slices.length === 0
-        width: cell.width
-        height: visible ? 1 : 0
-        Rectangle {
-            anchors { fill: parent; leftMargin: 16 }
-            color: appearance.separator
-        }
-    }
 }
