@@ -52,6 +52,12 @@ struct Cell {
     Font valueFont;
     std::optional<DynamicColor> valueColor;
     CellAccessory accessory = CellAccessory::none;
+    // One of a list of choices (a filter's categories, the periods): a screen reader hears it as
+    // checkable, checked while its accessory is the checkmark and unchecked otherwise.
+    bool checkable = false;
+    // What a screen reader says for the row when its shown texts do not say what it is (a day's
+    // row without its day, a report row under its month); absent: the shown texts in order.
+    std::optional<std::string> accessibleName;
     std::vector<CellBar> bars;
     // The part of the row's content width that the bars' track takes, from its leading edge.
     double barTrack = 1;

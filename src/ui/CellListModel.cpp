@@ -102,6 +102,8 @@ QVariant CellListModel::data(const QModelIndex& index, int role) const {
         case SectionTitleRole: return row.firstInSection ? optionalText(row.sectionTitle) : QVariant{};
         case FirstInSectionRole: return row.firstInSection;
         case SwitchValueRole: return cell.switchValue ? QVariant(*cell.switchValue) : QVariant{};
+        case CheckableRole: return cell.checkable;
+        case AccessibleNameRole: return optionalText(cell.accessibleName);
         default: return {};
     }
 }
@@ -130,7 +132,9 @@ QHash<int, QByteArray> CellListModel::roleNames() const {
             {RowHeightRole, "rowHeight"},
             {SectionTitleRole, "sectionTitle"},
             {FirstInSectionRole, "firstInSection"},
-            {SwitchValueRole, "switchValue"}};
+            {SwitchValueRole, "switchValue"},
+            {CheckableRole, "checkable"},
+            {AccessibleNameRole, "accessibleName"}};
 }
 
 std::vector<CellListModel::Row> CellListModel::read(const TableDataSource* table) {

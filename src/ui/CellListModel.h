@@ -51,7 +51,9 @@ public:
         RowHeightRole,
         SectionTitleRole,
         FirstInSectionRole,
-        SwitchValueRole
+        SwitchValueRole,
+        CheckableRole,
+        AccessibleNameRole
     };
 
     // Where the rows' cells come from: the screen's table in use, asked at each read (nothing

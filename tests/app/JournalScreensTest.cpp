@@ -186,6 +186,31 @@ TEST_F(JournalScreensTest, SearchFindsNoteAndBothSignsOfTheAmountUnderDayHeaders
         << "one day still has its header";
 }
 
+// A search read without a match says so with the text sought, as a line that opens nothing; so
+// does one whose last entry found is deleted. A failed read says nothing (AFailedReadShowsAnEmptyList).
+TEST_F(JournalScreensTest, ASearchWithoutAMatchSaysSoWithTheTextSought) {
+    auto screen = showJournal();
+    screen->setSearchText("  xyz ");
+    auto cells = cellsOf(screen->tableDataSource());
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_EQ(cells[0].size(), 1u);
+    EXPECT_EQ(cells[0][0].title, "No entries match \u201Cxyz\u201D");
+    EXPECT_EQ(cells[0][0].titleColor, palette::secondaryLabel);
+    EXPECT_FALSE(cells[0][0].selectable);
+    EXPECT_FALSE(cells[0][0].deletable);
+    screen->didSelectRow({0, 0});
+    screen->commitDelete({0, 0});
+    EXPECT_TRUE(selections.records.empty());
+    EXPECT_EQ(store->allRecords().value()->size(), 6u) << "the line deletes nothing";
+
+    screen->setSearchText("lunch");
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre(ElementsAre("Food")));
+    changes.changes.clear();
+    screen->commitDelete({0, 0});
+    EXPECT_FALSE(changes.changes.empty());
+    EXPECT_THAT(titlesOf(screen->tableDataSource()), ElementsAre(ElementsAre("No entries match \u201Clunch\u201D")));
+}
+
 TEST_F(JournalScreensTest, DeletingAMonthAsksWithItsCount) {
     auto screen = showJournal();
     screen->commitDelete({0, 0});

@@ -141,7 +141,8 @@ TEST_F(JournalEndToEnd, SearchesByNoteAndByAmount) {
     EXPECT_THAT(rows(), ElementsAre(ElementsAre("Food | lunch | -12.50"), ElementsAre("Salary | refund | 12.50")));
 
     search("nothing like this");
-    EXPECT_TRUE(rows().empty());
+    EXPECT_THAT(headers(), ElementsAre("-"));
+    EXPECT_THAT(rows(), ElementsAre(ElementsAre("No entries match \u201Cnothing like this\u201D |  | ")));
 
     search("  ");
     EXPECT_EQ(rows().at(0).size(), 2u) << "back to the months";

@@ -60,19 +60,60 @@ protected:
                "x" + std::to_string(at.height());
     }
 
-    // The shown, usable controls without a name, through the whole accessible tree.
-    std::vector<std::string> unnamedControls() const {
-        std::vector<std::string> unnamed;
+    // The row (CellView) an accessible object belongs to, when it is a table's row.
+    static QQuickItem* tableRow(QObject* object) {
+        for (auto* item = qobject_cast<QQuickItem*>(object); item; item = item->parentItem())
+            if (item->objectName() == QStringLiteral("row") && item->property("accessory").isValid()) return item;
+        return nullptr;
+    }
+
+    // The shown, usable controls a screen reader hears wrong, through the whole accessible tree:
+    // without a name; a check box or a row of choices without its checkable state; a row whose
+    // checkmark the bus does not hear as checked, or hears as checked without one.
+    std::vector<std::string> misreadControls() const {
+        std::vector<std::string> misread;
         std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
             if (!node || !node->isValid()) return;
             const auto state = node->state();
             if (state.invisible || state.offscreen) return;
-            if (interactive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
-                unnamed.push_back(describe(node));
+            const auto role = node->role();
+            if (interactive(role) && node->text(QAccessible::Name).trimmed().isEmpty())
+                misread.push_back("a control without a name: " + describe(node));
+            if ((role == QAccessible::CheckBox || role == QAccessible::RadioButton) && !state.checkable)
+                misread.push_back("a check box that is not checkable: " + describe(node));
+            if (auto* row = role == QAccessible::ListItem ? tableRow(node->object()) : nullptr) {
+                const bool checkmark = row->property("accessory").toString() == QStringLiteral("checkmark");
+                const std::string name = " \"" + node->text(QAccessible::Name).toStdString() + "\": ";
+                if ((checkmark || row->property("checkable").toBool()) && !state.checkable)
+                    misread.push_back("a row of choices that is not checkable" + name + describe(node));
+                if (state.checkable && state.checked != checkmark)
+                    misread.push_back(std::string(checkmark ? "a checked row heard unchecked" : "an unchecked row heard checked") +
+                                      name + describe(node));
+            }
             for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
         };
         visit(QAccessible::queryAccessibleInterface(window));
-        return unnamed;
+        return misread;
+    }
+
+    // The shown row a screen reader hears by that name; null when there is none.
+    QAccessibleInterface* accessibleRow(const std::string& name) const {
+        QAccessibleInterface* found = nullptr;
+        std::function<void(QAccessibleInterface*)> visit = [&](QAccessibleInterface* node) {
+            if (!node || !node->isValid() || found || node->state().invisible || node->state().offscreen) return;
+            if (node->role() == QAccessible::ListItem && node->text(QAccessible::Name).toStdString() == name) found = node;
+            for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
+        };
+        visit(QAccessible::queryAccessibleInterface(window));
+        return found;
+    }
+
+    // "checked", "unchecked" or "not checkable", as the bus hears the row of that name.
+    std::string checkState(const std::string& name) const {
+        auto* node = accessibleRow(name);
+        if (!node) return "no such row";
+        const auto state = node->state();
+        return !state.checkable ? "not checkable" : state.checked ? "checked" : "unchecked";
     }
 
     // The names of the shown controls of a role, to know the walk reaches them.
@@ -99,7 +140,7 @@ protected:
 
     void expectAllNamed(const std::string& screen) {
         EXPECT_GT(controlCount(), 0) << screen << ": no control found";
-        for (const auto& control : unnamedControls()) ADD_FAILURE() << screen << ": a control without a name: " << control;
+        for (const auto& control : misreadControls()) ADD_FAILURE() << screen << ": " << control;
     }
 
     void waitForRest(const std::string& title) {
@@ -231,13 +272,73 @@ TEST_F(AccessibilityTest, ThePieChartsSlicesAreNamedButtonsAndItsLegendReads) {
     EXPECT_EQ(screen->tappedSlices.front().second, kReportSlices[2].id);
 }
 
+// The report's filters and reports: the choices of the period list and the category filter are
+// heard checked or unchecked as their checkmarks show, the custom period's unset dates are named
+// by their fields, and the rows of By month and day by their months.
+TEST_F(AccessibilityTest, TheReportsFiltersAndReportsNameEveryRowAndHearEveryChoice) {
+    start(true);
+    hideKeypadByKey();
+    click(shown(QStringLiteral("tab")).at(2));
+    waitForRest("Report");
+    ASSERT_TRUE(eventually([&] { return row("Period") && row("Categories") && row("By month and day"); }));
+
+    // Each row of a choice list is heard checked exactly when it shows its checkmark.
+    const auto expectChoicesHeard = [&](const std::string& screen) {
+        int checked = 0;
+        for (auto* item : shown(QStringLiteral("row"))) {
+            if (!item->property("checkable").toBool()) continue;
+            const std::string name = item->property("spokenText").toString().toStdString();
+            const bool mark = item->property("accessory").toString() == QStringLiteral("checkmark");
+            EXPECT_EQ(checkState(name), mark ? "checked" : "unchecked") << screen << ": " << name;
+            checked += mark ? 1 : 0;
+        }
+        return checked;
+    };
+
+    openRow("Period", "Period");
+    expectAllNamed("the period list");
+    EXPECT_EQ(checkState("All entries"), "checked");
+    EXPECT_EQ(checkState("This month"), "unchecked");
+    EXPECT_EQ(expectChoicesHeard("the period list"), 1);
+
+    openRow("Custom period", "Custom period");
+    expectAllNamed("the custom period");
+    EXPECT_THAT(names(QAccessible::ListItem), ElementsAre("Period start, not set", "Period end, not set"));
+    click(shown(QStringLiteral("backButton")).at(0));
+    waitForRest("Period");
+    click(shown(QStringLiteral("backButton")).at(0));
+    waitForRest("Report");
+
+    openRow("Categories", "Categories");
+    ASSERT_TRUE(eventually([&] { return row("Food") && row("Transport"); }));
+    click(row("Food"));
+    ASSERT_TRUE(eventually([&] { return row("Food")->property("accessory").toString() != QStringLiteral("checkmark"); }));
+    expectAllNamed("the category filter");
+    EXPECT_EQ(checkState("Food"), "unchecked");
+    EXPECT_EQ(checkState("Transport"), "checked");
+    EXPECT_EQ(expectChoicesHeard("the category filter"), 2);
+    click(shown(QStringLiteral("backButton")).at(0));
+    waitForRest("Report");
+
+    openRow("By month and day", "By month and day");
+    ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("bar")).empty(); }));
+    expectAllNamed("By month and day");
+    EXPECT_THAT(names(QAccessible::ListItem), ::testing::Contains(::testing::StartsWith(monthText(2024, 2) + ", ")));
+    // A month's days, each row named by its day.
+    const auto months = shown(QStringLiteral("row"));
+    ASSERT_FALSE(months.empty());
+    click(months.front());
+    ASSERT_TRUE(eventually([&] { return barTitle() != "By month and day" && stacksIdle() && !shown(QStringLiteral("bar")).empty(); }));
+    expectAllNamed("a month by day");
+}
+
 TEST_F(AccessibilityTest, TheMoreTabsScreensNameEveryControl) {
     windowSize = QSize(960, 680);
     start(true);
     hideKeypadByKey();
     click(shown(QStringLiteral("tab")).at(3));
     waitForRest("More");
-    for (const char* title : {"Settings", "Export", "Cloud backup", "PIN lock", "Categories"}) {
+    for (const char* title : {"Settings", "Export", "Cloud backup", "PIN lock", "Categories", "Batch changes"}) {
         ASSERT_TRUE(eventually([&] { return row(title) != nullptr; })) << title;
         click(row(title));
         waitForRest(title);

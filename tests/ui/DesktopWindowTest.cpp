@@ -229,6 +229,85 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DesktopWindowSizes, ::testing::Values(QSize(1280
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
+// At a desktop size, in each language, every item of the bar's menus (the entry screen's and the
+// window's) and of a row's menu shows its whole text, and the menu lies within the window.
+class DesktopMenus : public DesktopWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The open menu an item with that object name belongs to, once it is open and at rest.
+    QObject* openMenuOf(const QString& itemName) const {
+        QObject* menu = nullptr;
+        const bool open = eventually([&] {
+            const auto items = shown(itemName);
+            menu = items.empty() ? nullptr : items[0]->property("menu").value<QObject*>();
+            return menu && menu->property("opened").toBool();
+        });
+        return open ? menu : nullptr;
+    }
+
+    static void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts) {
+        if (item->property("truncated").isValid()) texts.push_back(item);
+        for (auto* child : item->childItems()) collectTexts(child, texts);
+    }
+
+    // Checks the menu's shown items; returns how many there are.
+    int expectWhole(const std::string& what, QObject* menu) {
+        const int count = menu->property("count").toInt();
+        int shownItems = 0;
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            if (!item || !item->isVisible() || item->height() <= 0) continue;
+            ++shownItems;
+            const std::string text = item->property("text").toString().toStdString();
+            std::vector<QQuickItem*> texts;
+            collectTexts(item, texts);
+            EXPECT_FALSE(texts.empty()) << what << ": " << text;
+            for (auto* label : texts) EXPECT_FALSE(label->property("truncated").toBool()) << what << ": \"" << text << "\" cut short";
+            const QRectF box = sceneBox(item);
+            EXPECT_GE(box.left(), 0) << what << ": " << text;
+            EXPECT_LE(box.right(), window->width()) << what << ": " << text;
+        }
+        return shownItems;
+    }
+};
+
+TEST_P(DesktopMenus, EveryMenuItemShowsItsWholeText) {
+    windowSize = QSize(1280, 800);
+    setCurrentLanguage(GetParam());
+    // The entry screen's menu offers the shake too.
+    prepare = [](AllDependencies& all) { ASSERT_TRUE(all.userDefaults().set(settingsKeys::kKeyShakeToClear, true)); };
+    start(true);
+    ASSERT_TRUE(eventually([&] { return keypadUp(); }));
+
+    click(shown(QStringLiteral("menuButton")).at(0));
+    auto* entryMenu = openMenuOf(QStringLiteral("shortcutsAction"));
+    ASSERT_NE(entryMenu, nullptr);
+    EXPECT_EQ(expectWhole("the entry screen's menu", entryMenu), 2) << "the shake and the shortcuts";
+    screenshotBoth(QStringLiteral("menu-entry-%1").arg(QLatin1String(GetParam())));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !entryMenu->property("visible").toBool(); }));
+
+    pressForTab(Qt::Key_2, Qt::ControlModifier, 1);
+    ASSERT_TRUE(eventually([&] { return stacksIdle() && rowTitles().size() == 3; }));
+    click(shown(QStringLiteral("menuButton")).at(0));
+    auto* windowMenu = openMenuOf(QStringLiteral("shortcutsAction"));
+    ASSERT_NE(windowMenu, nullptr);
+    EXPECT_EQ(expectWhole("the window's menu", windowMenu), 1);
+    screenshotBoth(QStringLiteral("menu-window-%1").arg(QLatin1String(GetParam())));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !windowMenu->property("visible").toBool(); }));
+
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, center(row(monthText(2024, 3))));
+    auto* rowMenu = openMenuOf(QStringLiteral("rowMenuDelete"));
+    ASSERT_NE(rowMenu, nullptr);
+    EXPECT_EQ(expectWhole("a row's menu", rowMenu), 2);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !rowMenu->property("visible").toBool(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopMenus, ::testing::Values("en", "ru"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST_F(DesktopWindowTest, WindowShortcutsDoNothingUnderAnAlertOrTheOverlay) {
     start(true, true);
     hideKeypadByKey();

@@ -173,6 +173,33 @@ TEST_F(ReportRowsWindowTest, TheLegendAndTheBarsLieWhereTheirCellsPlaceThem) {
     }
 }
 
+// The mouse over a row with bars highlights the whole row, its bars included: the highlight (the
+// row's background) holds every bar and reaches the row's separator.
+TEST_F(ReportRowsWindowTest, AHoveredRowIsHighlightedWithItsBars) {
+    showReportRows();
+    for (const char* title : {"+1,000.00", "Salary - 100.0%"}) {
+        auto* item = row(title);
+        ASSERT_NE(item, nullptr) << title;
+        auto* delegate = descendant(item, QStringLiteral("rowSwipe"));
+        ASSERT_NE(delegate, nullptr) << title;
+        QTest::mouseMove(window, delegate->mapToScene(QPointF(delegate->width() / 2, 10)).toPoint());
+        ASSERT_TRUE(eventually([&] { return delegate->property("hovered").toBool(); })) << title;
+        auto* highlight = delegate->property("background").value<QQuickItem*>();
+        ASSERT_NE(highlight, nullptr);
+        const QRectF lit = box(highlight);
+        std::vector<QQuickItem*> bars;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* at) {
+            if (at->objectName() == QStringLiteral("bar")) bars.push_back(at);
+            for (auto* child : at->childItems()) visit(child);
+        };
+        visit(item);
+        ASSERT_FALSE(bars.empty()) << title;
+        for (auto* bar : bars) EXPECT_TRUE(lit.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box(bar))) << title;
+        EXPECT_NEAR(lit.bottom(), box(item).bottom(), 0.5) << title << ": the highlight reaches the row's end";
+        if (std::string(title) == "+1,000.00") shot(QStringLiteral("hovered"));
+    }
+}
+
 // The buttons under the list: Tab reaches each with a ring, Enter and Space press them, and so
 // does a click.
 TEST_F(ReportRowsWindowTest, TheButtonsUnderTheListArePressedByKeyboardAndMouse) {

@@ -31,6 +31,17 @@ TEST_F(WindowTest, BrowsesTheJournalSearchesAndSwipeDeletesAnEntryWithTheMouse) 
     EXPECT_EQ(shown(QStringLiteral("sectionHeader"))[0]->childItems().at(0)->property("text").toString().toStdString(),
               dayText(2024, 3, 14));
     screenshot(QStringLiteral("journal-search-light"));
+    // A text without a match says so, on a line that opens nothing.
+    click(shown(QStringLiteral("searchClear")).at(0));
+    ASSERT_TRUE(eventually([&] { return rowTitles().size() == 3; }));
+    for (const char key : std::string("xyz")) QTest::keyClick(window, key);
+    const std::string noMatch = "No entries match \u201Cxyz\u201D";
+    ASSERT_TRUE(eventually([&] { return rowTitles() == std::vector<std::string>{noMatch}; })) << rowTitles().size();
+    EXPECT_TRUE(shown(QStringLiteral("sectionHeader")).empty());
+    screenshotsLightAndDark(QStringLiteral("journal-search-nomatch"));
+    click(row(noMatch));
+    EXPECT_TRUE(eventually([&] { return stacksIdle(); }));
+    EXPECT_EQ(barTitle(), "Journal");
     click(shown(QStringLiteral("searchClear")).at(0));
     ASSERT_TRUE(eventually([&] { return rowTitles().size() == 3; }));
 

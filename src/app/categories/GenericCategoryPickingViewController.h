@@ -82,6 +82,7 @@ public:
                 case Row::Kind::item:
                     cell.title = row.entry->item.data.name;
                     cell.accessory = row.entry->checked ? CellAccessory::checkmark : CellAccessory::none;
+                    cell.checkable = true;
                     break;
                 case Row::Kind::emptyHint:
                     cell.title = localizedText("CategoryList", std::is_same_v<Item, Category> ? "emptyCategories"

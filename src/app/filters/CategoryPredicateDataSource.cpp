@@ -13,6 +13,7 @@ CategoryPredicateDataSource::CategoryPredicateDataSource() {
         Cell cell;
         cell.title = row.item.data.name;
         cell.accessory = row.checked ? CellAccessory::checkmark : CellAccessory::none;
+        cell.checkable = true;
         return cell;
     };
 }

@@ -16,10 +16,16 @@ CustomPeriodDataSource::CustomPeriodDataSource(std::shared_ptr<const PeriodStrin
     sections = {{localizedText("Periods", "customPeriodStart"), {Item::start}},
                 {localizedText("Periods", "customPeriodEnd"), {Item::end}}};
     // The list outlives no screen that holds it, and is never copied.
+    // The row shows only its day; a screen reader hears which date it is, or that it is not set.
     cellConfigurator = [this](const Item& item) {
         Cell cell;
-        if (const auto day = date(item))
+        const std::string field = localizedText("Periods", item == Item::start ? "customPeriodStart" : "customPeriodEnd");
+        if (const auto day = date(item)) {
             cell.title = periodFormatter_->dayText(*day, DayStringFormat::full, icu::Locale::getDefault());
+            cell.accessibleName = field + ", " + cell.title;
+        } else {
+            cell.accessibleName = localizedFormat("Periods", "dateNotSet", {field});
+        }
         return cell;
     };
 }

@@ -23,6 +23,7 @@ PeriodPredicateDataSource::PeriodPredicateDataSource(
             cell.subtitle =
                 formatter->intervalText(interval->start, interval->end, icu::Locale::getDefault());
         cell.accessory = row.checked ? CellAccessory::checkmark : CellAccessory::none;
+        cell.checkable = true;
         return cell;
     };
 }

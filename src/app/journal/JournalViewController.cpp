@@ -2,6 +2,7 @@
 
 #include "model/TextTrimming.h"
 #include "kit/alerts/DeleteConfirmation.h"
+#include "model/Palette.h"
 #include "settings/LocalizedText.h"
 
 namespace purso {
@@ -12,10 +13,20 @@ JournalViewController::JournalViewController(std::shared_ptr<const ActualFormatA
     setTitle(localizedText("JournalFlow", "journalTitle"));
     setPrefersLargeTitle(true);
     setSearchBar(SearchBar{});
+    noMatchList_ = std::make_shared<GenericDataSource<std::string>>();
+    noMatchList_->cellConfigurator = [](const std::string& query) {
+        Cell cell;
+        cell.title = localizedFormat("JournalFlow", "noSearchMatches", {query});
+        cell.titleColor = palette::secondaryLabel;
+        cell.selectable = false;
+        return cell;
+    };
 }
 
 const TableDataSource* JournalViewController::tableDataSource() const {
     if (showsMonths_) return monthList_.get();
+    // Also once the last entry found has been deleted: the text still matches nothing.
+    if (answerRead_ && recordList_ && recordList_->recordCount() == 0) return noMatchList_.get();
     return recordList_.get();
 }
 
@@ -78,6 +89,7 @@ void JournalViewController::search() {
     const auto generation = ++searchGeneration_;
     if (!dataSource) {
         showsMonths_ = false;
+        answerRead_ = false;
         return recordList().setRecords({});
     }
     // An answer at hand arrives inside the call, and the caller's reload tells the observer.
@@ -91,7 +103,9 @@ void JournalViewController::search() {
                                               progress](StorageResult<std::vector<Record>> records) {
         if (weak.expired() || generation != searchGeneration_) return;
         progress->answered = true;
+        answerRead_ = records.has_value();
         recordList().setRecords(records ? std::move(*records) : std::vector<Record>{});
+        noMatchList_->sections = {{std::nullopt, {std::string(trimmedWhitespace(*state_.query))}}};
         showsMonths_ = false;
         if (progress->insideCall) return;
         setSearching(false);

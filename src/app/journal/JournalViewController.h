@@ -9,6 +9,7 @@
 #include "app/journal/JournalPeriodListDataSource.h"
 #include "app/shared/RecordListDataSource.h"
 #include "kit/CanReloadData.h"
+#include "kit/GenericDataSource.h"
 #include "kit/TableViewController.h"
 
 namespace purso {
@@ -17,7 +18,8 @@ namespace purso {
 // text, every entry whose note or amount matches it, grouped by day. Read anew each time it
 // appears, when asked to reload and at every change of the search text. Searches run away from
 // the main thread: the list keeps what it shows (the months, or the last answer) while the next
-// answer is sought, and only the answer for the latest text and reload is shown.
+// answer is sought, and only the answer for the latest text and reload is shown. A search read
+// without a match shows one line that says so, with the text sought.
 class JournalViewController final : public TableViewController, public CanReloadData {
 public:
     // Months, or the entries found for a query (as typed, untrimmed).
@@ -54,10 +56,14 @@ private:
     std::shared_ptr<const PeriodStringFormatter> periodFormatter_;
     std::shared_ptr<JournalPeriodListDataSource<Month>> monthList_;
     std::shared_ptr<RecordListDataSource> recordList_;
+    // The one line shown for a search answered without a match: the text sought.
+    std::shared_ptr<GenericDataSource<std::string>> noMatchList_;
     State state_;
     // What the list shows: the months, or the last search answer. The months stay until the
     // first answer of a search arrives, so the list is never emptied while one is sought.
     bool showsMonths_ = true;
+    // The shown answer was read (a failed read shows an empty list, not "no match").
+    bool answerRead_ = false;
     // Counts searches; an answer for any but the latest is dropped.
     std::uint64_t searchGeneration_ = 0;
 };

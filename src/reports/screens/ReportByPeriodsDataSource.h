@@ -85,6 +85,11 @@ public:
         for (const auto& bar : row.bars) cell.bars.push_back({bar.length, bar.color, bar.start});
         cell.barTrack = kReportByPeriodsBarTrack;
         cell.height = kReportByPeriodsRowHeight;
+        // The row shows only figures; its period is the section's title above it.
+        std::string spoken = reportPeriodText(item.period, *periodStringFormatter);
+        for (const auto* text : {&cell.title, cell.subtitle ? &*cell.subtitle : nullptr, cell.valueText ? &*cell.valueText : nullptr})
+            if (text && !text->empty()) spoken += ", " + *text;
+        cell.accessibleName = std::move(spoken);
         return cell;
     }
 

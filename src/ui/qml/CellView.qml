@@ -8,8 +8,9 @@ import QtQuick.Layouts
 // section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button;
 // a right click opens the row's menu. A title or subtitle of several lines shows its first two,
 // and the row grows to hold them. Screen readers read the row by its visible texts. A cell with
-// slices is a pie chart with its legend instead (PieChartCell). Bars lie under the row, each on a
-// track that takes the cell's part of the content width, from where the bar starts.
+// slices is a pie chart with its legend instead (PieChartCell). Bars lie under the row's texts,
+// inside the row (its highlight covers them), each on a track that takes the cell's part of the
+// content width, from where the bar starts.
 Column {
     id: cell
 
@@ -39,14 +40,19 @@ Column {
     required property bool firstInSection
     // A switch at the row's end (true or false), or undefined: none.
     required property var switchValue
+    // One of a list of choices: checked while its accessory is the checkmark.
+    required property bool checkable
+    // What a screen reader says for the row, when the screen says it (undefined: its texts).
+    required property var accessibleName
 
     property QtObject tableScreen: null
     property real listWidth: 0
     // The row the keyboard is on, while the list has the keyboard: it wears a focus ring.
     readonly property bool keyboardCurrent: ListView.isCurrentItem && (ListView.view?.keyboardActive ?? false)
-    // What a screen reader says for the row: its texts in the order they are shown.
-    readonly property string spokenText: [title, subtitle ?? "", valueText ?? ""].filter(t => t !== "").join(", ")
-        .replace(/\n/g, " ")
+    // What a screen reader says for the row: the screen's name for it, or its texts in the order
+    // they are shown.
+    readonly property string spokenText: (accessibleName ?? [title, subtitle ?? "", valueText ?? ""]
+        .filter(t => t !== "").join(", ")).replace(/\n/g, " ")
 
     // The row's pie chart, when it is one: the list hands it Left, Right, Enter and Space.
     readonly property Item chart: slices.length > 0 ? rowLoader.item : null
@@ -151,7 +157,8 @@ Column {
             leftPadding: 16
             rightPadding: 12
             topPadding: 6
-            bottomPadding: 6
+            // The bars' strips, under the texts.
+            bottomPadding: 6 + cell.bars.length * 8
             swipe.enabled: cell.deletable
             swipe.onPositionChanged: cell.renewWhenAtRest()
             onPressedChanged: cell.renewWhenAtRest()
@@ -160,6 +167,10 @@ Column {
             hoverEnabled: cell.selectable
             focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.ListItem
+            // A choice row is heard checkable, checked as its checkmark shows (a tap asks the
+            // screen, which moves the checkmark).
+            Accessible.checkable: cell.checkable
+            Accessible.checked: cell.accessory === "checkmark"
             Accessible.name: cell.spokenText
             Accessible.selectable: cell.selectable
             Accessible.selected: highlighted
@@ -214,6 +225,8 @@ Column {
                     checked: cell.switchValue === true
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: cell.title
+                    Accessible.checkable: true
+                    Accessible.checked: checked
                     onToggled: {
                         checked = Qt.binding(() => cell.switchValue === true)
                         if (cell.selectable)
@@ -253,9 +266,29 @@ Column {
                 }
             }
 
-            // A row with bars has its separator under them.
+            // Each bar on a strip of its own, the last one above the separator.
+            Column {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 1 }
+                Repeater {
+                    model: cell.bars
+                    Item {
+                        required property var modelData
+                        readonly property real track: (cell.width - 32) * cell.barTrack
+                        width: cell.width
+                        height: 8
+                        Rectangle {
+                            objectName: "bar"
+                            x: 16 + parent.track * parent.modelData.start
+                            width: parent.track * parent.modelData.fraction
+                            height: 4
+                            radius: 2
+                            color: parent.modelData.color
+                        }
+                    }
+                }
+            }
+
             Rectangle {
-                visible: cell.bars.length === 0
                 anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
                 height: 1
                 color: appearance.separator
@@ -273,31 +306,4 @@ Column {
         }
     }
 
-    Repeater {
-        model: cell.bars
-        Item {
-            required property var modelData
-            readonly property real track: (cell.width - 32) * cell.barTrack
-            width: cell.width
-            height: 8
-            Rectangle {
-                objectName: "bar"
-                x: 16 + parent.track * parent.modelData.start
-                width: parent.track * parent.modelData.fraction
-                height: 4
-                radius: 2
-                color: parent.modelData.color
-            }
-        }
-    }
-
-    Item {
-        visible: cell.bars.length > 0 && cell.slices.length === 0
-        width: cell.width
-        height: visible ? 1 : 0
-        Rectangle {
-            anchors { fill: parent; leftMargin: 16 }
-            color: appearance.separator
-        }
-    }
 }

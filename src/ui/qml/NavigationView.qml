@@ -108,7 +108,7 @@ Page {
     }
 
     // Screens without a menu of their own: the bar's menu holds the window's shortcuts.
-    Menu {
+    FittedMenu {
         id: windowMenu
         objectName: "windowMenu"
         MenuItem {

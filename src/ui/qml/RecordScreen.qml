@@ -16,7 +16,7 @@ Item {
 
     // The bar's menu: the shake, while it would clear the entry, and the shortcuts.
     readonly property Menu menu: actions
-    Menu {
+    FittedMenu {
         id: actions
         MenuItem {
             objectName: "shakeToClearAction"

@@ -5,8 +5,8 @@ import QtQuick.Controls.Material
 // The menu of one row: what a tap on it does (for rows that can be chosen) and Delete (for rows
 // that can be deleted), the same as its tap and its swipe. Modal while open: clicks and the
 // window's shortcuts do not reach the screen under it; Up and Down move, Enter chooses, Escape
-// closes it.
-Menu {
+// closes it. As wide as its widest item, on a plain panel (FittedMenu).
+FittedMenu {
     id: menu
     objectName: "rowMenu"
 
@@ -22,17 +22,6 @@ Menu {
     modal: true
     dim: false
     focus: true
-    // Drawn without the style's shadow layer, which some renderers leave out: a plain panel
-    // with an edge, in light and dark.
-    background: Rectangle {
-        implicitWidth: 200
-        implicitHeight: 40
-        radius: 6
-        color: menu.Material.dialogColor
-        border.width: 1
-        border.color: appearance.separator
-    }
-
     // Opens at a point of `item` with the keyboard in the menu at once, so that no key reaches
     // the rows while it comes in; its first item is current once its items are in place.
     function show(item, x, y) {
