@@ -79,7 +79,10 @@ std::string ICloudServiceImplementation::placeholderTarget(std::string_view plac
 std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
     std::lock_guard lock(folderMutex_);
     if (folderResolved_) return documentsFolder_;
-    folderResolved_ = true;
+    // Only a folder found is kept: a backup folder that is missing now (a drive not mounted, a
+    // sync folder not made yet) is looked for again at the next question, so it shows its backups
+    // once it is there, without a restart.
+    documentsFolderProblem_.reset();
     const auto container = container_->containerFolder();
     if (!container) return std::nullopt;
     const fs::path folder = *container / "Documents";
@@ -91,6 +94,7 @@ std::optional<fs::path> ICloudServiceImplementation::documentsFolder() {
     // Canonical, so that names can be checked against it after their links are followed.
     auto canonical = fs::canonical(folder, error);
     if (error) return std::nullopt;
+    folderResolved_ = true;
     documentsFolder_ = std::move(canonical);
     // What a save killed before its rename left behind would otherwise stay in the synced folder.
     removeStaleTemporaries(*documentsFolder_, ICloudDocument::kTemporaryPrefix);

@@ -158,11 +158,25 @@ TEST_F(CloudFolder, WithoutAUsableContainerEveryOperationFails) {
     EXPECT_EQ(save("x", "a.csv"), std::unexpected(Error::iCloudUnavailable));
     EXPECT_EQ(remove("a.csv"), std::unexpected(Error::iCloudUnavailable));
 
-    // No container folder: nothing to list, and it stays so for the life of the service.
+    // No container folder: nothing to list.
     auto none = std::make_shared<FakeCloudDocumentContainer>(std::nullopt);
     service = std::make_unique<ICloudServiceImplementation>(none, background, main);
     EXPECT_EQ(list(), std::unexpected(Error::noDocumentsURL));
     EXPECT_EQ(save("x", "a.csv"), std::unexpected(Error::noDocumentsURL));
+}
+
+// A backup folder that is missing (a drive not mounted yet, a sync folder not made) is looked for
+// again at each question: once it is there its backups list, without a new service.
+TEST_F(CloudFolder, AFolderMissingAtFirstIsFoundOnceItIsThere) {
+    const fs::path later = root / "Later";
+    service = std::make_unique<ICloudServiceImplementation>(std::make_shared<FolderCloudDocumentContainer>(later),
+                                                            background, main);
+    EXPECT_EQ(list(), std::unexpected(Error::noDocumentsURL));
+    fs::create_directories(later / "Documents");
+    std::ofstream(later / "Documents" / "2024-03-01 10:00:00 ##3##Kitchen Pad.csv") << "x\n";
+    const auto names = list();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->size(), 1u);
 }
 
 // Backups are restored from Documents, so whatever the umask it is its owner's alone: made 0700,
