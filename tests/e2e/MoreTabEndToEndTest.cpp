@@ -323,6 +323,37 @@ TEST_F(ExportEndToEnd, APeriodAndTwoCategoriesChosenOnTheScreenGoByMailAsExactly
                             PlainRecordData{-12.5, "Food", std::nullopt, "lunch", at(2024, 3, 14, 13)}));
 }
 
+// A mail program that takes the mail and then fails (none set up) is heard: the export, the
+// problem report and the feedback each say so, as for no mail program at all.
+TEST_F(MoreTabEndToEnd, AMailProgramThatFailsAfterwardsIsSaidByEachMail) {
+    launch();
+    const struct {
+        const char* row;
+        std::function<void()> send;
+    } mails[] = {
+        {"Export",
+         [this] {
+             tap("Export and send");
+             overlayEnds();
+         }},
+        {"Report a problem", [this] { fakes.settle(); }},
+        {"Send feedback", [this] { fakes.settle(); }},
+    };
+    for (const auto& mail : mails) {
+        SCOPED_TRACE(mail.row);
+        fakes.mailComposer->laterFailures.clear();
+        openMore(mail.row);
+        mail.send();
+        ASSERT_EQ(fakes.mailComposer->laterFailures.size(), 1u) << "handed to the mail program";
+        EXPECT_EQ(shownAlert(), nullptr);
+        fakes.mailComposer->laterFailures.front()();
+        fakes.settle();
+        ASSERT_NE(shownAlert(), nullptr);
+        EXPECT_EQ(alert().message(), localizedText("OthersFlow", "canNotSendMailMessage"));
+        tapButton("OK");
+    }
+}
+
 TEST_F(ExportEndToEnd, WithoutAMailProgramAnAlertSaysSoAndNothingIsExported) {
     fakes.mailComposer->available = false;
     tap("Export and send");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/MailComposer.h"
@@ -16,8 +17,16 @@ public:
         return {};
     }
 
+    // Keeps what runs when the mail program says afterwards that it could not take the mail.
+    std::expected<void, _Error> compose(const MailMessage& message, std::function<void()> failedLater) override {
+        auto composed = compose(message);
+        if (composed) laterFailures.push_back(std::move(failedLater));
+        return composed;
+    }
+
     bool available = true;
     std::vector<MailMessage> mails;
+    std::vector<std::function<void()>> laterFailures;
 };
 
 }  // namespace purso::testing
