@@ -73,6 +73,15 @@ TEST_F(LockWindowTest, ThePinTypedOrClickedUnlocksAndAWrongOneShakesAndAlerts) {
     ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "a wrong PIN";
     EXPECT_EQ(pinScreen()->property("screen").value<QObject*>()->property("rejectedEntryCount").toInt(), 1);
     shot(QStringLiteral("pin-wrong"));
+    // The alert's one "OK" takes Enter, Escape and a click alike.
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; })) << "Enter";
+    typeDigits("9999");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; })) << "Escape";
+    typeDigits("9999");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
     click(shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("OK")));
     ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; }));
 

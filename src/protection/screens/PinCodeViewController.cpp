@@ -282,7 +282,7 @@ void PinCodeViewController::showAlert(const std::string& message, std::function<
     notify(ScreenChange::Kind::content);
     auto alert = std::make_shared<AlertController>("", message);
     // The alert is answered while the screen may already be gone: its follow-up then does nothing.
-    alert->addAction({"OK", AlertAction::Style::default_,
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::default_,
                       [weak = std::weak_ptr(shared_from_this()), then = std::move(then)] {
                           if (weak.lock()) then();
                       }});
