@@ -74,8 +74,9 @@ std::string PinCodeViewController::statusText() const {
 }
 
 PinCodeKey PinCodeViewController::bottomLeftKey() const {
+    // A new PIN may always be given up; an unlock only when the screen is cancelable.
     const auto* unlock = input.purpose.unlockConfiguration();
-    if (!unlock || !unlock->cancelable) return {};
+    if (unlock && !unlock->cancelable) return {};
     const auto cancel = localizedText("Common", "cancel");
     return {PinCodeKey::Kind::text, cancel, {}, cancel, true};
 }
@@ -129,6 +130,14 @@ void PinCodeViewController::tapBackspace() {
 void PinCodeViewController::tapBottomLeftKey() {
     if (bottomLeftKey().kind == PinCodeKey::Kind::none || !acceptsInput()) return;
     auto keepAlive = shared_from_this();
+    if (input.purpose.setPinConfiguration()) {
+        // Nothing typed so far outlives the screen's work.
+        finished_ = true;
+        startOver();
+        notify(ScreenChange::Kind::content);
+        if (setPinDelegate) setPinDelegate->pinCodeScreenDidCancelSetting(*this);
+        return;
+    }
     if (unlockDelegate) unlockDelegate->pinCodeScreenDidCancel(*this);
 }
 

@@ -87,7 +87,7 @@ ApplicationWindow {
     Shortcut {
         // Ctrl+Q, whatever the platform's Quit says (none on some desktops).
         sequences: ["Ctrl+Q"]
-        enabled: window.commandsEnabled
+        enabled: frontEnd.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
         onActivated: frontEnd.quit()
     }
     Shortcut {
