@@ -74,5 +74,25 @@ TEST_F(AlertWindowTest, TheFocusedButtonTakesSpaceAndEnter) {
     }
 }
 
+// The veil under an alert darkens the window in both appearances, never greys the dark one.
+TEST_F(AlertWindowTest, TheVeilUnderAnAlertDarkensTheWindowLightAndDark) {
+    start(true);
+    hideKeypadByKey();
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        frontEnd->appearance().setForced(appearance);
+        QCoreApplication::processEvents();
+        const QPoint corner(8, window->height() / 2);
+        const int before = window->grabWindow().pixelColor(corner).lightness();
+        showAlert({AlertAction::Style::cancel, AlertAction::Style::destructive});
+        // At rest, after the veil has faded in.
+        ASSERT_TRUE(eventually([&] { return window->grabWindow().pixelColor(corner).lightness() < before; }))
+            << (appearance == Appearance::dark ? "dark" : "light") << ": the veil darkens, from " << before;
+        screenshot(appearance == Appearance::dark ? QStringLiteral("alert-veil-dark") : QStringLiteral("alert-veil-light"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("alertView")).empty(); }));
+    }
+    frontEnd->appearance().setForced(Appearance::light);
+}
+
 }  // namespace
 }  // namespace purso::testing

@@ -30,6 +30,11 @@ Item {
         width: alert.dialogWidth
         modal: true
         focus: true
+        // The window's own veil: the style's is a light grey over the dark appearance.
+        Overlay.modal: Rectangle {
+            objectName: "modalVeil"
+            color: appearance.modalVeil
+        }
         // Under another presentation the dialog steps back until that one has gone.
         readonly property bool covered: alert.screen?.covered ?? false
         enabled: !covered

@@ -112,6 +112,11 @@ ApplicationWindow {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape
+        // The window's own veil: the style's is a light grey over the dark appearance.
+        Overlay.modal: Rectangle {
+            objectName: "modalVeil"
+            color: appearance.modalVeil
+        }
         title: qsTr("Keyboard shortcuts")
         // The keyboard goes back to the screen it came from.
         onClosed: Qt.callLater(rootView.takeKeyboardBack)
