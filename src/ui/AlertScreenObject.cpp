@@ -31,17 +31,19 @@ void AlertScreenObject::refresh() {
     if (!alert) return;
     const QString message = QString::fromStdString(alert->message());
     QVariantList actions;
-    int cancelIndex = -1;
+    const int cancelIndex = alert->cancelActionIndex();
+    const int defaultIndex = alert->defaultActionIndex();
     for (std::size_t i = 0; i < alert->actions().size(); ++i) {
         const auto& action = alert->actions()[i];
         actions.push_back(QVariantMap{{QStringLiteral("title"), QString::fromStdString(action.title)},
                                       {QStringLiteral("style"), styleName(action.style)}});
-        if (action.style == AlertAction::Style::cancel && cancelIndex < 0) cancelIndex = static_cast<int>(i);
     }
-    if (message == message_ && actions == actions_ && cancelIndex == cancelIndex_) return;
+    if (message == message_ && actions == actions_ && cancelIndex == cancelIndex_ && defaultIndex == defaultIndex_)
+        return;
     message_ = message;
     actions_ = std::move(actions);
     cancelIndex_ = cancelIndex;
+    defaultIndex_ = defaultIndex;
     emit contentChanged();
 }
 

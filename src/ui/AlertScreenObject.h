@@ -13,8 +13,11 @@ class AlertScreenObject final : public ScreenObject {
     Q_OBJECT
     Q_PROPERTY(QString message READ message NOTIFY contentChanged)
     Q_PROPERTY(QVariantList actions READ actions NOTIFY contentChanged)
-    // The button that Escape stands for; -1 when the alert has no cancel button.
+    // The button that Escape stands for (the cancel button, an alert's only button); -1 when
+    // Escape does not close the alert.
     Q_PROPERTY(int cancelIndex READ cancelIndex NOTIFY contentChanged)
+    // The button that Enter stands for (the preferred one); -1 when there is none.
+    Q_PROPERTY(int defaultIndex READ defaultIndex NOTIFY contentChanged)
 
 public:
     AlertScreenObject(std::shared_ptr<AlertController> alert, ScreenRegistry& registry);
@@ -22,6 +25,7 @@ public:
     QString message() const { return message_; }
     QVariantList actions() const { return actions_; }
     int cancelIndex() const { return cancelIndex_; }
+    int defaultIndex() const { return defaultIndex_; }
 
     Q_INVOKABLE void tapAction(int index);
 
@@ -34,6 +38,7 @@ private:
     QString message_;
     QVariantList actions_;
     int cancelIndex_ = -1;
+    int defaultIndex_ = -1;
 };
 
 }  // namespace purso::ui

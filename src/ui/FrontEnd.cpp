@@ -303,9 +303,13 @@ void FrontEnd::updateCommands() {
     auto* root = appWindow ? appWindow->rootViewController() : nullptr;
     const bool enabled = root && !presentationInFront(*root);
     const bool search = root && hasSearchField(*frontmostScreen(*root));
-    if (enabled == commandsEnabled_ && search == searchInFront_) return;
+    // A PIN screen holds no question that quitting would leave half answered: a PIN half typed
+    // is simply not stored.
+    const bool quit = enabled || (root && frontmostScreen(*root)->kind() == ScreenKind::pinCode);
+    if (enabled == commandsEnabled_ && search == searchInFront_ && quit == quitEnabled_) return;
     commandsEnabled_ = enabled;
     searchInFront_ = search;
+    quitEnabled_ = quit;
     emit commandsChanged();
 }
 
@@ -377,7 +381,7 @@ void FrontEnd::quit() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!commandsEnabled_) return;
+            if (!quitEnabled_) return;
             if (auto* shown = window()) shown->close();
         },
         Qt::QueuedConnection);

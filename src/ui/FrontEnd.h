@@ -43,6 +43,9 @@ class FrontEnd final : public QObject {
     // Whether the window's own shortcuts (tabs, new entry, find, quit, help) may act: false
     // while a presentation (an alert, the progress overlay, a dialogue) is in front.
     Q_PROPERTY(bool commandsEnabled READ commandsEnabled NOTIFY commandsChanged)
+    // Whether Ctrl+Q may close the window: as the other commands, and also over a PIN screen
+    // (setting a PIN, or giving the PIN to switch it off), which stores nothing when left so.
+    Q_PROPERTY(bool quitEnabled READ quitEnabled NOTIFY commandsChanged)
     // The screen in front has a search field of its own, which its Find shortcut reaches.
     Q_PROPERTY(bool searchInFront READ searchInFront NOTIFY commandsChanged)
 
@@ -100,6 +103,7 @@ public:
     Q_INVOKABLE void keepWith(QObject* item, QObject* owner);
 
     bool commandsEnabled() const { return commandsEnabled_; }
+    bool quitEnabled() const { return quitEnabled_; }
     bool searchInFront() const { return searchInFront_; }
 
     // The window's geometry for a first launch: a desktop size, centred on its screen.
@@ -152,6 +156,7 @@ private:
     bool asleep_ = false;
     bool windowAway_ = false;
     bool commandsEnabled_ = false;
+    bool quitEnabled_ = false;
     bool searchInFront_ = false;
     // The window's last geometry while neither maximised nor full screen, and the one before
     // (a window manager may report the maximised size before the maximised state).

@@ -22,6 +22,7 @@ constexpr DynamicColor kKeypadBackground{{199, 199, 204}, {72, 72, 74}};
 constexpr DynamicColor kKeypadDigitKey{{255, 255, 255}, {118, 118, 122}};
 constexpr DynamicColor kKeypadOtherKey{{171, 176, 186}, {96, 96, 100}};
 constexpr DynamicColor kKeypadSignKey{{236, 236, 241}, {54, 54, 56}};
+constexpr DynamicColor kModalVeil{{0, 0, 0, 0.32}, {0, 0, 0, 0.6}};
 
 std::optional<Appearance> fromEnvironment() {
     const QByteArray value = qgetenv("PURSO_APPEARANCE").trimmed().toLower();
@@ -65,6 +66,7 @@ QColor WindowAppearance::keypadBackground() const { return resolve(kKeypadBackgr
 QColor WindowAppearance::keypadDigitKey() const { return resolve(kKeypadDigitKey); }
 QColor WindowAppearance::keypadOtherKey() const { return resolve(kKeypadOtherKey); }
 QColor WindowAppearance::keypadSignKey() const { return resolve(kKeypadSignKey); }
+QColor WindowAppearance::modalVeil() const { return resolve(kModalVeil); }
 
 void WindowAppearance::setForced(std::optional<Appearance> appearance) {
     forced_ = appearance;

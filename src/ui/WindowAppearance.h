@@ -28,6 +28,9 @@ class WindowAppearance final : public QObject {
     Q_PROPERTY(QColor keypadDigitKey READ keypadDigitKey NOTIFY changed)
     Q_PROPERTY(QColor keypadOtherKey READ keypadOtherKey NOTIFY changed)
     Q_PROPERTY(QColor keypadSignKey READ keypadSignKey NOTIFY changed)
+    // The veil a modal dialog (an alert, the shortcuts sheet) lays over the window: a dark,
+    // translucent one in both appearances, deeper in the dark.
+    Q_PROPERTY(QColor modalVeil READ modalVeil NOTIFY changed)
     // The widest a screen's content gets, in logical pixels (Qt scales them by the screen's
     // factor): on a wider window it stands in a centred column this wide (ScreenView.qml).
     Q_PROPERTY(qreal readableWidth READ readableWidth CONSTANT)
@@ -54,6 +57,7 @@ public:
     QColor keypadDigitKey() const;
     QColor keypadOtherKey() const;
     QColor keypadSignKey() const;
+    QColor modalVeil() const;
     static constexpr qreal readableWidth() { return 640; }
 
     // Pins the appearance (screenshots, tests); nothing follows the system again.

@@ -258,6 +258,34 @@ TEST_F(EditCategoriesTest, DeletingAsksWithTheEntryCountAndCancelKeepsEverything
     EXPECT_THAT(titles(), ElementsAre(ElementsAre("Café", "Transport")));
 }
 
+// An empty category or subcategory is asked about by its name, without a count of no entries.
+TEST_F(EditCategoriesTest, AnEmptyCategoryOrSubcategoryIsAskedAboutByItsName) {
+    ASSERT_THAT(titles(), ElementsAre(ElementsAre("Café", "Food", "Transport")));
+    table().commitDelete({0, 0});
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "Delete the category “Café”?");
+    ASSERT_EQ(alert()->actions().size(), 2u);
+    EXPECT_EQ(alert()->actions()[0].title, "Delete");
+    alert()->tapAction(1);
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("Café", "Food", "Transport"))) << "Cancel keeps it";
+    table().commitDelete({0, 0});
+    alert()->tapAction(0);
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("Food", "Transport")));
+    EXPECT_EQ(all().size(), 3u);
+
+    tap("Food");
+    tap("1 subcategory");
+    table().tapRightBarButton();
+    enterName("Sweets");
+    ASSERT_THAT(titles(), ElementsAre(ElementsAre("Bakery", "Sweets")));
+    table().commitDelete({0, 1});
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), "Delete the subcategory “Sweets”?");
+    alert()->tapAction(0);
+    EXPECT_THAT(titles(), ElementsAre(ElementsAre("Bakery")));
+    EXPECT_EQ(all().size(), 3u) << "no entry went";
+}
+
 TEST_F(EditCategoriesTest, AddAndRenameAndTheSubcategoriesOfACategory) {
     table().tapRightBarButton();
     enterName(" Gifts ");

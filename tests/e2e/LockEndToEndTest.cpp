@@ -139,7 +139,7 @@ TEST_F(LockEndToEnd, SettingAPinTwiceStoresOnlyItsVerifierAndLocksTheJournal) {
     auto* reminder = alertOver(tabs());
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(reminder->message(), localizedText("PinCode", "pleaseRememberThePassword"));
-    reminder->tapAction(0);
+    reminder->tapAction(reminder->defaultActionIndex());
     fakes.settle();
 
     auto* pinScreen = password.pinCodeScreen();
@@ -177,6 +177,49 @@ TEST_F(LockEndToEnd, SettingAPinTwiceStoresOnlyItsVerifierAndLocksTheJournal) {
     EXPECT_FALSE(controller().isLocked());
     select(Tab::report);
     EXPECT_EQ(lockScreen(Tab::report), nullptr) << "one unlock opens every tab";
+}
+
+// Turning the PIN on is left at every step (Escape on the reminder, the cancel key at the first
+// entry, Escape at the confirmation): nothing is stored, nothing locks, the row stays "Off".
+TEST_F(LockEndToEnd, SettingAPinCanBeLeftAtEveryStepStoringNothing) {
+    launch();
+    auto& password = openPasswordScreen();
+    const auto escape = KeyEvent::named(KeyEvent::Key::escape);
+    const struct Case {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Escape on the reminder", [&] { alertOver(tabs())->pressKey(escape); }},
+        {"the cancel key at the first entry", [&] {
+             alertOver(tabs())->pressKey(KeyEvent::named(KeyEvent::Key::enter));
+             fakes.settle();
+             ASSERT_NE(password.pinCodeScreen(), nullptr);
+             password.pinCodeScreen()->tapDigit(7);
+             password.pinCodeScreen()->tapBottomLeftKey();
+         }},
+        {"Escape at the confirmation", [&] {
+             alertOver(tabs())->pressKey(KeyEvent::named(KeyEvent::Key::enter));
+             fakes.settle();
+             ASSERT_NE(password.pinCodeScreen(), nullptr);
+             type(*password.pinCodeScreen(), "1234");
+             ASSERT_TRUE(password.pinCodeScreen()->isConfirming());
+             password.pinCodeScreen()->pressKey(escape);
+         }},
+    };
+    for (const auto& c : cases) {
+        password.didSelectRow({0, 0});
+        ASSERT_NE(alertOver(tabs()), nullptr) << c.name;
+        c.leave();
+        fakes.settle();
+        EXPECT_EQ(password.pinCodeScreen(), nullptr) << c.name;
+        EXPECT_EQ(tabs().presentedViewController(), nullptr) << c.name << ": nothing over the window";
+        EXPECT_EQ(controller().storedPinCode(), PinReading::none()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(credentialFile())) << c.name;
+        EXPECT_EQ(password.tableDataSource()->cell({0, 0}).valueText, localizedText("Settings", "off")) << c.name;
+        select(Tab::journal);
+        EXPECT_EQ(lockScreen(Tab::journal), nullptr) << c.name;
+        select(Tab::others);
+    }
 }
 
 TEST_F(LockEndToEnd, RemovingThePinAsksForItAndCanBeCancelled) {
@@ -454,7 +497,7 @@ TEST_F(LockEndToEnd, APinThatCannotBeStoredIsReportedAndNothingLocks) {
         c.spoil(folder.path());
         auto& password = openPasswordScreen();
         password.didSelectRow({0, 0});
-        alertOver(tabs())->tapAction(0);
+        alertOver(tabs())->tapAction(alertOver(tabs())->defaultActionIndex());
         fakes.settle();
         type(*password.pinCodeScreen(), "1234");
         type(*password.pinCodeScreen(), "1234");

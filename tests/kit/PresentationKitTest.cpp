@@ -161,6 +161,43 @@ TEST_F(KitTest, AlertAnswersOnceAfterItIsDismissed) {
     EXPECT_THAT(answers, ElementsAre("after dismissal"));
 }
 
+// Enter takes the preferred button and Escape the cancel one; an alert's only button takes both.
+TEST_F(KitTest, EnterTakesTheDefaultButtonAndEscapeTheCancelOne) {
+    using Style = AlertAction::Style;
+    struct Case {
+        const char* name;
+        std::vector<Style> styles;
+        int enter, escape;  // the button each key takes; -1 for none
+    };
+    const Case cases[] = {
+        {"one OK", {Style::default_}, 0, 0},
+        {"one OK that cancels", {Style::cancel}, 0, 0},
+        {"cancel, then delete", {Style::cancel, Style::destructive}, 1, 0},
+        {"go on, then cancel", {Style::default_, Style::cancel}, 0, 1},
+        {"two that do not cancel", {Style::default_, Style::destructive}, -1, -1},
+        {"three, one cancels", {Style::default_, Style::default_, Style::cancel}, -1, 2},
+    };
+    for (const auto& c : cases) {
+        for (const auto key : {KeyEvent::Key::enter, KeyEvent::Key::escape}) {
+            auto root = screen("root");
+            window.setRootViewController(root);
+            window.makeKeyAndVisible();
+            auto alert = std::make_shared<AlertController>("Title", "Message");
+            std::vector<int> taps;
+            for (std::size_t i = 0; i < c.styles.size(); ++i)
+                alert->addAction({"Button", c.styles[i], [&taps, i] { taps.push_back(static_cast<int>(i)); }});
+            root->present(alert, false);
+            KeyEvent event;
+            event.key = key;
+            EXPECT_TRUE(alert->pressKey(event)) << c.name << ": the modal alert keeps the key";
+            const int expected = key == KeyEvent::Key::enter ? c.enter : c.escape;
+            EXPECT_EQ(taps, expected < 0 ? std::vector<int>{} : std::vector<int>{expected})
+                << c.name << (key == KeyEvent::Key::enter ? ", Enter" : ", Escape");
+            EXPECT_EQ(root->presentedViewController() != nullptr, expected < 0) << c.name;
+        }
+    }
+}
+
 TEST(GenericDataSource, AnswersNothingOutsideItsSections) {
     GenericDataSource<int> source({{"first", {1, 2}}, {std::nullopt, {3}}},
                                   [](int i) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <QAccessible>
+#include <QSignalSpy>
 
 #include "WindowFixture.h"
 #include "app/AppCoordinator.h"
@@ -49,6 +50,18 @@ protected:
     // The journal's months are on screen.
     bool journalShown() const { return !pinScreen() && rowTitles().size() == 3; }
 
+    // The password setting screen on top of the More tab's stack.
+    void openPasswordScreen() {
+        auto& tabs = dynamic_cast<TabBarController&>(*app->window()->rootViewController());
+        tabs.setSelectedIndex(3);
+        auto screen = std::make_shared<PasswordSettingViewController>(app->allDependencies().mainQueue());
+        screen->dataSource = app->mainController();
+        screen->actionDelegate = app->mainController();
+        dynamic_cast<NavigationController&>(*tabs.selectedViewController()).pushViewController(screen, false);
+        ASSERT_TRUE(eventually([&] { return row(localizedText("Settings", "password")) != nullptr && stacksIdle(); }));
+    }
+    bool pinStored() { return app->allDependencies().pinCodeStorage().storedPinCode().kind != PinReading::Kind::none; }
+
     void shot(const QString& name) {
         // The PIN screen at rest, after its slide in.
         ASSERT_TRUE(eventually([&] { return pinScreen() && pinScreen()->mapToScene(QPointF()).y() == 0; }));
@@ -73,6 +86,15 @@ TEST_F(LockWindowTest, ThePinTypedOrClickedUnlocksAndAWrongOneShakesAndAlerts) {
     ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "a wrong PIN";
     EXPECT_EQ(pinScreen()->property("screen").value<QObject*>()->property("rejectedEntryCount").toInt(), 1);
     shot(QStringLiteral("pin-wrong"));
+    // The alert's one "OK" takes Enter, Escape and a click alike.
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; })) << "Enter";
+    typeDigits("9999");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; })) << "Escape";
+    typeDigits("9999");
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
     click(shownWith(QStringLiteral("alertAction"), "text", QStringLiteral("OK")));
     ASSERT_TRUE(eventually([&] { return !alertOpen() && filledDots() == 0; }));
 
@@ -199,17 +221,11 @@ TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     start(true);
     hideKeypadByKey();
     auto& dependencies = app->allDependencies();
-    auto& tabs = dynamic_cast<TabBarController&>(*app->window()->rootViewController());
-    tabs.setSelectedIndex(3);
-    auto screen = std::make_shared<PasswordSettingViewController>(dependencies.mainQueue());
-    screen->dataSource = app->mainController();
-    screen->actionDelegate = app->mainController();
-    dynamic_cast<NavigationController&>(*tabs.selectedViewController()).pushViewController(screen, false);
-    ASSERT_TRUE(eventually([&] { return row(localizedText("Settings", "password")) != nullptr && stacksIdle(); }));
+    openPasswordScreen();
 
     click(row(localizedText("Settings", "password")));
     ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "remember the PIN";
-    click(shown(QStringLiteral("alertAction")).at(0));
+    click(shownWith(QStringLiteral("alertAction"), "text", QString::fromStdString(localizedText("Common", "ok"))));
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr && !alertOpen(); }));
     typeDigits("12");
     ASSERT_TRUE(eventually([&] { return filledDots() == 2; }));
@@ -225,6 +241,73 @@ TEST_F(LockWindowTest, SettingAPinOnThePasswordScreen) {
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; })) << "the journal asks for the new PIN";
     EXPECT_TRUE(locked());
+}
+
+}  // namespace
+}  // namespace purso::testing
+
+namespace purso::testing {
+namespace {
+
+// Turning the PIN on is left at every step by keyboard or its Cancel key, storing nothing, and
+// Ctrl+Q closes the window over the PIN screen.
+TEST_F(LockWindowTest, SettingAPinCanBeLeftAtEveryStepAndCtrlQQuitsOverIt) {
+    start(true);
+    hideKeypadByKey();
+    openPasswordScreen();
+    const auto password = localizedText("Settings", "password");
+    const auto off = localizedText("Settings", "off");
+    const auto askAndGoOn = [&] {
+        click(row(password));
+        ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "remember the PIN";
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr && !alertOpen(); })) << "Enter goes on";
+    };
+    const auto leftWithNothing = [&](const char* how) {
+        EXPECT_TRUE(eventually([&] {
+            return !pinScreen() && shown(QStringLiteral("alertView")).empty() && rowValue(password) == off && stacksIdle();
+        })) << how;
+        EXPECT_FALSE(pinStored()) << how;
+        EXPECT_FALSE(locked()) << how;
+    };
+
+    click(row(password));
+    ASSERT_TRUE(eventually([&] { return alertOpen(); }));
+    EXPECT_THAT(alertActions(), ElementsAre(localizedText("Common", "cancel"), localizedText("Common", "ok")));
+    QTest::keyClick(window, Qt::Key_Escape);
+    leftWithNothing("Escape on the reminder");
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(pinScreen(), nullptr) << "no PIN screen after the reminder was left";
+
+    askAndGoOn();
+    shot(QStringLiteral("pin-set-cancel"));
+    auto* cancel = shownWith(QStringLiteral("pinCode_bottomLeft"), "text", QString::fromStdString(localizedText("Common", "cancel")));
+    ASSERT_NE(cancel, nullptr) << "the Cancel key";
+    EXPECT_LT(cancel->mapToScene(QPointF()).x(), window->width() / 2.0) << "at the bottom left";
+    typeDigits("1");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 1; }));
+    click(cancel);
+    leftWithNothing("the Cancel key");
+
+    askAndGoOn();
+    typeDigits("1234");
+    ASSERT_TRUE(eventually([&] { return pinScreen() && pinScreen()->property("screen").value<QObject*>()->property("title")
+                                                            .toString().toStdString() == localizedText("PinCode", "confirmTitle"); }))
+        << "the confirmation";
+    typeDigits("12");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 2; }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    leftWithNothing("Escape at the confirmation");
+
+    askAndGoOn();
+    typeDigits("12");
+    ASSERT_TRUE(eventually([&] { return filledDots() == 2; }));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QSignalSpy closed(frontEnd.get(), &ui::FrontEnd::windowClosed);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(eventually([&] { return closed.count() == 1; })) << "Ctrl+Q over the PIN screen";
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    EXPECT_FALSE(pinStored());
 }
 
 }  // namespace

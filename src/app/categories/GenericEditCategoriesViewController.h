@@ -89,7 +89,7 @@ public:
         delegate->select(*item);
     }
 
-    // Asks with the entries' count first. A count that cannot be read deletes nothing: the
+    // Asks with the entries' count first (without entries, with the name only). A count that cannot be read deletes nothing: the
     // entries would go without the question.
     void commitDelete(IndexPath indexPath) override {
         auto item = table_->item(indexPath);
@@ -101,14 +101,16 @@ public:
             return reloadData();
         }
         std::weak_ptr<ViewController> weak = weak_from_this();
-        present(makeDeleteConfirmation(input.subject, *count,
-                                       [this, weak, item = *item](DeleteConfirmationAlertResult answer) {
-                                           if (weak.expired()) return;
-                                           if (answer == DeleteConfirmationAlertResult::delete_)
-                                               deleteItem(item);
-                                           else
-                                               notify(ScreenChange::Kind::endEditing);
-                                       }),
+        auto answered = [this, weak, item = *item](DeleteConfirmationAlertResult answer) {
+            if (weak.expired()) return;
+            if (answer == DeleteConfirmationAlertResult::delete_)
+                deleteItem(item);
+            else
+                notify(ScreenChange::Kind::endEditing);
+        };
+        // Without entries there is nothing to count: a plain question with the name.
+        present(*count == 0 ? makeEmptyDeleteConfirmation(input.subject, item->data.name, std::move(answered))
+                            : makeDeleteConfirmation(input.subject, *count, std::move(answered)),
                 true);
     }
 

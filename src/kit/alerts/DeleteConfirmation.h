@@ -18,4 +18,9 @@ enum class DeleteConfirmationSubject { thisMonth, thisDay, thisCategory, thisSub
 std::shared_ptr<AlertController> makeDeleteConfirmation(DeleteConfirmationSubject subject, int recordCount,
                                                         std::function<void(DeleteConfirmationAlertResult)> completion);
 
+// The same alert before deleting a category or subcategory without entries: a plain question
+// with its name and no count, "Delete the category “Food”?".
+std::shared_ptr<AlertController> makeEmptyDeleteConfirmation(DeleteConfirmationSubject subject, const std::string& name,
+                                                             std::function<void(DeleteConfirmationAlertResult)> completion);
+
 }  // namespace purso

@@ -43,7 +43,8 @@ void PasswordSettingViewController::didSelectRow(IndexPath indexPath) {
     if (auto stored = dataSource->storedPinCode().toUnlock()) return askForStoredPin(*stored);
     auto alert = std::make_shared<AlertController>(localizedText("PinCode", "attention"),
                                                    localizedText("PinCode", "pleaseRememberThePassword"));
-    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel,
+    alert->addAction({localizedText("Common", "cancel"), AlertAction::Style::cancel, {}});
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::default_,
                       [weak = std::weak_ptr(shared_from_this())] {
                           if (auto self =
                                   std::static_pointer_cast<PasswordSettingViewController>(weak.lock()))
@@ -122,6 +123,12 @@ void PasswordSettingViewController::showFailure(const char* titleKey, const std:
                                                    localizedFormat("PinCode", "pinChangeFailedMessage", {reason}));
     alert->addAction({localizedText("Common", "ok"), AlertAction::Style::cancel, [] {}});
     present(std::move(alert), true);
+}
+
+void PasswordSettingViewController::pinCodeScreenDidCancelSetting(PinCodeViewController& /*screen*/) {
+    auto keepAlive = shared_from_this();
+    reloadData();
+    dismissPinCodeScreen();
 }
 
 void PasswordSettingViewController::pinCodeScreenDidCancel(PinCodeViewController& /*screen*/) {

@@ -14,8 +14,9 @@ class MainQueue;
 class PinCodeViewController;
 
 // The password setting screen: one row that turns the PIN on and off. Without a PIN a tap shows
-// the reminder to remember it, then the PIN screen for a new PIN over the whole window; the new
-// PIN is stored and the application locked. With a PIN a tap shows the cancelable unlock screen
+// the reminder to remember it (Cancel, or Escape, gives up), then the PIN screen for a new PIN
+// over the whole window; the new PIN is stored and the application locked, and its cancel key
+// leaves with nothing stored. With a PIN a tap shows the cancelable unlock screen
 // (PIN or biometry); once unlocked the PIN is removed and the application unlocked. The row is
 // read again after every change. A PIN that cannot be stored or removed changes nothing (the
 // application is not locked, or stays as it was) and an alert says why.
@@ -44,6 +45,7 @@ protected:
 
 private:
     void pinCodeScreenDidSetPin(std::string_view pin) override;
+    void pinCodeScreenDidCancelSetting(PinCodeViewController& screen) override;
     void pinCodeScreenDidUnlock(PinCodeViewController& screen) override;
     void pinCodeScreenDidCancel(PinCodeViewController& screen) override;
     BiometryCheck authenticateWithBiometry(Completion completion) override;

@@ -60,6 +60,8 @@ public:
     // The new PIN, typed twice alike. The digits are valid during the call only: the screen
     // wipes them when it returns, so the delegate keeps nothing of them but a verifier.
     virtual void pinCodeScreenDidSetPin(std::string_view pin) = 0;
+    // The cancel key (or Escape), at either entry: no PIN was set, and the typed digits are gone.
+    virtual void pinCodeScreenDidCancelSetting(PinCodeViewController& /*screen*/) {}
 };
 
 class UnlockDelegate {

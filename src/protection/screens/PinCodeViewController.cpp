@@ -74,8 +74,9 @@ std::string PinCodeViewController::statusText() const {
 }
 
 PinCodeKey PinCodeViewController::bottomLeftKey() const {
+    // A new PIN may always be given up; an unlock only when the screen is cancelable.
     const auto* unlock = input.purpose.unlockConfiguration();
-    if (!unlock || !unlock->cancelable) return {};
+    if (unlock && !unlock->cancelable) return {};
     const auto cancel = localizedText("Common", "cancel");
     return {PinCodeKey::Kind::text, cancel, {}, cancel, true};
 }
@@ -129,6 +130,14 @@ void PinCodeViewController::tapBackspace() {
 void PinCodeViewController::tapBottomLeftKey() {
     if (bottomLeftKey().kind == PinCodeKey::Kind::none || !acceptsInput()) return;
     auto keepAlive = shared_from_this();
+    if (input.purpose.setPinConfiguration()) {
+        // Nothing typed so far outlives the screen's work.
+        finished_ = true;
+        startOver();
+        notify(ScreenChange::Kind::content);
+        if (setPinDelegate) setPinDelegate->pinCodeScreenDidCancelSetting(*this);
+        return;
+    }
     if (unlockDelegate) unlockDelegate->pinCodeScreenDidCancel(*this);
 }
 
@@ -282,7 +291,7 @@ void PinCodeViewController::showAlert(const std::string& message, std::function<
     notify(ScreenChange::Kind::content);
     auto alert = std::make_shared<AlertController>("", message);
     // The alert is answered while the screen may already be gone: its follow-up then does nothing.
-    alert->addAction({"OK", AlertAction::Style::default_,
+    alert->addAction({localizedText("Common", "ok"), AlertAction::Style::default_,
                       [weak = std::weak_ptr(shared_from_this()), then = std::move(then)] {
                           if (weak.lock()) then();
                       }});

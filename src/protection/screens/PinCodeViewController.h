@@ -34,7 +34,8 @@ struct PinCodeKey {
 
 // The PIN screen: a title, a row of dots (as many as the PIN has digits, those typed filled) and
 // a keypad of digits with a key in each bottom corner. In the setPin purpose a new PIN is typed
-// and then typed again; two alike are reported to the setPinDelegate. In the unlock purpose the
+// and then typed again; two alike are reported to the setPinDelegate; the cancel key (bottom
+// left) or Escape gives the new PIN up at either entry. In the unlock purpose the
 // typed PIN is checked with the verifier against what is kept of the stored one. A full entry
 // is completed after a pause of 0.3 s on the main queue, during which the keypad takes nothing;
 // a mismatch or a wrong PIN shows an alert whose "OK" starts the entry over. Typed digits are

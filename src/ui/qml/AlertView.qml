@@ -3,8 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// An alert: a modal dialog with the message and the buttons in their order and styles. Escape
-// stands for the cancel button, when there is one; nothing else closes it.
+// An alert: a modal dialog with the message and the buttons in their order and styles. Enter
+// stands for the default button and Escape for the cancel button (the screen says which, an
+// alert's only button being both); Enter or Space on a focused button takes that one. Nothing
+// else closes it.
 Item {
     id: alert
 
@@ -28,6 +30,11 @@ Item {
         width: alert.dialogWidth
         modal: true
         focus: true
+        // The window's own veil: the style's is a light grey over the dark appearance.
+        Overlay.modal: Rectangle {
+            objectName: "modalVeil"
+            color: appearance.modalVeil
+        }
         // Under another presentation the dialog steps back until that one has gone.
         readonly property bool covered: alert.screen?.covered ?? false
         enabled: !covered
@@ -50,7 +57,8 @@ Item {
             font.bold: true
             wrapMode: Text.Wrap
         }
-        closePolicy: (alert.screen?.cancelIndex ?? -1) >= 0 && !covered ? Popup.CloseOnEscape : Popup.NoAutoClose
+        // Escape is the keys' handler's below, as Enter is.
+        closePolicy: Popup.NoAutoClose
         // The answer goes to the screen once the dialog has closed: the screen then takes the
         // alert away, and a popup destroyed while open keeps the next press for itself.
         property int answer: -1
@@ -61,6 +69,12 @@ Item {
         onClosed: {
             if (answer >= 0)
                 alert.screen?.tapAction(answer)
+        }
+        function take(index) {
+            if (index < 0 || covered || answer >= 0 || !opened)
+                return
+            answer = index
+            close()
         }
 
         Label {
@@ -74,6 +88,11 @@ Item {
 
         footer: Item {
             implicitHeight: buttons.implicitHeight + 16
+            // Holds the keyboard when the dialog opens; a focused button's unused keys come here.
+            focus: true
+            Keys.onReturnPressed: dialog.take(alert.screen?.defaultIndex ?? -1)
+            Keys.onEnterPressed: dialog.take(alert.screen?.defaultIndex ?? -1)
+            Keys.onEscapePressed: dialog.take(alert.screen?.cancelIndex ?? -1)
 
             GridLayout {
                 id: buttons
@@ -102,10 +121,9 @@ Item {
                         Material.foreground: modelData.style === "destructive" ? appearance.destructive : appearance.accent
                         Accessible.name: text
                         FocusRing {}
-                        onClicked: {
-                            dialog.answer = index
-                            dialog.close()
-                        }
+                        Keys.onReturnPressed: dialog.take(index)
+                        Keys.onEnterPressed: dialog.take(index)
+                        onClicked: dialog.take(index)
                     }
                 }
             }

@@ -87,7 +87,7 @@ ApplicationWindow {
     Shortcut {
         // Ctrl+Q, whatever the platform's Quit says (none on some desktops).
         sequences: ["Ctrl+Q"]
-        enabled: window.commandsEnabled
+        enabled: frontEnd.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
         onActivated: frontEnd.quit()
     }
     Shortcut {
@@ -112,6 +112,11 @@ ApplicationWindow {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape
+        // The window's own veil: the style's is a light grey over the dark appearance.
+        Overlay.modal: Rectangle {
+            objectName: "modalVeil"
+            color: appearance.modalVeil
+        }
         title: texts.text("Window", "keyboardShortcuts")
         // The keyboard goes back to the screen it came from.
         onClosed: Qt.callLater(rootView.takeKeyboardBack)

@@ -359,7 +359,7 @@ TEST_F(OthersTest, ThePasswordRowOpensTheSettingThatAsksForANewPinOverTheWindow)
     screen->didSelectRow({0, 0});
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->message(), localizedText("PinCode", "pleaseRememberThePassword"));
-    alert()->tapAction(0);
+    alert()->tapAction(alert()->defaultActionIndex());
     EXPECT_NE(screen->pinCodeScreen(), nullptr);
     EXPECT_EQ(frontmost(), static_cast<ViewController*>(screen->pinCodeScreen()));
 }

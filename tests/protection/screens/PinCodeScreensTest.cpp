@@ -60,7 +60,9 @@ struct HeldCheck {
 
 struct SetPinLog final : PinCodeScreen::SetPinDelegate {
     void pinCodeScreenDidSetPin(std::string_view pin) override { pins.emplace_back(pin); }
+    void pinCodeScreenDidCancelSetting(PinCodeViewController&) override { ++cancels; }
     std::vector<std::string> pins;
+    int cancels = 0;
 };
 
 struct UnlockLog final : PinCodeScreen::UnlockDelegate {
@@ -151,6 +153,41 @@ TEST_F(PinCodeScreenTest, ANewPinTypedTwiceAlikeIsReportedOnce) {
     EXPECT_EQ(setPinLog.pins.size(), 1u) << "the screen's work is done";
 }
 
+// A new PIN is given up by the cancel key or Escape, at the first entry or the confirmation:
+// nothing is reported but the cancel, and the screen takes nothing more.
+TEST_F(PinCodeScreenTest, ANewPinCanBeGivenUpAtEitherEntry) {
+    const struct Case {
+        const char* name;
+        bool confirming;       // the first entry was typed in full
+        const char* digits;    // typed of the entry at hand
+        bool byEscape;
+    } cases[] = {
+        {"the cancel key, nothing typed", false, "", false},
+        {"Escape, two digits typed", false, "12", true},
+        {"the cancel key, confirming", true, "", false},
+        {"Escape, confirming with two digits", true, "12", true},
+    };
+    for (const auto& c : cases) {
+        setPinLog = {};
+        auto screen = newPinScreen();
+        if (c.confirming) type(*screen, "1234");
+        for (const char* digit = c.digits; *digit; ++digit) screen->tapDigit(*digit - '0');
+        EXPECT_EQ(screen->isConfirming(), c.confirming) << c.name;
+        if (c.byEscape)
+            EXPECT_TRUE(screen->pressKey(KeyEvent::named(KeyEvent::Key::escape))) << c.name;
+        else
+            screen->tapBottomLeftKey();
+        EXPECT_EQ(setPinLog.cancels, 1) << c.name;
+        EXPECT_EQ(screen->filledDotCount(), 0) << c.name << ": the digits are forgotten";
+        EXPECT_FALSE(screen->isConfirming()) << c.name;
+        type(*screen, "1234");
+        type(*screen, "1234");
+        screen->tapBottomLeftKey();
+        EXPECT_TRUE(setPinLog.pins.empty()) << c.name;
+        EXPECT_EQ(setPinLog.cancels, 1) << c.name << ": the screen's work is done";
+    }
+}
+
 TEST_F(PinCodeScreenTest, TwoDifferentEntriesStartOverAfterTheAlert) {
     auto screen = newPinScreen();
     type(*screen, "1234");
@@ -217,7 +254,7 @@ TEST_F(PinCodeScreenTest, AWrongPinAlertsAndOkClearsTheDots) {
 
 TEST_F(PinCodeScreenTest, CornerKeysFollowThePurpose) {
     using Kind = PinCodeKey::Kind;
-    EXPECT_EQ(newPinScreen()->bottomLeftKey().kind, Kind::none);
+    EXPECT_EQ(newPinScreen()->bottomLeftKey().text, localizedText("Common", "cancel"));
     EXPECT_EQ(newPinScreen()->bottomRightKey().kind, Kind::backspace);
     EXPECT_EQ(unlockScreen("1234")->bottomLeftKey().kind, Kind::none);
 
@@ -538,8 +575,10 @@ TEST_F(PasswordSettingTest, TurningThePinOnAsksForItTwiceThenStoresItAndLocks) {
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(reminder->title(), localizedText("PinCode", "attention"));
     EXPECT_EQ(reminder->message(), localizedText("PinCode", "pleaseRememberThePassword"));
+    ASSERT_EQ(reminder->actions().size(), 2u);
     EXPECT_EQ(reminder->actions()[0].style, AlertAction::Style::cancel);
-    reminder->tapAction(0);
+    EXPECT_EQ(reminder->defaultActionIndex(), 1) << "Enter goes on";
+    reminder->tapAction(1);
 
     auto* pinScreen = screen->pinCodeScreen();
     ASSERT_NE(pinScreen, nullptr);
@@ -551,6 +590,41 @@ TEST_F(PasswordSettingTest, TurningThePinOnAsksForItTwiceThenStoresItAndLocks) {
     EXPECT_THAT(owner.actions, ElementsAre("store 1234", "lock"));
     EXPECT_EQ(screen->pinCodeScreen(), nullptr);
     EXPECT_EQ(rowValue(), localizedText("Settings", "on"));
+}
+
+// Turning the PIN on can be left at every step, storing nothing: Escape on the reminder, the
+// cancel key at the first entry and at the confirmation.
+TEST_F(PasswordSettingTest, TurningThePinOnCanBeLeftAtEveryStep) {
+    const auto escape = KeyEvent::named(KeyEvent::Key::escape);
+    const struct Case {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Escape on the reminder", [&] { EXPECT_TRUE(alertOver(*screen)->pressKey(escape)); }},
+        {"the cancel key at the first entry", [&] {
+             alertOver(*screen)->pressKey(KeyEvent::named(KeyEvent::Key::enter));
+             ASSERT_NE(screen->pinCodeScreen(), nullptr);
+             screen->pinCodeScreen()->tapDigit(1);
+             screen->pinCodeScreen()->tapBottomLeftKey();
+         }},
+        {"Escape at the confirmation", [&] {
+             alertOver(*screen)->tapAction(1);
+             ASSERT_NE(screen->pinCodeScreen(), nullptr);
+             type(*screen->pinCodeScreen(), "1234");
+             ASSERT_TRUE(screen->pinCodeScreen()->isConfirming());
+             EXPECT_TRUE(screen->pinCodeScreen()->pressKey(escape));
+         }},
+    };
+    for (const auto& c : cases) {
+        screen->didSelectRow({0, 0});
+        ASSERT_NE(alertOver(*screen), nullptr) << c.name;
+        c.leave();
+        EXPECT_EQ(alertOver(*screen), nullptr) << c.name;
+        EXPECT_EQ(screen->pinCodeScreen(), nullptr) << c.name;
+        EXPECT_EQ(screen->presentedViewController(), nullptr) << c.name << ": nothing left over the screen";
+        EXPECT_THAT(owner.actions, IsEmpty()) << c.name;
+        EXPECT_EQ(rowValue(), localizedText("Settings", "off")) << c.name;
+    }
 }
 
 TEST_F(PasswordSettingTest, TurningThePinOffAsksForItAndCanBeCancelled) {
@@ -573,7 +647,7 @@ TEST_F(PasswordSettingTest, TurningThePinOffAsksForItAndCanBeCancelled) {
 TEST_F(PasswordSettingTest, APinThatCannotBeStoredOrRemovedSaysWhyAndChangesNothing) {
     owner.failure = "the disk is full";
     screen->didSelectRow({0, 0});
-    alertOver(*screen)->tapAction(0);
+    alertOver(*screen)->tapAction(1);
     type(*screen->pinCodeScreen(), "1234");
     type(*screen->pinCodeScreen(), "1234");
     EXPECT_THAT(owner.actions, ElementsAre("store 1234")) << "a PIN that was not kept does not lock";
