@@ -172,7 +172,8 @@ TEST_F(KitTest, EnterTakesTheDefaultButtonAndEscapeTheCancelOne) {
     const Case cases[] = {
         {"one OK", {Style::default_}, 0, 0},
         {"one OK that cancels", {Style::cancel}, 0, 0},
-        {"cancel, then delete", {Style::cancel, Style::destructive}, 1, 0},
+        {"cancel, then delete: Enter deletes nothing", {Style::cancel, Style::destructive}, -1, 0},
+        {"cancel, then go on", {Style::cancel, Style::default_}, 1, 0},
         {"go on, then cancel", {Style::default_, Style::cancel}, 0, 1},
         {"two that do not cancel", {Style::default_, Style::destructive}, -1, -1},
         {"three, one cancels", {Style::default_, Style::default_, Style::cancel}, -1, 2},
