@@ -149,6 +149,13 @@ protected:
     void apply() {
         tap(batchText("apply"));
     }
+    // Applies, and the notice says how many entries went where.
+    void applyAndSeeMoved(std::int64_t count, const std::string& destination) {
+        apply();
+        ASSERT_NE(shownAlert(), nullptr);
+        EXPECT_EQ(shownAlert()->message(), localizedFormat("BatchChanges", "movedMessage", {count, destination}));
+        tapButton(localizedText("Common", "ok"));
+    }
 
     // The category editing of the More tab, opened over the batch screen, which it leaves on
     // the stack; deletes a category or one of its subcategories with the confirmation's Delete.
@@ -195,8 +202,7 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     EXPECT_EQ(rows().size(), 3u) << "no apply row before a new category";
     choose("newCategory", "Transport");
     choose("newSubcategory", localizedText("Common", "noneSubcategory"));
-    apply();
-    EXPECT_EQ(shownAlert(), nullptr);
+    applyAndSeeMoved(1, "Transport");
     EXPECT_THAT(rows(), ElementsAre(emptyFilter)) << "the screen starts over";
 
     auto expected = before;
@@ -217,7 +223,7 @@ TEST_F(BatchEndToEnd, EntriesMoveWithOrWithoutANewSubcategoryAndTheReportFollows
     EXPECT_EQ(matched(), entries(2) + " | ");
     choose("newCategory", "Food");
     choose("newSubcategory", "Coffee");
-    apply();
+    applyAndSeeMoved(2, "Food: Coffee");
     for (auto& entry : expected)
         if (entry.category == "Transport") entry = {entry.amount, "Food", "Coffee", entry.note, entry.date};
     EXPECT_EQ(journal(), sortedEntries(expected));
@@ -272,6 +278,8 @@ TEST_F(BatchEndToEnd, ANoteAndAPeriodNarrowTheEntriesAsTheCommandLineDoes) {
     choose("newCategory", "Transport");
     choose("newSubcategory", "Taxi");
     apply();
+    ASSERT_NE(shownAlert(), nullptr) << "how many moved";
+    tapButton(localizedText("Common", "ok"));
     auto expected = before;
     for (auto& entry : expected)
         if (entry.category == "Food" && entry.date >= at(2024, 4, 1, 0)) entry = {entry.amount, "Transport", "Taxi", entry.note, entry.date};

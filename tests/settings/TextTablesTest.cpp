@@ -26,7 +26,7 @@ const std::vector<CatalogueTable>& catalogue() {
     static const std::vector<CatalogueTable> tables = {
         {"BatchChanges",
          {"apply", "applyFailedMessage", "applyFailedTitle", "category", "newCategory", "newSubcategory", "noteContains", "period",
-          "subcategory", "anySubcategory", "withoutSubcategory"}},
+          "subcategory", "anySubcategory", "withoutSubcategory", "movedTitle", "movedMessage"}},
         {"CategoryList", {"createNamed", "emptyCategories", "emptySubcategories"}},
         {"Common", {"cancel", "clearSearch", "delete", "edit", "noneSubcategory", "ok", "open", "search", "searching"}},
         {"CSVTitle", {"category", "date", "note", "subcategory", "sum"}},

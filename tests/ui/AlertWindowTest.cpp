@@ -1,6 +1,8 @@
 // An alert in the window by keyboard alone: Enter takes its default button and Escape its cancel
 // button, with the focus where the alert put it or on one of its buttons; an alert's only button
 // takes both keys.
+#include <algorithm>
+
 #include "WindowFixture.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/alerts/AlertController.h"
@@ -30,14 +32,15 @@ TEST_F(AlertWindowTest, EnterTakesTheDefaultButtonAndEscapeTheCancelOne) {
         std::vector<Style> styles;
         Qt::Key key;
         int tabs;  // Tab presses before the key: the focus on a button
-        int taken;
+        int taken;  // -1: none, the alert stays (Escape then cancels it)
     };
     const Case cases[] = {
         {"one OK, Enter", {Style::default_}, Qt::Key_Return, 0, 0},
         {"one OK, Escape", {Style::default_}, Qt::Key_Escape, 0, 0},
         {"one OK that cancels, Enter on the keypad", {Style::cancel}, Qt::Key_Enter, 0, 0},
         {"one OK that cancels, Escape", {Style::cancel}, Qt::Key_Escape, 0, 0},
-        {"cancel and delete, Enter", {Style::cancel, Style::destructive}, Qt::Key_Return, 0, 1},
+        {"cancel and delete, Enter deletes nothing", {Style::cancel, Style::destructive}, Qt::Key_Return, 0, -1},
+        {"cancel and go on, Enter", {Style::cancel, Style::default_}, Qt::Key_Return, 0, 1},
         {"cancel and delete, Escape", {Style::cancel, Style::destructive}, Qt::Key_Escape, 0, 0},
         {"go on and cancel, Enter", {Style::default_, Style::cancel}, Qt::Key_Return, 0, 0},
         {"go on and cancel, Escape", {Style::default_, Style::cancel}, Qt::Key_Escape, 0, 1},
@@ -49,8 +52,13 @@ TEST_F(AlertWindowTest, EnterTakesTheDefaultButtonAndEscapeTheCancelOne) {
         showAlert(c.styles);
         for (int tab = 0; tab < c.tabs; ++tab) QTest::keyClick(window, Qt::Key_Tab);
         QTest::keyClick(window, c.key);
+        if (c.taken < 0) {
+            for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+            EXPECT_TRUE(alertOpen() && taps.empty()) << c.name;
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
         EXPECT_TRUE(eventually([&] { return !alertOpen() && !taps.empty(); })) << c.name;
-        EXPECT_EQ(taps, std::vector<int>{c.taken}) << c.name;
+        EXPECT_EQ(taps, std::vector<int>{std::max(c.taken, 0)}) << c.name;
         ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("alertView")).empty(); })) << c.name;
     }
     screenshot(QStringLiteral("alert-keys-done"));

@@ -238,7 +238,8 @@ TEST_F(RussianWindowTest, TheSaveDialogAnAlertAndThePinScreenAreRussian) {
     click(row(localizedText("Settings", "password")));
     ASSERT_TRUE(eventually([&] { return alertOpen(); })) << "remember the PIN";
     check(QStringLiteral("alert"));
-    click(shown(QStringLiteral("alertAction")).at(0));
+    // Its last button goes on (the first cancels).
+    click(shown(QStringLiteral("alertAction")).back());
     ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("pinCodeScreen")).empty() && !alertOpen(); }));
     QTest::keyClick(window, Qt::Key_1);
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("pinCodeDotFilled")).size() == 1; }));

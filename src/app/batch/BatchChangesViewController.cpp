@@ -133,8 +133,10 @@ void BatchChangesViewController::setPeriod(const PeriodType& period) {
 void BatchChangesViewController::apply() {
     if (state_.records.empty() || !state_.change.category || !actionDelegate) return;
     if (state_.records.size() < kOverlayEntries || !mainQueue_) {
-        if (!applyNow(state_.records, state_.change)) showApplyFailed();
-        return;
+        const auto moved = state_.records.size();
+        const auto change = state_.change;
+        if (!applyNow(state_.records, change)) return showApplyFailed();
+        return showMoved(moved, change);
     }
     // The overlay is drawn before the change starts: the change runs on the main queue's next turn.
     applying_ = true;
@@ -146,9 +148,11 @@ void BatchChangesViewController::apply() {
         if (!self) return;
         self->applying_ = false;
         const bool saved = self->applyNow(records, change);
-        auto afterwards = [weak, saved] {
-            if (auto self = std::static_pointer_cast<BatchChangesViewController>(weak.lock()); self && !saved)
-                self->showApplyFailed();
+        auto afterwards = [weak, saved, moved = records.size(), change] {
+            auto self = std::static_pointer_cast<BatchChangesViewController>(weak.lock());
+            if (!self) return;
+            if (saved) return self->showMoved(moved, change);
+            self->showApplyFailed();
         };
         if (auto overlay = weakOverlay.lock()) overlay->finish(saved, std::move(afterwards));
         else afterwards();
@@ -164,6 +168,16 @@ bool BatchChangesViewController::applyNow(const std::vector<Record>& records, co
     state_ = BatchChangesState{};
     rebuild();
     return true;
+}
+
+void BatchChangesViewController::showMoved(std::size_t count, const BatchChangesState::Change& change) {
+    if (!change.category) return;
+    std::string destination = change.category->data.name;
+    if (change.subcategory) destination += ": " + change.subcategory->data.name;
+    present(AlertController::notice(localizedText("BatchChanges", "movedTitle"),
+                                    localizedFormat("BatchChanges", "movedMessage",
+                                                    {static_cast<std::int64_t>(count), destination})),
+            true);
 }
 
 void BatchChangesViewController::showApplyFailed() {

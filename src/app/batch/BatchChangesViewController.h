@@ -64,6 +64,8 @@ private:
     // Runs the change of `records`; true when it was saved, and the screen then starts over.
     bool applyNow(const std::vector<Record>& records, const BatchChangesState::Change& change);
     // The change failed or found an input gone: the state stays as it was and the user is told.
+    // Says how many entries moved, and where.
+    void showMoved(std::size_t count, const BatchChangesState::Change& change);
     void showApplyFailed();
     void rebuild();
 

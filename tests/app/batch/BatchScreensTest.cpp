@@ -297,7 +297,11 @@ TEST_F(BatchScreenTest, AChangeOfManyEntriesRunsBehindTheOverlayAfterItShows) {
     EXPECT_EQ(journal.changes, 1);
     EXPECT_EQ(overlay->state(), CircularProgressViewController::State::success);
     mainQueue->advance(CircularProgressViewController::kMarkDuration);
-    EXPECT_EQ(stack->presentedViewController(), nullptr);
+    auto* moved = dynamic_cast<AlertController*>(stack->presentedViewController());
+    ASSERT_NE(moved, nullptr) << "the overlay gives way to how many entries moved";
+    EXPECT_EQ(moved->message(),
+              localizedFormat("BatchChanges", "movedMessage",
+                              {static_cast<std::int64_t>(BatchChangesViewController::kOverlayEntries + 3), "Transport"}));
     EXPECT_THAT(rows(), ElementsAre(predicateRows));
 }
 
