@@ -46,8 +46,9 @@ protected:
         qputenv("HOME", QByteArray::fromStdString((folder.path() / "home").string()));
     }
     void TearDown() override {
-        WindowTest::TearDown();
+        // Off before the window goes: the bus keeps no interface of an item being destroyed.
         QAccessible::setActive(false);
+        WindowTest::TearDown();
         setCurrentLanguage("en");
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icuBefore, status);
