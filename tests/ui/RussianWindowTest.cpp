@@ -34,7 +34,15 @@ protected:
 
     void SetUp() override {
         WindowTest::SetUp();
+        // The English texts whose Russian differs, read once before any window or background work
+        // runs: reading them switches the catalogue's language, which the application's threads
+        // read too.
+        setCurrentLanguage("en");
+        std::map<std::pair<std::string, std::string>, std::string> englishTexts;
+        for (const auto& [table, key] : textPairs("en")) englishTexts[{table, key}] = localizedText(table, key);
         setCurrentLanguage("ru");
+        for (const auto& [pair, text] : englishTexts)
+            if (localizedText(pair.first, pair.second) != text) englishOnly_.insert(QString::fromStdString(text));
         // Dates as ICU writes them for the Russian locale, as under LC_ALL=ru_RU.UTF-8.
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("ru_RU"), status);
@@ -106,14 +114,7 @@ protected:
     // The texts on screen that are not Russian: an English catalogue text whose Russian differs,
     // or a Latin word that is neither allowed, nor the user's, nor part of a file path.
     std::vector<std::string> notRussian() const {
-        std::set<QString> english;
-        setCurrentLanguage("en");
-        std::vector<std::pair<std::string, std::string>> pairs = textPairs("en");
-        std::map<std::pair<std::string, std::string>, std::string> englishTexts;
-        for (const auto& [table, key] : pairs) englishTexts[{table, key}] = localizedText(table, key);
-        setCurrentLanguage("ru");
-        for (const auto& [pair, text] : englishTexts)
-            if (localizedText(pair.first, pair.second) != text) english.insert(QString::fromStdString(text));
+        const auto& english = englishOnly_;
         const auto own = userWords();
 
         static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
@@ -159,6 +160,7 @@ protected:
 
     QByteArray homeBefore;
     icu::Locale icuBefore = icu::Locale::getDefault();
+    std::set<QString> englishOnly_;
 };
 
 TEST_F(RussianWindowTest, TheIntroductionIsRussian) {
