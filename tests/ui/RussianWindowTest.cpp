@@ -72,12 +72,16 @@ protected:
             for (auto it = word.globalMatch(QString::fromStdString(text)); it.hasNext();) words.insert(it.next().captured());
         };
         auto& storage = app->allDependencies().storage();
-        for (const auto& record : *storage.allRecords().value()) {
+        // Kept for the loops: a range over a temporary's value would read a freed list.
+        const auto records = storage.allRecords();
+        const auto categories = storage.categories();
+        if (!records || !*records || !categories) return words;
+        for (const auto& record : **records) {
             add(record.data.note.value_or(""));
             add(record.data.category->data.name);
             if (record.data.subcategory) add(record.data.subcategory->data.name);
         }
-        for (const auto& category : storage.categories().value()) add(category.data.name);
+        for (const auto& category : *categories) add(category.data.name);
         // The save dialog shows the folder it is in.
         add((folder.path() / "home").string());
         // Backups are named after the machine that made them.
