@@ -70,10 +70,7 @@ void LockableNavigationController::unlockScreenDidUnlock() {
     uncover(true);
 }
 
-void LockableNavigationController::unlockScreenWillAppear() {
-    if (pinCodeToUnlock()) return;
-    uncover(false);
-}
+void LockableNavigationController::unlockScreenWillAppear() { unlockNow(); }
 
 BiometryCheck LockableNavigationController::authenticateWithBiometry(
     LockableFlow::ActionDelegate::BiometryCompletion completion) {
