@@ -22,7 +22,7 @@
 
 #include "app/AllDependencies.h"
 #include "app/AppDelegate.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"

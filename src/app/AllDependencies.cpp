@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/dialogues/ImportServiceDelegate.h"
+#include "common/import/ImportServiceDelegate.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ImportServiceImplementation.h"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/dialogues/ImportDelegate.h"
-#include "app/onboarding/OnboardingChecker.h"
-#include "app/shared/PresentationServices.h"
+#include "common/import/ImportDelegate.h"
+#include "onboarding/OnboardingChecker.h"
+#include "common/PresentationServices.h"
 #include "model/DateIntervalService.h"
 #include "model/DateService.h"
 #include "model/DayCounterService.h"
@@ -19,7 +19,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/FileSaveDialog.h"
 #include "platform/MailComposer.h"
-#include "platform/Clock.h"
+#include "model/Clock.h"
 #include "platform/LinkOpener.h"
 #include "platform/MainQueue.h"
 #include "platform/StoreReview.h"

@@ -1,7 +1,7 @@
 #include "app/AppCoordinator.h"
 
 #include "app/MainFlowCoordinator.h"
-#include "app/onboarding/OnboardingFlowCoordinator.h"
+#include "onboarding/OnboardingFlowCoordinator.h"
 #include "kit/Window.h"
 
 namespace purso {

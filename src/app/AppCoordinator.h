@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/onboarding/OnboardingChecker.h"
-#include "app/onboarding/OnboardingFlow.h"
-#include "app/shared/PresentationServices.h"
+#include "onboarding/OnboardingChecker.h"
+#include "onboarding/OnboardingFlow.h"
+#include "common/PresentationServices.h"
 #include "kit/BaseCoordinator.h"
 
 namespace purso {

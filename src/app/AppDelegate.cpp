@@ -9,7 +9,7 @@
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
 #include "exchange/backups/AutomaticBackupRunner.h"
-#include "app/dialogues/CanImportRecords.h"
+#include "common/import/CanImportRecords.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "platform/DataFolderFiles.h"

@@ -23,14 +23,14 @@
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/BackgroundQueue.h"
-#include "platform/Clock.h"
+#include "model/Clock.h"
 #include "platform/CloudDocumentContainer.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MainQueue.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RegularFile.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
 
 namespace purso {

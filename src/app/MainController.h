@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/batch/BatchChangesFlow.h"
-#include "app/categories/EditCategoriesFlow.h"
-#include "app/others/OthersFlow.h"
+#include "batch/BatchChangesFlow.h"
+#include "common/EditCategoriesFlow.h"
+#include "others/OthersFlow.h"
 #include "exchange/backups/ICloudFlow.h"
 #include "exchange/export/ExportFlow.h"
 #include "settings/screens/SettingsScreen.h"
-#include "app/dialogues/ImportDelegate.h"
-#include "app/journal/JournalFlow.h"
-#include "entry/RecordFlow.h"
+#include "common/import/ImportDelegate.h"
+#include "journal/JournalFlow.h"
+#include "entry/screens/RecordFlow.h"
 #include "kit/LockableFlow.h"
 #include "reports/flow/ReportFlow.h"
 #include "model/Period.h"

@@ -1,20 +1,20 @@
 #include "app/MainFlowCoordinator.h"
 
 #include "app/AllDependencies.h"
-#include "app/batch/BatchChangesFlowCoordinator.h"
+#include "batch/BatchChangesFlowCoordinator.h"
 #include "app/MainController.h"
-#include "app/onboarding/OnboardingFlowCoordinator.h"
-#include "app/others/OthersFlowCoordinator.h"
+#include "onboarding/OnboardingFlowCoordinator.h"
+#include "others/OthersFlowCoordinator.h"
 #include "entry/AmountStringFormatterImplementation.h"
 #include "exchange/backups/ICloudFlowCoordinator.h"
 #include "exchange/export/ExportFlowCoordinator.h"
 #include "settings/screens/SettingsViewController.h"
-#include "app/journal/JournalFlowCoordinator.h"
-#include "entry/RecordFlowCoordinator.h"
+#include "journal/JournalFlowCoordinator.h"
+#include "entry/screens/RecordFlowCoordinator.h"
 #include "reports/flow/ReportFlowCoordinator.h"
 #include "kit/Window.h"
 #include "protection/screens/LockScreen.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -4,9 +4,9 @@
 
 #include "app/JournalGate.h"
 #include "app/RootTabBarController.h"
-#include "app/batch/BatchChangesFlow.h"
-#include "app/shared/PresentationServices.h"
-#include "entry/RecordEditFlowFactory.h"
+#include "batch/BatchChangesFlow.h"
+#include "common/PresentationServices.h"
+#include "entry/screens/RecordEditFlowFactory.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/LockableFlow.h"
 #include "kit/LockableNavigationController.h"

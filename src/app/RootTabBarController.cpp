@@ -1,6 +1,6 @@
 #include "app/RootTabBarController.h"
 
-#include "app/dialogues/ImportDialogue.h"
+#include "common/import/ImportDialogue.h"
 
 namespace purso {
 

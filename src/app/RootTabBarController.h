@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/dialogues/CanImportRecords.h"
+#include "common/import/CanImportRecords.h"
 #include "kit/TabBarController.h"
 
 namespace purso {

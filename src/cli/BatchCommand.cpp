@@ -9,7 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Selection.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/TextMatching.h"
 
 namespace purso::cli {

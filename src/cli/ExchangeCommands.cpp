@@ -21,7 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DataFolderFiles.h"
 #include "platform/PrivateFiles.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "app/journal/JournalPeriodCellViewModel.h"
+#include "journal/JournalPeriodCellViewModel.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "model/DateFunctions.h"
 #include "model/PlainRecordData.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

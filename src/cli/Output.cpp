@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/shared/RecordCellViewModel.h"
+#include "common/RecordCellViewModel.h"
 #include "model/DateFunctions.h"
 #include "storage/CoreDataStorageImplementation.h"
 #include "storage/StoreFailure.h"

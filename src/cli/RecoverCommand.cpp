@@ -8,7 +8,7 @@
 #include "app/JournalRecovery.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
 
 namespace purso::cli {

@@ -6,7 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Selection.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

@@ -10,7 +10,7 @@
 #include "reports/AveragesItem.h"
 #include "reports/ReportByCategoriesItem.h"
 #include "reports/ReportSelection.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

@@ -6,7 +6,7 @@
 #include <unicode/locid.h>
 
 #include "cli/Output.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

@@ -12,7 +12,7 @@
 #include "cli/Output.h"
 #include "entry/AmountStringFormatterImplementation.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsStorageImplementation.h"
 
 namespace purso::cli {

@@ -14,7 +14,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "entry/AmountCellViewModel.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

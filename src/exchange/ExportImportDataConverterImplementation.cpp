@@ -6,7 +6,7 @@
 #include "exchange/AmountStringExportFormatter.h"
 #include "exchange/ExchangeDateFormatter.h"
 #include "exchange/ExportImportConstants.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

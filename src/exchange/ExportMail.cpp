@@ -5,7 +5,7 @@
 #include "entry/ActualFormatAmountStringFormatter.h"
 #include "exchange/PursoAttachmentData.h"
 #include "reports/SummaryService.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

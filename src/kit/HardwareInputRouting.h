@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/KeyEvent.h"
+#include "kit/KeyEvent.h"
 
 namespace purso {
 

@@ -7,7 +7,7 @@
 
 #include "model/DateFunctions.h"
 #include "model/DateService.h"
-#include "platform/Clock.h"
+#include "model/Clock.h"
 
 namespace purso {
 

@@ -6,7 +6,7 @@
 
 #include "model/Interval.h"
 #include "model/Period.h"
-#include "platform/TimeZone.h"
+#include "model/TimeZone.h"
 
 namespace purso {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "model/DateFunctions.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

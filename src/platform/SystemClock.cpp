@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "model/DateFunctions.h"
-#include "platform/Clock.h"
+#include "model/Clock.h"
 
 namespace purso {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include "model/Clock.h"
 #include "protection/KeychainStorage.h"
 #include "protection/PinCodeStorage.h"
 

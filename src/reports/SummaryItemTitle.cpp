@@ -1,6 +1,6 @@
 #include "reports/SummaryItemTitle.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "settings/ReviewsAdapter.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/WriteReviewPage.h"
 

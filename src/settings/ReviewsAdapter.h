@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clock.h"
+#include "model/Clock.h"
 #include "platform/LinkOpener.h"
 #include "platform/StoreReview.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/DatePickerViewController.h"
+#include "common/DatePickerViewController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

@@ -15,7 +15,7 @@
 #include <QtQml>
 
 #include "app/AppDelegate.h"
-#include "entry/RecordViewController.h"
+#include "entry/screens/RecordViewController.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -23,7 +23,7 @@
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "platform/UserDefaults.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"

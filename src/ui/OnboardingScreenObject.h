@@ -3,7 +3,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "app/onboarding/OnboardingViewController.h"
+#include "onboarding/OnboardingViewController.h"
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {

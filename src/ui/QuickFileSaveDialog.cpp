@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "platform/DataFolderFiles.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::ui {
 

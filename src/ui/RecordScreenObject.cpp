@@ -5,7 +5,7 @@
 
 #include "layout/AmountKeyboardLayout.h"
 #include "layout/SlotFrameCalculator.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/SymbolIcons.h"
 #include "ui/WindowAppearance.h"

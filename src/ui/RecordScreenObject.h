@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QVariantList>
 
-#include "entry/RecordViewController.h"
+#include "entry/screens/RecordViewController.h"
 #include "ui/TableScreenObject.h"
 
 namespace purso::ui {

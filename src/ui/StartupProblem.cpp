@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "app/AppDelegate.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "ui/FrontEnd.h"
 
 namespace purso::ui {

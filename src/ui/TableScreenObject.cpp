@@ -3,7 +3,7 @@
 #include <QRectF>
 
 #include "layout/MultilineHorizontalStackLayout.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "ui/ScreenRegistry.h"
 
 namespace purso::ui {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/TextInputScreenObject.h"
 
-#include "app/shared/NameViewController.h"
-#include "app/shared/NoteViewController.h"
+#include "common/NameViewController.h"
+#include "common/NoteViewController.h"
 
 namespace purso::ui {
 

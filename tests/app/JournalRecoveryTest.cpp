@@ -9,7 +9,7 @@
 
 #include "app/AllDependencies.h"
 #include "app/JournalRecovery.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
 #include "support/AppTestPorts.h"
 #include "support/ConnectedProcess.h"

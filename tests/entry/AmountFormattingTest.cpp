@@ -3,7 +3,7 @@
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "entry/AmountCellViewModel.h"
 #include "entry/AmountStringFormatterImplementation.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsStorageImplementation.h"
 #include "support/InMemoryUserDefaults.h"
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "app/categories/EditCategoriesFlow.h"
-#include "app/shared/PresentationServices.h"
+#include "common/EditCategoriesFlow.h"
+#include "common/PresentationServices.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
-#include "entry/RecordFlow.h"
+#include "entry/screens/RecordFlow.h"
 #include "kit/KitFixture.h"
 #include "kit/NavigationController.h"
 #include "kit/TableViewController.h"
 #include "kit/Window.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "storage/StoreFixture.h"
 #include "support/FakeClock.h"
 #include "support/InMemoryUserDefaults.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/AmountKeypadAction.h"
-#include "entry/ChangeSignButtonStyle.h"
+#include "entry/screens/AmountKeypadAction.h"
+#include "entry/screens/ChangeSignButtonStyle.h"
 #include "entry/RecordState.h"
 
 namespace purso {

@@ -4,12 +4,12 @@
 
 #include <unicode/locid.h>
 
-#include "app/categories/GenericCategoryPickingViewController.h"
-#include "app/shared/NoteViewController.h"
-#include "entry/DatePickerViewController.h"
+#include "common/GenericCategoryPickingViewController.h"
+#include "common/NoteViewController.h"
+#include "common/DatePickerViewController.h"
 #include "entry/EntryFixture.h"
-#include "entry/RecordFlowCoordinator.h"
-#include "entry/RecordViewController.h"
+#include "entry/screens/RecordFlowCoordinator.h"
+#include "entry/screens/RecordViewController.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"

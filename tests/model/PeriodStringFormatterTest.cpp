@@ -2,7 +2,7 @@
 
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 namespace {

@@ -18,7 +18,7 @@
 #include "reports/lists/DayRecordListViewController.h"
 #include "reports/lists/SubcategoryRecordListViewController.h"
 #include "reports/lists/SummaryItemRecordListViewController.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "support/InMemoryUserDefaults.h"
 
 namespace purso::testing {

@@ -7,7 +7,7 @@
 #include "reports/ReportByPeriodsItem.h"
 #include "reports/StatsServiceImplementation.h"
 #include "reports/SummaryItemTitle.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 namespace {

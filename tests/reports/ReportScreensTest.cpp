@@ -29,7 +29,7 @@
 #include "reports/screens/ReportBySubcategoriesViewController.h"
 #include "reports/screens/ReportViewController.h"
 #include "reports/screens/SubcategoriesPieChartViewController.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsStorageImplementation.h"
 #include "support/InMemoryUserDefaults.h"
 

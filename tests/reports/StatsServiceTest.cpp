@@ -9,7 +9,7 @@
 #include "reports/AveragesItem.h"
 #include "reports/ReportSelection.h"
 #include "reports/StatsServiceImplementation.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogues/ImportDelegate.h"
+#include "common/import/ImportDelegate.h"
 
 namespace purso::testing {
 

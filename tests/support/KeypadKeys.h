@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "entry/AmountKeypadAction.h"
-#include "entry/RecordViewController.h"
+#include "entry/screens/AmountKeypadAction.h"
+#include "entry/screens/RecordViewController.h"
 #include "layout/AmountKeyboardLayout.h"
 
 namespace purso::testing {

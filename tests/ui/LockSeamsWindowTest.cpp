@@ -8,7 +8,7 @@
 #include "app/AppCoordinator.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
-#include "app/journal/JournalViewController.h"
+#include "journal/JournalViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "ui/QuickFileSaveDialog.h"

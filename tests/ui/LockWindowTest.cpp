@@ -13,7 +13,7 @@
 #include "app/MainFlowCoordinator.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
-#include "platform/Clock.h"
+#include "model/Clock.h"
 #include "platform/CredentialFile.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "ui/ScreenObject.h"

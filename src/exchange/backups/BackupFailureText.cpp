@@ -1,6 +1,6 @@
 #include "exchange/backups/BackupFailureText.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -6,7 +6,7 @@
 
 #include "exchange/BackupFilenameService.h"
 #include "model/PeriodStringFormatter.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

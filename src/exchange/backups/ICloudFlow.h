@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogues/ImportDelegate.h"
+#include "common/import/ImportDelegate.h"
 #include "exchange/backups/ICloudScreen.h"
 #include "kit/Coordinator.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/shared/PresentationServices.h"
+#include "common/PresentationServices.h"
 #include "exchange/backups/ICloudFlow.h"
 #include "exchange/backups/ICloudViewController.h"
 #include "kit/BaseCoordinator.h"

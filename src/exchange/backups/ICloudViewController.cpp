@@ -8,7 +8,7 @@
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/PeriodStringFormatter.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

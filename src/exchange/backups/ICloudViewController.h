@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/dialogues/CanImportRecords.h"
+#include "common/import/CanImportRecords.h"
 #include "exchange/backups/ICloudDataSource.h"
 #include "exchange/backups/ICloudScreen.h"
 #include "kit/CanReloadData.h"

@@ -2,7 +2,7 @@
 
 #include <unicode/locid.h>
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

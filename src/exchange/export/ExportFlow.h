@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/filters/CategoryPredicateScreen.h"
-#include "app/filters/PeriodPredicateFlow.h"
+#include "common/filters/CategoryPredicateScreen.h"
+#include "common/filters/PeriodPredicateFlow.h"
 #include "exchange/export/ExportScreen.h"
 #include "kit/Coordinator.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/export/ExportFlowCoordinator.h"
 
-#include "app/filters/CategoryPredicateViewController.h"
-#include "app/filters/PeriodPredicateFlowCoordinator.h"
+#include "common/filters/CategoryPredicateViewController.h"
+#include "common/filters/PeriodPredicateFlowCoordinator.h"
 #include "exchange/export/ExportViewController.h"
 
 namespace purso {

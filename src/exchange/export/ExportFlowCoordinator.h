@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/filters/CategoryPredicateScreen.h"
-#include "app/filters/PeriodPredicateFlow.h"
-#include "app/shared/PresentationServices.h"
+#include "common/filters/CategoryPredicateScreen.h"
+#include "common/filters/PeriodPredicateFlow.h"
+#include "common/PresentationServices.h"
 #include "exchange/export/ExportFlow.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/NavigationController.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filters/CategoryPredicateScreen.h"
+#include "common/filters/CategoryPredicateScreen.h"
 #include "exchange/ExportPipeline.h"
 #include "model/Period.h"
 #include "model/Summary.h"

@@ -8,7 +8,7 @@
 #include "kit/alerts/CircularProgressViewController.h"
 #include "platform/PrivateFiles.h"
 #include "reports/SummaryService.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "kit/alerts/AlertController.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "protection/screens/LockScreen.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

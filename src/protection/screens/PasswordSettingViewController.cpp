@@ -2,7 +2,7 @@
 
 #include "kit/alerts/AlertController.h"
 #include "protection/screens/BiometryUnlockPinCodeViewController.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -7,7 +7,7 @@
 #include "layout/PinCodeKeypadLayout.h"
 #include "layout/SlotFrameCalculator.h"
 #include "platform/MainQueue.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,7 +1,7 @@
 #include "reports/flow/ReportFlowCoordinator.h"
 
-#include "app/filters/CategoryPredicateViewController.h"
-#include "app/filters/PeriodPredicateFlowCoordinator.h"
+#include "common/filters/CategoryPredicateViewController.h"
+#include "common/filters/PeriodPredicateFlowCoordinator.h"
 #include "reports/NoneSubcategory.h"
 #include "reports/lists/DayRecordListViewController.h"
 #include "reports/lists/SubcategoryRecordListViewController.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/filters/CategoryPredicateScreen.h"
-#include "app/filters/PeriodPredicateFlow.h"
-#include "app/shared/PresentationServices.h"
-#include "entry/RecordEditFlowFactory.h"
-#include "entry/RecordFlowDelegate.h"
+#include "common/filters/CategoryPredicateScreen.h"
+#include "common/filters/PeriodPredicateFlow.h"
+#include "common/PresentationServices.h"
+#include "entry/screens/RecordEditFlowFactory.h"
+#include "entry/screens/RecordFlowDelegate.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/NavigationController.h"
 #include "reports/flow/ReportFlow.h"

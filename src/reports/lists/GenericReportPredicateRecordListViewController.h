@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/shared/PresentationServices.h"
-#include "app/shared/RecordListDataSource.h"
+#include "common/PresentationServices.h"
+#include "common/RecordListDataSource.h"
 #include "kit/CanReloadData.h"
 #include "kit/TableViewController.h"
 #include "reports/GenericReportPredicateRecordListInput.h"

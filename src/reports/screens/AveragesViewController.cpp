@@ -1,7 +1,7 @@
 #include "reports/screens/AveragesViewController.h"
 
 #include "reports/ReportSelection.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -3,7 +3,7 @@
 #include <unicode/locid.h>
 
 #include "reports/SummaryItemTitle.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "reports/screens/ReportViewController.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -3,7 +3,7 @@
 #include <unicode/locid.h>
 
 #include "model/Palette.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -1,6 +1,6 @@
 #include "settings/screens/SettingsViewController.h"
 
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

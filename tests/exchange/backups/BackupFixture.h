@@ -9,7 +9,7 @@
 
 #include <unicode/locid.h>
 
-#include "app/dialogues/ImportServiceDelegate.h"
+#include "common/import/ImportServiceDelegate.h"
 #include "exchange/AutobackupServiceImplementation.h"
 #include "exchange/BackupFilenameServiceImplementation.h"
 #include "exchange/ExchangeFixture.h"
@@ -18,7 +18,7 @@
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/CloudDocumentContainer.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsStorageImplementation.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"

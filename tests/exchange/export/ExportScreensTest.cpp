@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/filters/CategoryPredicateViewController.h"
-#include "app/filters/PeriodPredicateFlowCoordinator.h"
-#include "app/filters/PeriodPredicateViewController.h"
+#include "common/filters/CategoryPredicateViewController.h"
+#include "common/filters/PeriodPredicateFlowCoordinator.h"
+#include "common/filters/PeriodPredicateViewController.h"
 #include "entry/EntryFixture.h"
 #include "exchange/ExportImportDataConverterImplementation.h"
 #include "exchange/ExportServiceImplementation.h"

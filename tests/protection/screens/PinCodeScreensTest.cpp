@@ -14,7 +14,7 @@
 #include "protection/screens/LockScreen.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "protection/screens/PinCodeViewController.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "support/FakeBiometricAuthService.h"
 #include "support/ManualMainQueue.h"
 

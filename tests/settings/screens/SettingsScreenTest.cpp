@@ -16,7 +16,7 @@
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "settings/LocalizedText.h"
+#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStorageImplementation.h"
 #include "settings/screens/SettingsViewController.h"

@@ -1,0 +1,16 @@
+#include "onboarding/OnboardingChecker.h"
+
+#include "settings/SettingsKeys.h"
+
+namespace purso {
+
+bool OnboardingCheckerImplementation::shouldShowOnboarding() const {
+    return !userDefaults_->boolean(settingsKeys::kKeyShouldShowOnboarding).value_or(false);
+}
+
+void OnboardingCheckerImplementation::setOnboardingCompleted() {
+    // A failed write only means the pages come again at the next launch.
+    (void)userDefaults_->set(settingsKeys::kKeyShouldShowOnboarding, true);
+}
+
+}  // namespace purso

@@ -1,0 +1,54 @@
+#include "others/OthersDataSource.h"
+
+#include "text/LocalizedText.h"
+
+namespace purso {
+
+namespace {
+
+std::vector<OthersDataSource::Section> menuSections() {
+    using enum OthersItem;
+    std::vector<OthersItem> about = {aboutApp};
+    if (OthersDataSource::showsCommunityRows()) about.insert(about.end(), {faq, vkGroup});
+    return {
+        {std::nullopt, {categories, batchChanges}},
+        {std::nullopt, {iCloud, export_}},
+        {std::nullopt, {password}},
+        {std::nullopt, {additionalSettings}},
+        {std::nullopt, std::move(about)},
+        {std::nullopt, {bugReport, feedback, rateApp}},
+    };
+}
+
+}  // namespace
+
+OthersDataSource::OthersDataSource()
+    : GenericDataSource(menuSections(), [](const OthersItem& item) {
+          Cell cell;
+          cell.title = title(item);
+          return cell;
+      }) {}
+
+bool OthersDataSource::showsCommunityRows() {
+    return localizedText("OthersFlow", "feedbackSubject") == kCommunityFeedbackSubject;
+}
+
+std::string OthersDataSource::title(OthersItem item) {
+    switch (item) {
+        case OthersItem::categories: return localizedText("OthersFlow", "categories");
+        case OthersItem::batchChanges: return localizedText("OthersFlow", "batchChanges");
+        case OthersItem::iCloud: return localizedText("OthersFlow", "iCloud");
+        case OthersItem::export_: return localizedText("OthersFlow", "export");
+        case OthersItem::password: return localizedText("Settings", "password");
+        case OthersItem::additionalSettings: return localizedText("OthersFlow", "additionalSettings");
+        case OthersItem::aboutApp: return localizedText("OthersFlow", "aboutApp");
+        case OthersItem::faq: return localizedText("OthersFlow", "faq");
+        case OthersItem::bugReport: return localizedText("OthersFlow", "bugReport");
+        case OthersItem::feedback: return localizedText("OthersFlow", "feedback");
+        case OthersItem::vkGroup: return localizedText("OthersFlow", "vkGroup");
+        case OthersItem::rateApp: return localizedText("OthersFlow", "rateApp");
+    }
+    return {};
+}
+
+}  // namespace purso

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "others/OthersItem.h"
+#include "kit/GenericDataSource.h"
+
+namespace purso {
+
+// The others menu: six untitled sections, each row showing only its title.
+//   categories, batch changes | cloud backup, export | password | settings |
+//   about (with help and community in one language) | problem report, feedback, rating
+// The help and community rows are for the users of one language only: they are shown when the
+// feedback mail's subject is that language's text. The texts are those of the current language
+// when the list is made.
+class OthersDataSource final : public GenericDataSource<OthersItem> {
+public:
+    // The feedback subject of the language whose users have the help and community pages.
+    static constexpr std::string_view kCommunityFeedbackSubject = "Отзыв о Purso";
+
+    OthersDataSource();
+
+    static bool showsCommunityRows();
+    static std::string title(OthersItem item);
+};
+
+}  // namespace purso
