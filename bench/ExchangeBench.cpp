@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ExportServiceImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/CsvExportService.h"
+#include "exchange/StoreImportService.h"
 #include "BenchSupport.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/MainQueue.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ std::string readFile(const std::string& path) {
     return text;
 }
 
-std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file, BackgroundQueue& queue) {
-    auto store = CoreDataStorageImplementation::open(file, queue);
+std::unique_ptr<SqliteStore> openStore(const std::string& file, BackgroundQueue& queue) {
+    auto store = SqliteStore::open(file, queue);
     if (!store) {
         std::cerr << store.error().message << "\n";
         std::exit(1);
@@ -77,11 +77,11 @@ int import(const std::string& csv, const std::string& file, ImportPolicy policy)
     if (policy == ImportPolicy::add) {
         // The import's own share: the same import into a store that keeps nothing.
         NoStorage none;
-        ImportServiceImplementation alone(std::make_shared<ExportImportDataConverterImplementation>(), none,
+        StoreImportService alone(std::make_shared<CsvExportImportDataConverter>(), none,
                                           queue, main);
         report("  of which the import's own work", timed([&] { (void)alone.importData(data, policy, {}); }));
     }
-    ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), *store,
+    StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), *store,
                                          queue, main);
     bool ok = false;
     const double ms = timed([&] { ok = importer.importData(data, policy, {}).has_value(); });
@@ -99,7 +99,7 @@ int exportAll(const std::string& file, const std::string& out) {
     RecordArray records;
     const double fetching = timed([&] { records = store->allRecords().value(); });
     report("fetch all entries (cold)", fetching, records->size());
-    ExportServiceImplementation exporter(std::make_shared<ExportImportDataConverterImplementation>(), queue,
+    CsvExportService exporter(std::make_shared<CsvExportImportDataConverter>(), queue,
                                          main);
     std::expected<std::string, ExportServiceError> data;
     const double exporting = timed([&] { data = exporter.makeFile(*records, ExportOrder::reversed, {}); });

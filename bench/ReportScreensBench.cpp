@@ -20,7 +20,7 @@
 #include "model/PeriodStringFormatter.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "reports/lists/DayRecordListViewController.h"
 #include "reports/lists/SubcategoryRecordListViewController.h"
 #include "reports/lists/SummaryItemRecordListViewController.h"
@@ -33,7 +33,7 @@
 #include "reports/screens/ReportBySubcategoriesViewController.h"
 #include "reports/screens/ReportViewController.h"
 #include "reports/screens/SubcategoriesPieChartViewController.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class BenchReportSource final : public ReportScreensDataSource,
                                 public GenericReportPredicateRecordListScreen::DataSource {
 public:
     RecordArray records;
-    CoreDataStorageImplementation* store = nullptr;  // when set, the records come from it
+    SqliteStore* store = nullptr;  // when set, the records come from it
 
     void fetchReportRecords(RecordsCompletion completion) override {
         if (!store) return completion(records, {});
@@ -74,7 +74,7 @@ public:
     GenericReportByPeriods<Day> makeReportByDays(RecordRange range) override { return stats.makeReportByDays(range); }
 
 private:
-    StatsServiceImplementation stats;
+    StatsService stats;
 };
 
 // The formatters every screen holds, over a settings file of their own.
@@ -84,8 +84,8 @@ struct Presentation {
         std::filesystem::create_directories(folder);
         services.amountFormatter =
             ActualFormatAmountStringFormatterFactory(std::make_shared<JsonFileUserDefaults>(folder)).make();
-        services.periodFormatter = std::make_shared<PeriodStringFormatterImplementation>();
-        services.dayCounter = std::make_shared<DayCounterServiceImplementation>();
+        services.periodFormatter = std::make_shared<IcuPeriodStringFormatter>();
+        services.dayCounter = std::make_shared<CalendarDayCounterService>();
     }
     PresentationServices services;
 };
@@ -136,7 +136,7 @@ void appearances(benchmark::State& state, RecordArray records, Make make) {
 }
 
 const Category& largestExpenseCategory(const std::vector<Record>& records) {
-    static const StatsServiceImplementation stats;
+    static const StatsService stats;
     static std::optional<Category> largest;
     if (!largest) largest = stats.makeReportByCategories(records, stats.makeSummary(records)).expenses.front().category;
     return *largest;
@@ -234,7 +234,7 @@ void BM_RootScreenCold(benchmark::State& state) {
         return;
     }
     ThreadPoolQueue queue;
-    auto opened = CoreDataStorageImplementation::open(path, queue);
+    auto opened = SqliteStore::open(path, queue);
     if (!opened) {
         state.SkipWithError(opened.error().message.c_str());
         return;

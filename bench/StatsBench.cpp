@@ -13,7 +13,7 @@
 #include "reports/ReportByCategoriesItem.h"
 #include "reports/ReportByPeriodsItem.h"
 #include "reports/ReportSelection.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "reports/SummaryItemRecordListScreenInput.h"
 
 namespace {
@@ -35,7 +35,7 @@ void finish(benchmark::State& state, const std::vector<Record>& records) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
 }
 
-const StatsServiceImplementation stats;
+const StatsService stats;
 
 void BM_Summary(benchmark::State& state) {
     const auto* records = journalOrSkip(state);
@@ -47,7 +47,7 @@ void BM_Summary(benchmark::State& state) {
 void BM_Averages(benchmark::State& state) {
     const auto* records = journalOrSkip(state);
     if (!records) return;
-    const DayCounterServiceImplementation dayCounter;
+    const CalendarDayCounterService dayCounter;
     for (auto _ : state) {
         // All entries: the day count comes from the entries' own span.
         const int days = averagesDayCount(std::nullopt, *records, dayCounter);

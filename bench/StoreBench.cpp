@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "model/DateFunctions.h"
 #include "platform/BackgroundQueue.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ using namespace purso;
 using namespace purso::bench;
 
 // The store of that file, or nothing (the reason printed).
-std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file, BackgroundQueue& queue) {
-    auto opened = CoreDataStorageImplementation::open(file, queue);
+std::unique_ptr<SqliteStore> openStore(const std::string& file, BackgroundQueue& queue) {
+    auto opened = SqliteStore::open(file, queue);
     if (!opened) {
         std::cerr << opened.error().message << "\n";
         return nullptr;
@@ -42,7 +42,7 @@ std::unique_ptr<CoreDataStorageImplementation> openStore(const std::string& file
 int build(const std::string& csv, const std::string& file) {
     std::remove(file.c_str());
     std::vector<PlainRecordData> lines;
-    ExportImportDataConverterImplementation converter;
+    CsvExportImportDataConverter converter;
     std::ifstream in(csv);
     std::string line;
     while (std::getline(in, line))
@@ -63,7 +63,7 @@ int build(const std::string& csv, const std::string& file) {
     return 0;
 }
 
-RecordArray fetch(CoreDataStorageImplementation& store, const RecordFetchPredicate& predicate) {
+RecordArray fetch(SqliteStore& store, const RecordFetchPredicate& predicate) {
     std::promise<RecordArray> done;
     store.fetchRecords(predicate, [&](StorageResult<RecordArray> r) { done.set_value(r ? *r : RecordArray{}); });
     return done.get_future().get();

@@ -8,7 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "model/DateFunctions.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "support/ManualQueue.h"
 
 namespace purso::fuzzing {
@@ -33,15 +33,15 @@ private:
     fs::path path_;
 };
 
-inline std::unique_ptr<CoreDataStorageImplementation> openStore(const fs::path& file, testing::ManualQueue& queue) {
-    auto opened = CoreDataStorageImplementation::open(file, queue);
+inline std::unique_ptr<SqliteStore> openStore(const fs::path& file, testing::ManualQueue& queue) {
+    auto opened = SqliteStore::open(file, queue);
     require(opened.has_value(), "the store opens");
     return std::move(*opened);
 }
 
 // A small journal: two categories (one with a subcategory), a deleted category, entries on a few
 // days of two months, one deleted entry.
-inline void fillSampleJournal(CoreDataStorageImplementation& store) {
+inline void fillSampleJournal(SqliteStore& store) {
     auto stamp = [](int y, int mo, int d, int h) { return *makeTimeStamp(y, mo, d, h, 0, 0); };
     require(store.createCategory("Food").has_value(), "a category is made");
     require(store.createCategory("Salary").has_value(), "a category is made");

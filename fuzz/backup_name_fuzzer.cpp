@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/DatedBackupFilenameService.h"
 #include "model/DateService.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input.ConsumeProbability<double>(),
         zone);
     auto device = std::make_shared<testing::FakeDeviceInfo>(input.ConsumeRandomLengthString(64));
-    const BackupFilenameServiceImplementation names(std::make_shared<DateServiceImplementation>(*clock), device);
+    const DatedBackupFilenameService names(std::make_shared<ClockDateService>(*clock), device);
     const auto count = input.ConsumeIntegral<std::int64_t>();
     const bool automatic = input.ConsumeBool();
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 
 using namespace purso;
 using fuzzing::require;
@@ -24,7 +24,7 @@ std::string plainName(FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ExportImportDataConverterImplementation converter;
+    static CsvExportImportDataConverter converter;
     const std::string_view line(reinterpret_cast<const char*>(data), size);
 
     // Whatever the line, an entry read from it is one the store can keep and an export can write,

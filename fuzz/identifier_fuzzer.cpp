@@ -17,7 +17,7 @@ namespace {
 struct Setup {
     ScratchFolder scratch{"purso-identifier-fuzz"};
     testing::ManualQueue queue;
-    std::unique_ptr<CoreDataStorageImplementation> store;
+    std::unique_ptr<SqliteStore> store;
     std::set<std::string> categories, subcategories, months, days, records;
     // Texts to start from: live identifiers of every kind, and their row numbers' neighbours.
     std::vector<std::string> bases;

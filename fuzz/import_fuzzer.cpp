@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzStore.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/StoreImportService.h"
 #include "support/ManualMainQueue.h"
 #include "support/TableDump.h"
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing::ManualQueue queue;
         testing::ManualMainQueue main;
         auto store = openStore(file, queue);
-        ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), *store,
+        StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), *store,
                                              queue, main);
         imported = importer.importData(text, policy, {}).has_value();
     }

@@ -4,12 +4,12 @@
 
 #include "common/import/ImportServiceDelegate.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/StoreImportService.h"
 #include "platform/DataFolder.h"
 #include "platform/PrivateFiles.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "protection/LockerServiceImplementation.h"
+#include "protection/PinLockerService.h"
 #include "settings/ReviewsAdapter.h"
 #include "settings/SettingsKeys.h"
 #include "storage/MakeMainContext.h"
@@ -32,7 +32,7 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     ports.makeImportService = standardImportService;
     ports.deviceInfo = std::make_shared<HostDeviceInfo>();
     const auto cloudFolder = cloudFolderPath();
-    ports.cloudContainer = std::make_shared<FolderCloudDocumentContainer>(cloudFolder);
+    ports.cloudContainer = std::make_shared<DirectoryBackupFolder>(cloudFolder);
     // A fresh install has no backup folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
     ports.prepareCloudFolder = [cloudFolder] {
@@ -43,8 +43,8 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
 }
 
 std::shared_ptr<ImportDelegate> AllDependencies::standardImportService(AllDependencies& dependencies) {
-    return std::make_shared<ImportServiceDelegate>(std::make_unique<ImportServiceImplementation>(
-        std::make_shared<ExportImportDataConverterImplementation>(), dependencies.storage(),
+    return std::make_shared<ImportServiceDelegate>(std::make_unique<StoreImportService>(
+        std::make_shared<CsvExportImportDataConverter>(), dependencies.storage(),
         dependencies.backgroundQueue(), dependencies.mainQueue()));
 }
 
@@ -52,14 +52,14 @@ AllDependencies::AllDependencies(Ports ports)
     : ports_(std::move(ports)), mainQueue_(std::make_shared<ClosableMainQueue>(ports_.mainQueue)) {
     ports_.userDefaults->registerDefaults({{std::string(settingsKeys::kKeyShouldShowOnboarding), false}});
     storage_ = makeMainContext(ports_.dataFolder, *ports_.backgroundQueue);
-    dateService_ = std::make_shared<DateServiceImplementation>(*ports_.clock);
-    dayCounterService_ = std::make_shared<DayCounterServiceImplementation>();
-    onboardingChecker_ = std::make_unique<OnboardingCheckerImplementation>(ports_.userDefaults);
+    dateService_ = std::make_shared<ClockDateService>(*ports_.clock);
+    dayCounterService_ = std::make_shared<CalendarDayCounterService>();
+    onboardingChecker_ = std::make_unique<UserDefaultsOnboardingChecker>(ports_.userDefaults);
     appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock);
-    settingsStorage_ = std::make_unique<SettingsStorageImplementation>(ports_.userDefaults);
+    settingsStorage_ = std::make_unique<UserDefaultsSettingsStorage>(ports_.userDefaults);
     pinCodeStorage_ = makePinCodeStorage(ports_.dataFolder, ports_.pinHashCost, ports_.clock);
     amountFormatter_ = ActualFormatAmountStringFormatterFactory(ports_.userDefaults).make();
-    periodFormatter_ = std::make_shared<PeriodStringFormatterImplementation>();
+    periodFormatter_ = std::make_shared<IcuPeriodStringFormatter>();
 }
 
 AllDependencies::~AllDependencies() {
@@ -70,45 +70,45 @@ AllDependencies::~AllDependencies() {
     mainQueue_->close();
     // They hold references into the services below.
     autobackupService_.reset();
-    iCloudService_.reset();
+    backupService_.reset();
     exportService_.reset();
 }
 
 const DateIntervalService& AllDependencies::dateIntervalService() {
-    if (!dateIntervalService_) dateIntervalService_ = std::make_unique<DateIntervalServiceImplementation>(*dateService_);
+    if (!dateIntervalService_) dateIntervalService_ = std::make_unique<CalendarDateIntervalService>(*dateService_);
     return *dateIntervalService_;
 }
 
-const std::shared_ptr<ExportServiceImplementation>& AllDependencies::exportService() {
+const std::shared_ptr<CsvExportService>& AllDependencies::exportService() {
     if (!exportService_)
-        exportService_ = std::make_shared<ExportServiceImplementation>(
-            std::make_shared<ExportImportDataConverterImplementation>(), *ports_.backgroundQueue, *mainQueue_);
+        exportService_ = std::make_shared<CsvExportService>(
+            std::make_shared<CsvExportImportDataConverter>(), *ports_.backgroundQueue, *mainQueue_);
     return exportService_;
 }
 
-ICloudServiceImplementation& AllDependencies::iCloudService() {
-    if (!iCloudService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
-    if (!iCloudService_)
-        iCloudService_ = std::make_shared<ICloudServiceImplementation>(ports_.cloudContainer, *ports_.backgroundQueue,
+BackupFolderService& AllDependencies::backupService() {
+    if (!backupService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
+    if (!backupService_)
+        backupService_ = std::make_shared<BackupFolderService>(ports_.cloudContainer, *ports_.backgroundQueue,
                                                                        *mainQueue_);
-    return *iCloudService_;
+    return *backupService_;
 }
 
-const BackupFilenameServiceImplementation& AllDependencies::backupFilenameService() {
+const DatedBackupFilenameService& AllDependencies::backupFilenameService() {
     if (!backupFilenameService_)
-        backupFilenameService_ = std::make_shared<BackupFilenameServiceImplementation>(dateService_, ports_.deviceInfo);
+        backupFilenameService_ = std::make_shared<DatedBackupFilenameService>(dateService_, ports_.deviceInfo);
     return *backupFilenameService_;
 }
 
-AutobackupServiceImplementation& AllDependencies::autobackupService() {
+FolderAutobackupService& AllDependencies::autobackupService() {
     if (!autobackupService_) {
-        iCloudService();
+        backupService();
         backupFilenameService();
-        autobackupService_ = std::make_unique<AutobackupServiceImplementation>(
-            AutobackupServiceImplementation::Services{
-                iCloudService_, backupFilenameService_, dateService_,
+        autobackupService_ = std::make_unique<FolderAutobackupService>(
+            FolderAutobackupService::Services{
+                backupService_, backupFilenameService_, dateService_,
                 // Not owned: the container keeps the settings storage for its whole life.
-                std::shared_ptr<const ICloudSettingsStorage>(std::shared_ptr<void>(), settingsStorage_.get()),
+                std::shared_ptr<const BackupSettingsStorage>(std::shared_ptr<void>(), settingsStorage_.get()),
                 storage_.get(), exportService()},
             *ports_.backgroundQueue, *mainQueue_);
     }
@@ -116,7 +116,7 @@ AutobackupServiceImplementation& AllDependencies::autobackupService() {
 }
 
 LockerService& AllDependencies::lockerService() {
-    if (!lockerService_) lockerService_ = std::make_unique<LockerServiceImplementation>(pinCodeStorage_);
+    if (!lockerService_) lockerService_ = std::make_unique<PinLockerService>(pinCodeStorage_);
     return *lockerService_;
 }
 

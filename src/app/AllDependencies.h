@@ -10,12 +10,12 @@
 #include "model/DateIntervalService.h"
 #include "model/DateService.h"
 #include "model/DayCounterService.h"
-#include "exchange/AutobackupServiceImplementation.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
-#include "exchange/ExportServiceImplementation.h"
-#include "exchange/ICloudServiceImplementation.h"
+#include "exchange/FolderAutobackupService.h"
+#include "exchange/DatedBackupFilenameService.h"
+#include "exchange/CsvExportService.h"
+#include "exchange/BackupFolderService.h"
 #include "platform/BackgroundQueue.h"
-#include "platform/CloudDocumentContainer.h"
+#include "platform/BackupFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/FileSaveDialog.h"
 #include "platform/MailComposer.h"
@@ -26,11 +26,11 @@
 #include "platform/UserDefaults.h"
 #include "protection/BiometricAuthService.h"
 #include "protection/LockerService.h"
-#include "protection/PinCodeStorageImplementation.h"
-#include "reports/StatsServiceImplementation.h"
+#include "protection/CredentialPinCodeStorage.h"
+#include "reports/StatsService.h"
 #include "settings/AppRater.h"
-#include "settings/SettingsStorageImplementation.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
+#include "storage/SqliteStore.h"
 
 namespace purso {
 
@@ -58,7 +58,7 @@ public:
         std::shared_ptr<MailComposer> mailComposer;
         std::shared_ptr<const DeviceInfo> deviceInfo;
         // The synced backup folder.
-        std::shared_ptr<CloudDocumentContainer> cloudContainer;
+        std::shared_ptr<BackupFolder> cloudContainer;
         // Run before the backup store is first used.
         std::function<void()> prepareCloudFolder;
         // Where "Save as" asks the user for a file; nothing where no window can ask.
@@ -89,22 +89,22 @@ public:
     UserDefaults& userDefaults() const { return *ports_.userDefaults; }
     LinkOpener& linkOpener() const { return *ports_.linkOpener; }
 
-    CoreDataStorageImplementation& storage() const { return *storage_; }
+    SqliteStore& storage() const { return *storage_; }
     const DateService& dateService() const { return *dateService_; }
     const DateIntervalService& dateIntervalService();
     const DayCounterService& dayCounterService() const { return *dayCounterService_; }
     // The statistics of every report: one stateless service behind its four interfaces.
-    const StatsServiceImplementation& statsService() const { return statsService_; }
+    const StatsService& statsService() const { return statsService_; }
     // Nothing while no import service is provided.
     ImportDelegate* importService();
     OnboardingChecker& onboardingChecker() const { return *onboardingChecker_; }
     AppRater& appRater() const { return *appRater_; }
-    SettingsStorageImplementation& settingsStorage() const { return *settingsStorage_; }
+    UserDefaultsSettingsStorage& settingsStorage() const { return *settingsStorage_; }
     // The exchange services over the store and the queues, made on first use.
-    const std::shared_ptr<ExportServiceImplementation>& exportService();
-    ICloudServiceImplementation& iCloudService();
-    const BackupFilenameServiceImplementation& backupFilenameService();
-    AutobackupServiceImplementation& autobackupService();
+    const std::shared_ptr<CsvExportService>& exportService();
+    BackupFolderService& backupService();
+    const DatedBackupFilenameService& backupFilenameService();
+    FolderAutobackupService& autobackupService();
     MailComposer& mailComposer() const { return *ports_.mailComposer; }
     std::shared_ptr<MailComposer> sharedMailComposer() const { return ports_.mailComposer; }
     std::shared_ptr<const DeviceInfo> deviceInfo() const { return ports_.deviceInfo; }
@@ -125,20 +125,20 @@ public:
 private:
     Ports ports_;
     std::shared_ptr<ClosableMainQueue> mainQueue_;
-    std::unique_ptr<CoreDataStorageImplementation> storage_;
+    std::unique_ptr<SqliteStore> storage_;
     std::shared_ptr<const DateService> dateService_;
     std::unique_ptr<DateIntervalService> dateIntervalService_;
     std::shared_ptr<const DayCounterService> dayCounterService_;
-    StatsServiceImplementation statsService_;
+    StatsService statsService_;
     std::shared_ptr<ImportDelegate> importService_;
     std::unique_ptr<OnboardingChecker> onboardingChecker_;
     std::unique_ptr<AppRater> appRater_;
-    std::unique_ptr<SettingsStorageImplementation> settingsStorage_;
-    std::shared_ptr<PinCodeStorageImplementation> pinCodeStorage_;
-    std::shared_ptr<ExportServiceImplementation> exportService_;
-    std::shared_ptr<ICloudServiceImplementation> iCloudService_;
-    std::shared_ptr<BackupFilenameServiceImplementation> backupFilenameService_;
-    std::unique_ptr<AutobackupServiceImplementation> autobackupService_;
+    std::unique_ptr<UserDefaultsSettingsStorage> settingsStorage_;
+    std::shared_ptr<CredentialPinCodeStorage> pinCodeStorage_;
+    std::shared_ptr<CsvExportService> exportService_;
+    std::shared_ptr<BackupFolderService> backupService_;
+    std::shared_ptr<DatedBackupFilenameService> backupFilenameService_;
+    std::unique_ptr<FolderAutobackupService> autobackupService_;
     std::unique_ptr<LockerService> lockerService_;
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter_;
     std::shared_ptr<const PeriodStringFormatter> periodFormatter_;

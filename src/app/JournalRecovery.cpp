@@ -14,17 +14,17 @@
 #include <unistd.h>
 
 #include "app/AllDependencies.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeLineSource.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ICloudServiceImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/BackupFolderService.h"
+#include "exchange/StoreImportService.h"
 #include "model/DateFunctions.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/BackgroundQueue.h"
 #include "model/Clock.h"
-#include "platform/CloudDocumentContainer.h"
+#include "platform/BackupFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MainQueue.h"
@@ -108,7 +108,7 @@ std::string joined(const std::vector<fs::path>& paths) {
     return text;
 }
 
-std::string importDetail(const ImportProblem& problem, const CoreDataStorageImplementation& storage) {
+std::string importDetail(const ImportProblem& problem, const SqliteStore& storage) {
     const auto storeReason = [&] {
         const auto reason = storage.lastFailureReason();
         return std::string(storeFailureMessage(reason == StoreFailureReason::none ? StoreFailureReason::other : reason));
@@ -150,20 +150,20 @@ std::vector<RecoveryBackup> JournalRecovery::backups() const {
     std::error_code error;
     if (!cloudFolder_ || !fs::is_directory(*cloudFolder_ / "Documents", error)) return found;
     InlineQueue queue;
-    ICloudServiceImplementation folder(std::make_shared<FolderCloudDocumentContainer>(cloudFolder_), queue, queue);
-    std::optional<ICloudService::Result<std::vector<std::string>>> listing;
+    BackupFolderService folder(std::make_shared<DirectoryBackupFolder>(cloudFolder_), queue, queue);
+    std::optional<BackupService::Result<std::vector<std::string>>> listing;
     folder.listBackupFiles([&](auto result) { listing = std::move(result); });
     if (!listing || !*listing) return found;
     // Names are only read here: the clock and the device make names, which nothing here does.
     static const SystemClock clock;
-    const BackupFilenameServiceImplementation names(std::make_shared<DateServiceImplementation>(clock),
+    const DatedBackupFilenameService names(std::make_shared<ClockDateService>(clock),
                                                     std::make_shared<HostDeviceInfo>());
     for (const auto& name : **listing) {
         auto metadata = names.parseBackupFilename(name);
         if (!metadata) continue;
         auto file = folder.localBackupFile(name);
         if (!file || !fs::is_regular_file(*file, error)) continue;
-        found.push_back({ICloudBackup{std::move(*metadata), name}, std::move(*file)});
+        found.push_back({BackupFile{std::move(*metadata), name}, std::move(*file)});
     }
     std::stable_sort(found.begin(), found.end(), [](const RecoveryBackup& a, const RecoveryBackup& b) {
         if (a.backup.metadata.date != b.backup.metadata.date) return a.backup.metadata.date > b.backup.metadata.date;
@@ -238,7 +238,7 @@ std::expected<std::size_t, RecoveryFailure> JournalRecovery::restore(AllDependen
             failure(Kind::restoreFailed, localizedText("ICloud", "reasonUnreadableBackup"), setAside.files));
     FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));
     auto& storage = dependencies.storage();
-    ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), storage,
+    StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), storage,
                                          dependencies.backgroundQueue(), dependencies.mainQueue());
     const auto outcome = importer.importLines(lines, ImportPolicy::replace, ImportOptions{}, progress);
     if (!outcome) return std::unexpected(failure(Kind::restoreFailed, importDetail(outcome.error(), storage), setAside.files));
@@ -279,7 +279,7 @@ std::string recoveryBackupText(const RecoveryBackup& backup) {
     const auto& metadata = backup.backup.metadata;
     const auto time = timeComponents(metadata.date);
     const std::string when =
-        PeriodStringFormatterImplementation().dayText(metadata.date, DayStringFormat::full, icu::Locale::getDefault()) +
+        IcuPeriodStringFormatter().dayText(metadata.date, DayStringFormat::full, icu::Locale::getDefault()) +
         fmt::format(", {:02}:{:02}", time.hour, time.minute);
     return localizedFormat(kTable, "backupDescription",
                            {when, metadata.deviceName,

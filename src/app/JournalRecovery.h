@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/ICloudBackup.h"
+#include "exchange/BackupFile.h"
 #include "storage/StoreOpenFailure.h"
 
 namespace purso {
@@ -19,7 +19,7 @@ class AllDependencies;
 // A backup the journal can be restored from: a file of the backup folder on this device whose
 // name follows the backups' grammar.
 struct RecoveryBackup {
-    ICloudBackup backup;  // its name (relative to the Documents folder) and what the name tells
+    BackupFile backup;  // its name (relative to the Documents folder) and what the name tells
     std::filesystem::path file;
 };
 

@@ -349,9 +349,9 @@ void MainController::exportRecords(const RecordFetchPredicate& predicate, Export
     });
 }
 
-std::expected<void, MailComposer::_Error> MainController::composeMail(const MailMessage& message,
+std::expected<void, MailComposer::Error> MainController::composeMail(const MailMessage& message,
                                                                      std::function<void()> failedLater) {
-    if (!gate_.isOpen()) return std::unexpected(MailComposer::_Error::cannotSendMail);
+    if (!gate_.isOpen()) return std::unexpected(MailComposer::Error::cannotSendMail);
     return dependencies.mailComposer().compose(message, std::move(failedLater));
 }
 
@@ -384,24 +384,24 @@ void MainController::chooseExportDestination(std::string suggestedName, std::str
 
 // Backups
 
-bool MainController::isICloudSyncEnabled() { return dependencies.settingsStorage().isICloudSyncEnabled(); }
+bool MainController::isBackupSyncEnabled() { return dependencies.settingsStorage().isBackupSyncEnabled(); }
 
-ICloudAutoBackupFrequency MainController::autobackupFrequency() {
+AutoBackupFrequency MainController::autobackupFrequency() {
     return dependencies.settingsStorage().autobackupFrequency();
 }
 
 void MainController::listBackupFiles(ListCompletion completion) {
-    dependencies.iCloudService().listBackupFiles(std::move(completion));
+    dependencies.backupService().listBackupFiles(std::move(completion));
 }
 
 const BackupFilenameService& MainController::backupFilenameService() { return dependencies.backupFilenameService(); }
 
-void MainController::toggleICloudSetting(ICloudSettingItem item) { dependencies.settingsStorage().toggleICloudSetting(item); }
+void MainController::toggleBackupSetting(BackupSettingItem item) { dependencies.settingsStorage().toggleBackupSetting(item); }
 
 void MainController::saveBackupFile(std::string data, std::string filename, Done completion) {
     gate_.whenOpen([this, data = std::move(data), filename = std::move(filename),
                     completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
-        dependencies.iCloudService().saveBackupFile(std::move(data), std::move(filename), std::move(completion));
+        dependencies.backupService().saveBackupFile(std::move(data), std::move(filename), std::move(completion));
     });
 }
 
@@ -409,12 +409,12 @@ void MainController::readBackupFile(std::string filename, ReadCompletion complet
     // A restore's file is read, and handed to the import, only while unlocked.
     gate_.whenOpen([this, filename = std::move(filename),
                     completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
-        dependencies.iCloudService().readBackupFile(std::move(filename), std::move(completion));
+        dependencies.backupService().readBackupFile(std::move(filename), std::move(completion));
     });
 }
 
 void MainController::deleteBackupFile(std::string filename, Done completion) {
-    dependencies.iCloudService().deleteBackupFile(std::move(filename), std::move(completion));
+    dependencies.backupService().deleteBackupFile(std::move(filename), std::move(completion));
 }
 
 StorageResult<std::vector<Record>> MainController::batchRecords(const BatchFetchPredicate& predicate) {

@@ -9,7 +9,7 @@
 #include "batch/BatchChangesFlow.h"
 #include "common/EditCategoriesFlow.h"
 #include "others/OthersFlow.h"
-#include "exchange/backups/ICloudFlow.h"
+#include "exchange/backups/BackupFlow.h"
 #include "exchange/export/ExportFlow.h"
 #include "settings/screens/SettingsScreen.h"
 #include "common/import/ImportDelegate.h"
@@ -44,8 +44,8 @@ class MainController final : public JournalFlow::DataSource,
                              public SettingsScreen::Delegate,
                              public ExportFlow::DataSource,
                              public ExportFlow::ActionDelegate,
-                             public ICloudFlow::DataSource,
-                             public ICloudFlow::ActionDelegate,
+                             public BackupFlow::DataSource,
+                             public BackupFlow::ActionDelegate,
                              public BatchChangesFlow::DataSource,
                              public BatchChangesFlow::ActionDelegate {
 public:
@@ -159,18 +159,18 @@ public:
     bool canSendMail() override;
     void exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
                        ExportPipeline::Completion completion) override;
-    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message,
+    std::expected<void, MailComposer::Error> composeMail(const MailMessage& message,
                                                           std::function<void()> failedLater) override;
     // Without a window to ask, the answer is no file (on the main queue).
     void chooseExportDestination(std::string suggestedName, std::string mimeType,
                                  FileSaveDialog::Completion completion) override;
 
     // Backups: the backup settings and the cloud backup store of the container.
-    bool isICloudSyncEnabled() override;
-    ICloudAutoBackupFrequency autobackupFrequency() override;
+    bool isBackupSyncEnabled() override;
+    AutoBackupFrequency autobackupFrequency() override;
     void listBackupFiles(ListCompletion completion) override;
     const BackupFilenameService& backupFilenameService() override;
-    void toggleICloudSetting(ICloudSettingItem item) override;
+    void toggleBackupSetting(BackupSettingItem item) override;
     void saveBackupFile(std::string data, std::string filename, Done completion) override;
     void readBackupFile(std::string filename, ReadCompletion completion) override;
     void deleteBackupFile(std::string filename, Done completion) override;

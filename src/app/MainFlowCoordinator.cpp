@@ -5,8 +5,8 @@
 #include "app/MainController.h"
 #include "onboarding/OnboardingFlowCoordinator.h"
 #include "others/OthersFlowCoordinator.h"
-#include "entry/AmountStringFormatterImplementation.h"
-#include "exchange/backups/ICloudFlowCoordinator.h"
+#include "entry/IcuAmountStringFormatter.h"
+#include "exchange/backups/BackupFlowCoordinator.h"
 #include "exchange/export/ExportFlowCoordinator.h"
 #include "settings/screens/SettingsViewController.h"
 #include "journal/JournalFlowCoordinator.h"
@@ -82,11 +82,11 @@ std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::
         flow->flowDelegate = this;
         return std::shared_ptr<Coordinator>(flow);
     };
-    flows.iCloud = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
-        return std::shared_ptr<Coordinator>(std::make_shared<ICloudFlowCoordinator>(
-            std::move(stack), static_cast<ICloudFlow::DataSource&>(dataSource),
-            static_cast<ICloudFlow::ActionDelegate&>(actionDelegate), services_,
-            static_cast<ICloudFlow::Delegate*>(this)));
+    flows.backups = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
+        return std::shared_ptr<Coordinator>(std::make_shared<BackupFlowCoordinator>(
+            std::move(stack), static_cast<BackupFlow::DataSource&>(dataSource),
+            static_cast<BackupFlow::ActionDelegate&>(actionDelegate), services_,
+            static_cast<BackupFlow::Delegate*>(this)));
     };
     flows.batchChanges = [this](std::shared_ptr<NavigationController> stack, OthersFlow::FlowFinished) {
         auto flow = std::make_shared<BatchChangesFlowCoordinator>(
@@ -96,7 +96,7 @@ std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::
         return std::shared_ptr<Coordinator>(flow);
     };
     flows.additionalSettings = OthersFlowCoordinator::pushingScreen([this] {
-        auto screen = std::make_shared<SettingsViewController>(std::make_shared<AmountStringFormatterImplementation>());
+        auto screen = std::make_shared<SettingsViewController>(std::make_shared<IcuAmountStringFormatter>());
         screen->dataSource = &dataSource;
         screen->delegate = &actionDelegate;
         return screen;
@@ -118,7 +118,7 @@ void MainFlowCoordinator::exportFlowDidFinish(Coordinator& flow) {
     if (auto others = othersFlow_.lock()) others->removeChild(flow);
 }
 
-void MainFlowCoordinator::iCloudFlowDidFinish(Coordinator& flow) {
+void MainFlowCoordinator::backupFlowDidFinish(Coordinator& flow) {
     if (auto others = othersFlow_.lock()) others->removeChild(flow);
 }
 

@@ -10,7 +10,7 @@
 #include "kit/BaseCoordinator.h"
 #include "kit/LockableFlow.h"
 #include "kit/LockableNavigationController.h"
-#include "exchange/backups/ICloudFlow.h"
+#include "exchange/backups/BackupFlow.h"
 #include "exchange/export/ExportFlow.h"
 #include "protection/screens/PinCodeScreen.h"
 
@@ -38,7 +38,7 @@ class MainFlowCoordinator final : public BaseCoordinator,
                                   public LockableFlow::DataSource,
                                   public LockableFlow::ActionDelegate,
                                   private ExportFlow::Delegate,
-                                  private ICloudFlow::Delegate,
+                                  private BackupFlow::Delegate,
                                   private BatchChangesFlow::Delegate {
 public:
     enum class Tab { newRecord = 0, journal = 1, report = 2, others = 3 };
@@ -81,7 +81,7 @@ private:
     std::shared_ptr<LockableNavigationController> makeLockableStack();
     std::shared_ptr<OthersFlowCoordinator> makeOthersFlow(std::shared_ptr<NavigationController> stack);
     void exportFlowDidFinish(Coordinator& flow) override;
-    void iCloudFlowDidFinish(Coordinator& flow) override;
+    void backupFlowDidFinish(Coordinator& flow) override;
     void batchChangesFlowDidFinish(Coordinator& flow) override;
     // The unlock screens check typed digits through the main controller.
     PinCodeScreen::PinCodeVerifier pinCodeVerifier() const;

@@ -35,7 +35,7 @@ struct Lookup {
     std::optional<Names> names;
 };
 
-Lookup findNames(CoreDataStorageImplementation& storage, const std::string& category,
+Lookup findNames(SqliteStore& storage, const std::string& category,
                  const std::optional<std::string>& subcategory) {
     const auto categories = storage.categories();
     if (!categories) return {fail(kFailure, "the categories could not be read"), std::nullopt};

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "platform/CloudDocumentContainer.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "platform/BackupFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PrivateFiles.h"

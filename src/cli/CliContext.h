@@ -5,11 +5,11 @@
 #include "app/AllDependencies.h"
 #include "app/MainController.h"
 #include "cli/DrainedMainQueue.h"
-#include "exchange/AutobackupServiceImplementation.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
-#include "exchange/ExportServiceImplementation.h"
-#include "exchange/ICloudServiceImplementation.h"
-#include "reports/StatsServiceImplementation.h"
+#include "exchange/FolderAutobackupService.h"
+#include "exchange/DatedBackupFilenameService.h"
+#include "exchange/CsvExportService.h"
+#include "exchange/BackupFolderService.h"
+#include "reports/StatsService.h"
 
 namespace purso::cli {
 
@@ -25,14 +25,14 @@ public:
     DrainedMainQueue& queue() { return *queue_; }
     AllDependencies& dependencies() { return *dependencies_; }
     MainController& controller() { return *controller_; }
-    const StatsServiceImplementation& stats() const { return stats_; }
+    const StatsService& stats() const { return stats_; }
     const ActualFormatAmountStringFormatter& amounts() const { return *presentation_.amountFormatter; }
     const PeriodStringFormatter& periods() const { return *presentation_.periodFormatter; }
 
-    std::shared_ptr<ExportServiceImplementation> exportService() { return dependencies_->exportService(); }
-    ICloudServiceImplementation& iCloudService() { return dependencies_->iCloudService(); }
+    std::shared_ptr<CsvExportService> exportService() { return dependencies_->exportService(); }
+    BackupFolderService& backupService() { return dependencies_->backupService(); }
     const BackupFilenameService& backupFilenames() const { return dependencies_->backupFilenameService(); }
-    AutobackupServiceImplementation& autobackup() { return dependencies_->autobackupService(); }
+    FolderAutobackupService& autobackup() { return dependencies_->autobackupService(); }
     // A fresh install has no cloud folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
     void ensureDefaultCloudFolder();
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<AllDependencies> dependencies_;
     std::unique_ptr<MainController> controller_;
     PresentationServices presentation_;
-    StatsServiceImplementation stats_;
+    StatsService stats_;
 };
 
 }  // namespace purso::cli

@@ -15,9 +15,9 @@
 #include "cli/Output.h"
 #include "cli/Selection.h"
 #include "exchange/ExchangeLineSource.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/ExportPipeline.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/StoreImportService.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderFiles.h"
 #include "platform/PrivateFiles.h"
@@ -53,7 +53,7 @@ std::expected<ExportPipeline::Exported, int> runExport(Session& session, const R
 constexpr std::string_view kUnchanged = "; the journal is unchanged";
 
 std::string importProblemMessage(const ImportProblem& problem, const std::string& source,
-                                 const CoreDataStorageImplementation& storage) {
+                                 const SqliteStore& storage) {
     if (std::holds_alternative<StorageError>(problem.failure))
         return fmt::format("importing {} failed: {}{}", source, storeFailure(storage), kUnchanged);
     switch (std::get<ImportServiceError>(problem.failure)) {
@@ -93,7 +93,7 @@ int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, 
               const std::string& source) {
     auto& context = session.context();
     auto& storage = context.dependencies().storage();
-    ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), storage,
+    StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), storage,
                                          context.dependencies().backgroundQueue(), context.queue());
     ProgressBar bar("importing");
     const auto outcome =
@@ -128,19 +128,19 @@ std::string openFailureMessage(const RegularFileError& failure, const std::strin
     return fmt::format("cannot read '{}': {}", file, std::generic_category().message(failure.systemError));
 }
 
-std::string cloudError(CliContext& context, ICloudServiceError error) {
+std::string cloudError(CliContext& context, BackupServiceError error) {
     switch (error) {
-        case ICloudServiceError::noDocumentsURL:
-            if (const auto problem = context.iCloudService().documentsFolderProblem())
+        case BackupServiceError::noDocumentsURL:
+            if (const auto problem = context.backupService().documentsFolderProblem())
                 return "the cloud folder has no usable Documents folder: " + *problem;
             return "the cloud folder has no usable Documents folder";
-        case ICloudServiceError::noEnumerator: return "the cloud folder cannot be listed";
-        case ICloudServiceError::documentOpenFailed: return "the backup could not be read";
-        case ICloudServiceError::iCloudUnavailable: return "the cloud folder is missing or not writable";
-        case ICloudServiceError::noFile: return "no such backup";
-        case ICloudServiceError::unexpectedDocumentState: return "the backup is in an unexpected state";
-        case ICloudServiceError::documentSaveFailed: return "the backup could not be written";
-        case ICloudServiceError::unknown: break;
+        case BackupServiceError::noEnumerator: return "the cloud folder cannot be listed";
+        case BackupServiceError::documentOpenFailed: return "the backup could not be read";
+        case BackupServiceError::folderUnavailable: return "the cloud folder is missing or not writable";
+        case BackupServiceError::noFile: return "no such backup";
+        case BackupServiceError::unexpectedDocumentState: return "the backup is in an unexpected state";
+        case BackupServiceError::documentSaveFailed: return "the backup could not be written";
+        case BackupServiceError::unknown: break;
     }
     return "the cloud folder failed";
 }
@@ -268,10 +268,10 @@ int importCommand(Session& session, const std::string& file, const std::string& 
 }
 
 // The names in the backup folder (made first when it is the default one), as the store lists them.
-static ICloudService::Result<std::vector<std::string>> listBackupFolder(CliContext& context) {
+static BackupService::Result<std::vector<std::string>> listBackupFolder(CliContext& context) {
     context.ensureDefaultCloudFolder();
-    std::optional<ICloudService::Result<std::vector<std::string>>> listing;
-    context.iCloudService().listBackupFiles([&](auto result) { listing = std::move(result); });
+    std::optional<BackupService::Result<std::vector<std::string>>> listing;
+    context.backupService().listBackupFiles([&](auto result) { listing = std::move(result); });
     context.queue().runUntil([&] { return listing.has_value(); });
     return std::move(*listing);
 }
@@ -280,7 +280,7 @@ int backupListCommand(Session& session) {
     auto& context = session.context();
     const std::optional listing = listBackupFolder(context);
     if (!*listing) return fail(kFailure, cloudError(context, listing->error()));
-    std::vector<ICloudBackup> backups;
+    std::vector<BackupFile> backups;
     for (const auto& name : **listing)
         if (auto metadata = context.backupFilenames().parseBackupFilename(name))
             backups.push_back({std::move(*metadata), name});
@@ -309,8 +309,8 @@ int backupNowCommand(Session& session) {
     if (!exported) return exported.error();
     const auto count = static_cast<std::int64_t>(exported->records->size());
     const auto name = context.backupFilenames().makeBackupFilename(count, false);
-    std::optional<ICloudService::Result<void>> saved;
-    context.iCloudService().saveBackupFile(std::move(exported->data), name, [&](auto result) { saved = result; });
+    std::optional<BackupService::Result<void>> saved;
+    context.backupService().saveBackupFile(std::move(exported->data), name, [&](auto result) { saved = result; });
     context.queue().runUntil([&] { return saved.has_value(); });
     if (!*saved) return fail(kFailure, cloudError(context, saved->error()));
     if (session.json)
@@ -325,11 +325,11 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
     if (!policy) return fail(kUsageError, policy.error());
     auto& context = session.context();
     context.ensureDefaultCloudFolder();
-    std::optional<ICloudService::Result<std::filesystem::path>> located;
-    context.iCloudService().locateBackupFile(name, [&](auto result) { located = std::move(result); });
+    std::optional<BackupService::Result<std::filesystem::path>> located;
+    context.backupService().locateBackupFile(name, [&](auto result) { located = std::move(result); });
     context.queue().runUntil([&] { return located.has_value(); });
     if (!*located) {
-        if (located->error() == ICloudServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
+        if (located->error() == BackupServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
         return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, located->error())));
     }
     auto opened = openRegularFile(**located);
@@ -347,7 +347,7 @@ int backupAutoCommand(Session& session) {
             fmt::print("automatic backups are off (turn on cloud backups in the window's settings)\n");
         return 0;
     };
-    if (!context.dependencies().settingsStorage().isICloudSyncEnabled()) return off();
+    if (!context.dependencies().settingsStorage().isBackupSyncEnabled()) return off();
     context.ensureDefaultCloudFolder();
     std::optional<AutobackupOutcome> outcome;
     context.autobackup().performAutobackup([&](AutobackupOutcome o) { outcome = std::move(o); });
@@ -416,8 +416,8 @@ int backupDeleteCommand(Session& session, const std::string& name) {
     const bool listed = std::find((*listing)->begin(), (*listing)->end(), name) != (*listing)->end() &&
                         context.backupFilenames().parseBackupFilename(name).has_value();
     if (!listed) return fail(kFailure, fmt::format("unknown backup '{}' (see 'backup list'); nothing was deleted", name));
-    std::optional<ICloudService::Result<void>> deleted;
-    context.iCloudService().deleteBackupFile(name, [&](auto result) { deleted = result; });
+    std::optional<BackupService::Result<void>> deleted;
+    context.backupService().deleteBackupFile(name, [&](auto result) { deleted = result; });
     context.queue().runUntil([&] { return deleted.has_value(); });
     if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, deleted->error())));
     if (session.json)

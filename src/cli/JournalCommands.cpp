@@ -7,7 +7,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "model/DateFunctions.h"
 #include "model/PlainRecordData.h"
 #include "text/LocalizedText.h"

@@ -8,7 +8,7 @@
 
 #include "common/RecordCellViewModel.h"
 #include "model/DateFunctions.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "storage/StoreFailure.h"
 
 namespace purso::cli {
@@ -25,7 +25,7 @@ bool writeStandardOutput(std::string_view bytes) {
            !std::ferror(stdout);
 }
 
-std::string storeFailure(const CoreDataStorageImplementation& storage) {
+std::string storeFailure(const SqliteStore& storage) {
     const auto reason = storage.lastFailureReason();
     return std::string(storeFailureMessage(reason == StoreFailureReason::none ? StoreFailureReason::other : reason));
 }

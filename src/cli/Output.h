@@ -7,7 +7,7 @@
 
 #include "entry/ActualFormatAmountStringFormatter.h"
 #include "model/Record.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 
 namespace purso::cli {
 
@@ -22,7 +22,7 @@ int fail(int exitCode, std::string_view message);
 bool writeStandardOutput(std::string_view bytes);
 
 // The true cause of the store's last failure, for "<what>: <cause>" messages.
-std::string storeFailure(const CoreDataStorageImplementation& storage);
+std::string storeFailure(const SqliteStore& storage);
 
 // Wall-clock time stamps as ISO 8601 text without a zone: "2025-05-03T14:30:00", "2025-05-03".
 std::string isoDateTime(TimeStamp date);

@@ -10,10 +10,10 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "entry/AmountStringFormatterImplementation.h"
+#include "entry/IcuAmountStringFormatter.h"
 #include "platform/JsonFileUserDefaults.h"
 #include "text/LocalizedText.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 
 namespace purso::cli {
 
@@ -44,7 +44,7 @@ std::string_view dateInputName(DateInputType type) {
 }
 
 // The setting's value as the screen reads it now.
-std::string_view currentValue(Item item, const SettingsStorageImplementation& settings) {
+std::string_view currentValue(Item item, const UserDefaultsSettingsStorage& settings) {
     switch (item) {
         case Item::quickInput: return settings.isQuickInputEnabled() ? "yes" : "no";
         case Item::dateInput: return dateInputName(settings.recordDateInputType());
@@ -62,7 +62,7 @@ std::string_view currentValue(Item item, const SettingsStorageImplementation& se
 // What the screen's row says for the value.
 std::string screenText(const Setting& setting, std::string_view value) {
     if (setting.item == Item::amountFormat)
-        return AmountStringFormatterImplementation().amountText(12345, value == "currency", icu::Locale::getDefault());
+        return IcuAmountStringFormatter().amountText(12345, value == "currency", icu::Locale::getDefault());
     return localizedText("Settings", value);
 }
 
@@ -100,7 +100,7 @@ std::string settingLine(const Setting& setting, std::string_view value) {
                        screenText(setting, value));
 }
 
-int show(const Session& session, const SettingsStorageImplementation& settings, const Setting* only) {
+int show(const Session& session, const UserDefaultsSettingsStorage& settings, const Setting* only) {
     if (session.json) {
         if (only) {
             printJson(settingJson(*only, currentValue(only->item, settings)));
@@ -129,7 +129,7 @@ int store(Session& session, const Setting& setting, std::string_view value) {
     // The settings store keeps a change it could not write for the rest of the process (it has
     // said why on stderr); a command ends with the process, so it asks the file itself.
     auto file = std::make_shared<JsonFileUserDefaults>(dependencies.dataFolder());
-    const SettingsStorageImplementation stored(file);
+    const UserDefaultsSettingsStorage stored(file);
     if (currentValue(setting.item, stored) != value)
         return fail(kFailure, fmt::format("{} could not be stored in {}", setting.name, file->filePath().string()));
 

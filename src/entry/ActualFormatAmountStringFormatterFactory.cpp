@@ -1,15 +1,15 @@
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 
-#include "entry/ActualFormatAmountStringFormatterImpl.h"
-#include "entry/AmountStringFormatterImplementation.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "entry/IcuActualFormatAmountStringFormatter.h"
+#include "entry/IcuAmountStringFormatter.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 
 namespace purso {
 
 std::unique_ptr<ActualFormatAmountStringFormatter> ActualFormatAmountStringFormatterFactory::make() const {
-    return std::make_unique<ActualFormatAmountStringFormatterImpl>(
-        std::make_shared<SettingsStorageImplementation>(userDefaults_),
-        std::make_shared<AmountStringFormatterImplementation>());
+    return std::make_unique<IcuActualFormatAmountStringFormatter>(
+        std::make_shared<UserDefaultsSettingsStorage>(userDefaults_),
+        std::make_shared<IcuAmountStringFormatter>());
 }
 
 }  // namespace purso

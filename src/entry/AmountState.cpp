@@ -57,9 +57,9 @@ std::optional<AmountState::Operation> AmountState::operationFromRawValue(std::st
     return std::nullopt;
 }
 
-std::expected<AmountState, AmountState::_Error> AmountState::fromAmount(double amount) {
-    if (!std::isfinite(amount)) return std::unexpected(_Error::notFinite);
-    if (!isInAmountRange(amount)) return std::unexpected(_Error::tooLarge);
+std::expected<AmountState, AmountState::Error> AmountState::fromAmount(double amount) {
+    if (!std::isfinite(amount)) return std::unexpected(Error::notFinite);
+    if (!isInAmountRange(amount)) return std::unexpected(Error::tooLarge);
 
     AmountState state(amount > 0 ? Sign::positive : Sign::negative);
     if (amount == 0) return state;

@@ -55,7 +55,7 @@ public:
         Value value_;
     };
 
-    enum class _Error {
+    enum class Error {
         notFinite,  // an infinity or not a number
         tooLarge    // a magnitude of 2^63 cents or more
     };
@@ -68,7 +68,7 @@ public:
 
     // The state of an existing entry's amount: positive above 0, otherwise negative; the digits of
     // the amount cut (not rounded) to two fraction digits.
-    static std::expected<AmountState, _Error> fromAmount(double amount);
+    static std::expected<AmountState, Error> fromAmount(double amount);
 
     void input(InputSymbol symbol);
     // The backspace key: removes the last symbol, whatever it is.

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ICloudService.h"
+#include "exchange/BackupService.h"
 
 namespace purso {
 
@@ -25,7 +25,7 @@ struct AutobackupOutcome {
     Kind kind = Kind::failed;
     std::string written;
     Step failedStep = Step::listing;
-    std::optional<ICloudServiceError> cloudError;
+    std::optional<BackupServiceError> cloudError;
     std::vector<std::pair<std::string, bool>> pruned;  // each old backup deleted, and whether it went
 };
 

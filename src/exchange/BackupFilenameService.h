@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/ICloudBackup.h"
+#include "exchange/BackupFile.h"
 
 namespace purso {
 
@@ -17,7 +17,7 @@ public:
     // count of 0 or less.
     virtual std::string makeBackupFilename(std::int64_t recordsCount, bool isAutobackup) const = 0;
     // Nothing for a name that does not follow the grammar; placeholder names read like their files.
-    virtual std::optional<ICloudBackup::Metadata> parseBackupFilename(std::string_view filename) const = 0;
+    virtual std::optional<BackupFile::Metadata> parseBackupFilename(std::string_view filename) const = 0;
     // The name of a mailed export: "<yyyy-MM-dd HH:mm:ss> <device>.csv".
     virtual std::string makeExportFilename() const = 0;
 };

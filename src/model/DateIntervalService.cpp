@@ -74,7 +74,7 @@ TimeStamp startOfYear(TimeStamp t) { return *makeTimeStamp(dayComponents(t).year
 
 }  // namespace
 
-Interval DateIntervalServiceImplementation::dateInterval(Period period, TimeStamp now,
+Interval CalendarDateIntervalService::dateInterval(Period period, TimeStamp now,
                                                          const TimeZone& zone) const {
     const TimeStamp n = wallClockTime(now, zone);
     WallClockCalendar calendar(locale_);

@@ -23,9 +23,9 @@ public:
 
 // Week boundaries follow the calendar rules (first weekday, minimal days in the first week) of
 // the locale given; everything else is the Gregorian calendar fixed to GMT.
-class DateIntervalServiceImplementation final : public DateIntervalService {
+class CalendarDateIntervalService final : public DateIntervalService {
 public:
-    explicit DateIntervalServiceImplementation(const DateService& dateService,
+    explicit CalendarDateIntervalService(const DateService& dateService,
                                                icu::Locale locale = icu::Locale::getDefault())
         : dateService(dateService), locale_(std::move(locale)) {}
 

@@ -9,11 +9,11 @@ TimeStamp wallClockTime(TimeStamp instant, const TimeZone& zone) {
     return instant + zone.offsetAt(instant);
 }
 
-TimeStamp DateServiceImplementation::currentDate() const {
+TimeStamp ClockDateService::currentDate() const {
     return wallClockTime(clock_.now(), clock_.timeZone());
 }
 
-TimeStamp DateServiceImplementation::combinedDate(TimeStamp dayOf, TimeStamp timeOf) const {
+TimeStamp ClockDateService::combinedDate(TimeStamp dayOf, TimeStamp timeOf) const {
     const auto time = timeComponents(timeOf);
     return startOfDay(dayOf) + time.hour * 3600.0 + time.minute * 60.0 + time.second;
 }

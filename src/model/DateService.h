@@ -15,9 +15,9 @@ public:
     virtual TimeStamp combinedDate(TimeStamp dayOf, TimeStamp timeOf) const = 0;
 };
 
-class DateServiceImplementation final : public DateService {
+class ClockDateService final : public DateService {
 public:
-    explicit DateServiceImplementation(const Clock& clock) : clock_(clock) {}
+    explicit ClockDateService(const Clock& clock) : clock_(clock) {}
     TimeStamp currentDate() const override;
     TimeStamp combinedDate(TimeStamp dayOf, TimeStamp timeOf) const override;
 

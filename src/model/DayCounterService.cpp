@@ -8,13 +8,13 @@
 
 namespace purso {
 
-int DayCounterServiceImplementation::daysCount(TimeStamp from, TimeStamp to) const {
+int CalendarDayCounterService::daysCount(TimeStamp from, TimeStamp to) const {
     if (from == to) return 1;
     const long long days = std::abs(dayNumber(to) - dayNumber(from)) + 1;
     return static_cast<int>(std::min<long long>(days, std::numeric_limits<int>::max()));
 }
 
-int DayCounterServiceImplementation::daysCount(std::span<const TimeStamp> dates) const {
+int CalendarDayCounterService::daysCount(std::span<const TimeStamp> dates) const {
     if (dates.empty()) return 1;
     const auto [smallest, largest] = std::minmax_element(dates.begin(), dates.end());
     return daysCount(*smallest, *largest);

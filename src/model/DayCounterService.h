@@ -15,7 +15,7 @@ public:
     virtual int daysCount(std::span<const TimeStamp> dates) const = 0;
 };
 
-class DayCounterServiceImplementation final : public DayCounterService {
+class CalendarDayCounterService final : public DayCounterService {
 public:
     int daysCount(TimeStamp from, TimeStamp to) const override;
     int daysCount(std::span<const TimeStamp> dates) const override;

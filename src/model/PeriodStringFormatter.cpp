@@ -71,7 +71,7 @@ std::string longDateText(TimeStamp date, const icu::Locale& locale) {
     return utf8(text);
 }
 
-std::string PeriodStringFormatterImplementation::dayText(TimeStamp date, DayStringFormat format,
+std::string IcuPeriodStringFormatter::dayText(TimeStamp date, DayStringFormat format,
                                                          const icu::Locale& locale) const {
     if (format == DayStringFormat::full) return longDateText(date, locale);
     auto* formatter = formatterFor(DateStyle::weekdayAndDay, locale);
@@ -79,14 +79,14 @@ std::string PeriodStringFormatterImplementation::dayText(TimeStamp date, DayStri
     return utf8(capitalized(icu::UnicodeString::fromUTF8(purso::format(formatter, date)), locale));
 }
 
-std::string PeriodStringFormatterImplementation::dayText(int year, int month, int day,
+std::string IcuPeriodStringFormatter::dayText(int year, int month, int day,
                                                          DayStringFormat format,
                                                          const icu::Locale& locale) const {
     const auto date = makeTimeStamp(year, month, day);
     return date ? dayText(*date, format, locale) : std::string();
 }
 
-std::string PeriodStringFormatterImplementation::monthText(int year, int month,
+std::string IcuPeriodStringFormatter::monthText(int year, int month,
                                                            const icu::Locale& locale) const {
     icu::UnicodeString name;
     UErrorCode status = U_ZERO_ERROR;
@@ -100,14 +100,14 @@ std::string PeriodStringFormatterImplementation::monthText(int year, int month,
     return utf8(name) + " " + std::to_string(year);
 }
 
-std::string PeriodStringFormatterImplementation::intervalText(TimeStamp start, TimeStamp end,
+std::string IcuPeriodStringFormatter::intervalText(TimeStamp start, TimeStamp end,
                                                               const icu::Locale& locale) const {
     const std::string startText = longDateText(start, locale);
     const std::string endText = longDateText(end, locale);
     return startText == endText ? startText : startText + " - " + endText;
 }
 
-std::string PeriodStringFormatterImplementation::periodTypeName(const PeriodType& type) const {
+std::string IcuPeriodStringFormatter::periodTypeName(const PeriodType& type) const {
     if (type.isAllRecords()) return localizedText("Periods", "allRecords");
     if (type.asCustom()) return localizedText("Periods", "custom");
     switch (*type.asPeriod()) {

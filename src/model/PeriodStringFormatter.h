@@ -28,7 +28,7 @@ public:
     virtual std::string periodTypeName(const PeriodType& type) const = 0;
 };
 
-class PeriodStringFormatterImplementation final : public PeriodStringFormatter {
+class IcuPeriodStringFormatter final : public PeriodStringFormatter {
 public:
     std::string dayText(TimeStamp date, DayStringFormat format, const icu::Locale& locale) const override;
     std::string dayText(int year, int month, int day, DayStringFormat format,

@@ -4,11 +4,11 @@
 
 namespace purso {
 
-bool OnboardingCheckerImplementation::shouldShowOnboarding() const {
+bool UserDefaultsOnboardingChecker::shouldShowOnboarding() const {
     return !userDefaults_->boolean(settingsKeys::kKeyShouldShowOnboarding).value_or(false);
 }
 
-void OnboardingCheckerImplementation::setOnboardingCompleted() {
+void UserDefaultsOnboardingChecker::setOnboardingCompleted() {
     // A failed write only means the pages come again at the next launch.
     (void)userDefaults_->set(settingsKeys::kKeyShouldShowOnboarding, true);
 }

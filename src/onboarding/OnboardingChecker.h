@@ -16,9 +16,9 @@ public:
 
 // Over "kKeyShouldShowOnboarding", whose meaning is the inverse of its name: true once the
 // pages were finished. The container registers false as its default.
-class OnboardingCheckerImplementation final : public OnboardingChecker {
+class UserDefaultsOnboardingChecker final : public OnboardingChecker {
 public:
-    explicit OnboardingCheckerImplementation(std::shared_ptr<UserDefaults> userDefaults)
+    explicit UserDefaultsOnboardingChecker(std::shared_ptr<UserDefaults> userDefaults)
         : userDefaults_(std::move(userDefaults)) {}
 
     bool shouldShowOnboarding() const override;

@@ -12,7 +12,7 @@ std::vector<OthersDataSource::Section> menuSections() {
     if (OthersDataSource::showsCommunityRows()) about.insert(about.end(), {faq, vkGroup});
     return {
         {std::nullopt, {categories, batchChanges}},
-        {std::nullopt, {iCloud, export_}},
+        {std::nullopt, {backups, export_}},
         {std::nullopt, {password}},
         {std::nullopt, {additionalSettings}},
         {std::nullopt, std::move(about)},
@@ -37,7 +37,7 @@ std::string OthersDataSource::title(OthersItem item) {
     switch (item) {
         case OthersItem::categories: return localizedText("OthersFlow", "categories");
         case OthersItem::batchChanges: return localizedText("OthersFlow", "batchChanges");
-        case OthersItem::iCloud: return localizedText("OthersFlow", "iCloud");
+        case OthersItem::backups: return localizedText("OthersFlow", "iCloud");
         case OthersItem::export_: return localizedText("OthersFlow", "export");
         case OthersItem::password: return localizedText("Settings", "password");
         case OthersItem::additionalSettings: return localizedText("OthersFlow", "additionalSettings");

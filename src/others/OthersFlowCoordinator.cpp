@@ -85,7 +85,7 @@ void OthersFlowCoordinator::othersItemChosen(OthersItem item) {
             return startRowFlow(item, [flow](auto&&...) { return flow; });
         }
         case OthersItem::batchChanges: return startRowFlow(item, flows_.batchChanges);
-        case OthersItem::iCloud: return startRowFlow(item, flows_.iCloud);
+        case OthersItem::backups: return startRowFlow(item, flows_.backups);
         case OthersItem::export_: return startRowFlow(item, flows_.export_);
         case OthersItem::additionalSettings: return startRowFlow(item, flows_.additionalSettings);
         case OthersItem::password: return pushPasswordSetting();

@@ -32,7 +32,7 @@ public:
     // The rows' flows that are made elsewhere. An empty maker leaves its row without effect.
     struct Flows {
         OthersFlow::FlowMaker batchChanges;
-        OthersFlow::FlowMaker iCloud;
+        OthersFlow::FlowMaker backups;
         OthersFlow::FlowMaker export_;
         OthersFlow::FlowMaker additionalSettings;
         OnboardingMaker onboarding;

@@ -6,7 +6,7 @@ namespace purso {
 enum class OthersItem {
     categories,
     batchChanges,
-    iCloud,
+    backups,
     export_,
     password,
     additionalSettings,

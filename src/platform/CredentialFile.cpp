@@ -138,21 +138,21 @@ CredentialReading CredentialFile::underLock(std::string_view key,
     return CredentialReading::none();
 }
 
-std::expected<void, CredentialStore::_Error> CredentialFile::setCredential(
+std::expected<void, CredentialStore::Error> CredentialFile::setCredential(
     std::string_view key, std::optional<std::string_view> text) {
     try {
         return write(key, text);
     } catch (const std::bad_alloc&) {
         diagnose("out of memory; the credentials are unchanged");
-        return std::unexpected(_Error{"out of memory"});
+        return std::unexpected(Error{"out of memory"});
     }
 }
 
-std::expected<void, CredentialStore::_Error> CredentialFile::write(std::string_view key,
+std::expected<void, CredentialStore::Error> CredentialFile::write(std::string_view key,
                                                                    std::optional<std::string_view> text) {
     const auto failed = [](const std::string& message) {
         diagnose(fmt::format("{}; the credentials are unchanged", message));
-        return std::unexpected(_Error{message});
+        return std::unexpected(Error{message});
     };
     // Removing what is not there changes nothing, and leaves a damaged file where it is.
     if (!text && credential(key).kind == CredentialReading::Kind::none) return {};

@@ -37,7 +37,7 @@ public:
     const std::filesystem::path& filePath() const { return file_; }
 
     CredentialReading credential(std::string_view key) const override;
-    std::expected<void, _Error> setCredential(std::string_view key,
+    std::expected<void, Error> setCredential(std::string_view key,
                                               std::optional<std::string_view> text) override;
     CredentialReading keepAside(std::string_view key, const CredentialReading& seen,
                                 std::string_view why) override;
@@ -47,7 +47,7 @@ private:
     // holds what `unusable` refuses; answers what the key reads then.
     CredentialReading underLock(std::string_view key, const std::function<bool(const CredentialReading&)>& unusable,
                                 std::string_view why) const;
-    std::expected<void, _Error> write(std::string_view key, std::optional<std::string_view> text);
+    std::expected<void, Error> write(std::string_view key, std::optional<std::string_view> text);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;

@@ -31,7 +31,7 @@ struct CredentialReading {
 // change of any process that uses the same store.
 class CredentialStore {
 public:
-    struct _Error {
+    struct Error {
         std::string reason;  // in plain words, for the user
     };
 
@@ -44,7 +44,7 @@ public:
 
     // Keeps the text (UTF-8) under the key, or removes the key with nothing. On failure the store
     // is as it was.
-    virtual std::expected<void, _Error> setCredential(std::string_view key,
+    virtual std::expected<void, Error> setCredential(std::string_view key,
                                                       std::optional<std::string_view> text) = 0;
 
     // The caller found what the key holds unusable (`seen`, as credential() read it): when the key

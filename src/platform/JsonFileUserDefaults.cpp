@@ -151,21 +151,21 @@ struct JsonFileUserDefaults::State {
         return *found;
     }
 
-    std::expected<void, _Error> write() {
+    std::expected<void, Error> write() {
         try {
             return writeLocked();
         } catch (const std::bad_alloc&) {
             diagnose("out of memory; changes are kept until the application quits");
-            return std::unexpected(_Error::writeFailed);
+            return std::unexpected(Error::writeFailed);
         }
     }
 
-    std::expected<void, _Error> failed(const std::string& message) {
+    std::expected<void, Error> failed(const std::string& message) {
         diagnose(fmt::format("{}; changes are kept until the application quits", message));
-        return std::unexpected(_Error::writeFailed);
+        return std::unexpected(Error::writeFailed);
     }
 
-    std::expected<void, _Error> writeLocked() {
+    std::expected<void, Error> writeLocked() {
         if (auto made = ensurePrivateFolder(folder); !made) return failed(made.error().message);
         auto lock = FileLock::acquire(folder / kLockFileName);
         if (!lock) return failed(lock.error().message);
@@ -227,24 +227,24 @@ std::optional<UserDefaultsValue> JsonFileUserDefaults::storedValue(std::string_v
     }
 }
 
-std::expected<void, UserDefaults::_Error> JsonFileUserDefaults::set(std::string_view key,
+std::expected<void, UserDefaults::Error> JsonFileUserDefaults::set(std::string_view key,
                                                                     UserDefaultsValue value) {
     std::lock_guard lock(state_->mutex);
     try {
         state_->pending.insert_or_assign(std::string(key), std::visit(ToJson{}, value));
     } catch (const std::bad_alloc&) {
-        return std::unexpected(_Error::writeFailed);
+        return std::unexpected(Error::writeFailed);
     }
     return state_->write();
 }
 
-std::expected<void, UserDefaults::_Error> JsonFileUserDefaults::remove(std::string_view key) {
+std::expected<void, UserDefaults::Error> JsonFileUserDefaults::remove(std::string_view key) {
     std::lock_guard lock(state_->mutex);
     try {
         if (!state_->lookUp(key)) return {};
         state_->pending.insert_or_assign(std::string(key), std::nullopt);
     } catch (const std::bad_alloc&) {
-        return std::unexpected(_Error::writeFailed);
+        return std::unexpected(Error::writeFailed);
     }
     return state_->write();
 }

@@ -41,8 +41,8 @@ public:
     const std::filesystem::path& filePath() const;
 
     std::optional<UserDefaultsValue> storedValue(std::string_view key) const override;
-    std::expected<void, _Error> set(std::string_view key, UserDefaultsValue value) override;
-    std::expected<void, _Error> remove(std::string_view key) override;
+    std::expected<void, Error> set(std::string_view key, UserDefaultsValue value) override;
+    std::expected<void, Error> remove(std::string_view key) override;
 
 private:
     struct State;

@@ -9,7 +9,7 @@ namespace purso {
 // Opens web and mail addresses in the user's own applications.
 class LinkOpener {
 public:
-    enum class _Error {
+    enum class Error {
         notOpenable,    // not an address this opener hands on
         launcherFailed  // the program that opens addresses could not be started
     };
@@ -17,7 +17,7 @@ public:
     virtual ~LinkOpener() = default;
     virtual bool canOpen(std::string_view address) const = 0;
     // Returns once the address is handed on; whether an application then shows it is not known.
-    virtual std::expected<void, _Error> open(std::string_view address) = 0;
+    virtual std::expected<void, Error> open(std::string_view address) = 0;
 };
 
 // Hands addresses to xdg-open as one argument of its argument vector, never through a shell.
@@ -29,7 +29,7 @@ public:
     explicit XdgLinkOpener(std::string launcher = "xdg-open") : launcher_(std::move(launcher)) {}
 
     bool canOpen(std::string_view address) const override;
-    std::expected<void, _Error> open(std::string_view address) override;
+    std::expected<void, Error> open(std::string_view address) override;
 
 private:
     std::string launcher_;

@@ -34,7 +34,7 @@ struct MailMessage {
 // Hands a prepared mail to the user's mail program, which lets the user edit and send it.
 class MailComposer {
 public:
-    enum class _Error {
+    enum class Error {
         cannotSendMail,      // no mail program to hand the mail to
         invalidRecipient,    // an address the mail program would take for an option
         attachmentNotSaved,  // an attachment could not be written for the mail program
@@ -44,11 +44,11 @@ public:
     virtual ~MailComposer() = default;
     virtual bool canSendMail() const = 0;
     // Returns once the mail is handed on; whether it is sent is not known.
-    virtual std::expected<void, _Error> compose(const MailMessage& message) = 0;
+    virtual std::expected<void, Error> compose(const MailMessage& message) = 0;
     // The same; and when the mail program says afterwards that it could not take the mail (none
     // is set up), `failedLater` runs once, on the main queue. Composers that cannot tell never
     // run it.
-    virtual std::expected<void, _Error> compose(const MailMessage& message, std::function<void()> failedLater) {
+    virtual std::expected<void, Error> compose(const MailMessage& message, std::function<void()> failedLater) {
         (void)failedLater;
         return compose(message);
     }
@@ -72,8 +72,8 @@ public:
     XdgEmailComposer& operator=(const XdgEmailComposer&) = delete;
 
     bool canSendMail() const override;
-    std::expected<void, _Error> compose(const MailMessage& message) override;
-    std::expected<void, _Error> compose(const MailMessage& message, std::function<void()> failedLater) override;
+    std::expected<void, Error> compose(const MailMessage& message) override;
+    std::expected<void, Error> compose(const MailMessage& message, std::function<void()> failedLater) override;
 
 private:
     // The attachment folders still there; touched on the main thread only.

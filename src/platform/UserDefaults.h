@@ -31,7 +31,7 @@ using UserDefaultsValues = std::map<std::string, UserDefaultsValue, std::less<>>
 // several processes share shows each one's changes to the others (see JsonFileUserDefaults).
 class UserDefaults {
 public:
-    enum class _Error { writeFailed };
+    enum class Error { writeFailed };
 
     virtual ~UserDefaults() = default;
 
@@ -46,8 +46,8 @@ public:
 
     // A change is seen by every later read at once, also when it could not be made durable; the
     // error only says that it will not survive the process.
-    virtual std::expected<void, _Error> set(std::string_view key, UserDefaultsValue value) = 0;
-    virtual std::expected<void, _Error> remove(std::string_view key) = 0;
+    virtual std::expected<void, Error> set(std::string_view key, UserDefaultsValue value) = 0;
+    virtual std::expected<void, Error> remove(std::string_view key) = 0;
 
     // Typed reads: the stored value when it has the type, else the registered value when it has
     // it, else nothing. A value of the wrong type therefore reads as if the key were missing.

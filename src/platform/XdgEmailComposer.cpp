@@ -76,29 +76,29 @@ bool XdgEmailComposer::canSendMail() const {
     }
 }
 
-std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMessage& message) {
+std::expected<void, MailComposer::Error> XdgEmailComposer::compose(const MailMessage& message) {
     return compose(message, {});
 }
 
-std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMessage& message,
+std::expected<void, MailComposer::Error> XdgEmailComposer::compose(const MailMessage& message,
                                                                     std::function<void()> failedLater) {
-    if (!canSendMail()) return std::unexpected(_Error::cannotSendMail);
+    if (!canSendMail()) return std::unexpected(Error::cannotSendMail);
     for (const auto& recipient : message.recipients)
-        if (recipient.empty() || recipient.front() == '-') return std::unexpected(_Error::invalidRecipient);
+        if (recipient.empty() || recipient.front() == '-') return std::unexpected(Error::invalidRecipient);
 
     std::vector<std::string> arguments = {launcher_,       "--utf8", "--subject",
                                           message.subject, "--body", message.body};
     std::optional<fs::path> folder;
     if (!message.attachments.empty()) {
         std::string pattern = (temporaryFolder_ / "purso-mail-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return std::unexpected(_Error::attachmentNotSaved);
+        if (!::mkdtemp(pattern.data())) return std::unexpected(Error::attachmentNotSaved);
         folder = pattern;
         folders_->paths.push_back(*folder);
         for (const auto& attachment : message.attachments) {
             const fs::path file = *folder / safeFileName(attachment.content->filename());
             if (!writeFile(file, attachment.content->data())) {
                 folders_->remove(*folder);
-                return std::unexpected(_Error::attachmentNotSaved);
+                return std::unexpected(Error::attachmentNotSaved);
             }
             arguments.push_back("--attach");
             arguments.push_back(fs::absolute(file).string());
@@ -122,7 +122,7 @@ std::expected<void, MailComposer::_Error> XdgEmailComposer::compose(const MailMe
         };
     if (!launchDetached(std::move(arguments), std::move(exited))) {
         if (folder) folders_->remove(*folder);
-        return std::unexpected(_Error::launcherFailed);
+        return std::unexpected(Error::launcherFailed);
     }
     return {};
 }

@@ -32,9 +32,9 @@ bool XdgLinkOpener::canOpen(std::string_view address) const {
     return true;
 }
 
-std::expected<void, LinkOpener::_Error> XdgLinkOpener::open(std::string_view address) {
-    if (!canOpen(address)) return std::unexpected(_Error::notOpenable);
-    if (!launchDetached({launcher_, std::string(address)})) return std::unexpected(_Error::launcherFailed);
+std::expected<void, LinkOpener::Error> XdgLinkOpener::open(std::string_view address) {
+    if (!canOpen(address)) return std::unexpected(Error::notOpenable);
+    if (!launchDetached({launcher_, std::string(address)})) return std::unexpected(Error::launcherFailed);
     return {};
 }
 

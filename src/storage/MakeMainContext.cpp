@@ -10,7 +10,7 @@
 
 namespace purso {
 
-std::unique_ptr<CoreDataStorageImplementation> makeMainContext(BackgroundQueue& queue) {
+std::unique_ptr<SqliteStore> makeMainContext(BackgroundQueue& queue) {
     const auto folder = dataFolderPath();
     if (!folder) throw FatalStartupError("Unable to resolve document directory");
     return makeMainContext(*folder, queue);
@@ -27,12 +27,12 @@ StoreOptions storeOptionsFromEnvironment() {
     return options;
 }
 
-std::unique_ptr<CoreDataStorageImplementation> makeMainContext(const std::filesystem::path& dataFolder,
+std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue) {
     // A folder made here holds the journal: its owner's only, whatever the umask. A folder that
     // was there before is the user's choice and keeps its mode.
     if (!ensurePrivateFolder(dataFolder)) throw FatalStartupError("Unable to resolve document directory");
-    auto store = CoreDataStorageImplementation::open(dataFolder / kStoreFileName, queue, storeOptionsFromEnvironment());
+    auto store = SqliteStore::open(dataFolder / kStoreFileName, queue, storeOptionsFromEnvironment());
     if (!store) throw FatalStartupError(store.error());
     return std::move(*store);
 }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/DataFolderFiles.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "storage/StoreOpenFailure.h"
 
 namespace purso {
@@ -36,8 +36,8 @@ StoreOptions storeOptionsFromEnvironment();
 // Opens the journal in the data folder, creating the folder and the store on first use.
 // Throws FatalStartupError with "Unable to resolve document directory" when there is no data
 // folder, and with a message naming the file when the store cannot be opened.
-std::unique_ptr<CoreDataStorageImplementation> makeMainContext(BackgroundQueue& queue);
-std::unique_ptr<CoreDataStorageImplementation> makeMainContext(const std::filesystem::path& dataFolder,
+std::unique_ptr<SqliteStore> makeMainContext(BackgroundQueue& queue);
+std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue);
 
 }  // namespace purso

@@ -7,7 +7,7 @@ enum class StorageError {
     anObjectWithTheSameNameAlreadyExists,
     insertNewObjectFailed,
     gettingObjectByIdFailed,
-    transformationFromCoreDataObjectFailed,
+    transformationFromStoredRowFailed,
     fetchFailed,
     getOrCreateNewObjectFailed,
     contextNotSaved,

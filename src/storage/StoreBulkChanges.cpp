@@ -1,7 +1,7 @@
 // The store's bulk changes: the import's one transaction (open, entries, final save, abandon),
 // the removal of every entry, and batch changes of category.
 
-#include "storage/CoreDataStorageInternals.h"
+#include "storage/SqliteStoreInternals.h"
 
 #include <cmath>
 
@@ -53,16 +53,16 @@ private:
 
 }  // namespace
 
-StorageDone CoreDataStorageImplementation::openImportContext() {
+StorageDone SqliteStore::openImportContext() {
     if (bulk_ && shared_->bulkRunning) {
-        if (!ownBulk()) return std::unexpected(_Error::contextNotSaved);
+        if (!ownBulk()) return std::unexpected(Error::contextNotSaved);
         return {};
     }
     bool expected = false;
     if (!shared_->bulkRunning.compare_exchange_strong(expected, true)) {
         // Another thread's bulk change runs; this store makes one at a time.
         noteFailure(StoreFailureReason::busy);
-        return std::unexpected(_Error::contextNotSaved);
+        return std::unexpected(Error::contextNotSaved);
     }
     try {
         std::int64_t indexedUpTo = 0;
@@ -89,15 +89,15 @@ StorageDone CoreDataStorageImplementation::openImportContext() {
         noteFailure(error);
         bulk_.reset();
         shared_->bulkRunning = false;
-        return std::unexpected(_Error::contextNotSaved);
+        return std::unexpected(Error::contextNotSaved);
     }
 }
 
-void CoreDataStorageImplementation::commitImportContext() {
+void SqliteStore::commitImportContext() {
     // The bulk change stays one transaction; the save that follows commits it.
 }
 
-void CoreDataStorageImplementation::endBulk() {
+void SqliteStore::endBulk() {
     if (!bulk_ || !bulk_->connection->owned()) return;
     bulk_->connection->resetStatements();
     if (!bulk_->committed) {
@@ -112,22 +112,22 @@ void CoreDataStorageImplementation::endBulk() {
     shared_->bulkRunning = false;
 }
 
-void CoreDataStorageImplementation::abandonImportContext() {
+void SqliteStore::abandonImportContext() {
     if (!bulk_) return;
     endBulk();
     shared_->clearCache();
 }
 
-StorageDone CoreDataStorageImplementation::save() {
+StorageDone SqliteStore::save() {
     shared_->clearCache();
     if (!bulk_) return {};
     auto* bulk = ownBulk();
-    if (!bulk) return std::unexpected(_Error::contextNotSaved);
+    if (!bulk) return std::unexpected(Error::contextNotSaved);
     auto& db = bulk->connection->db();
     if (!writePending(*bulk)) {
         endBulk();
         shared_->clearCache();
-        return std::unexpected(_Error::contextNotSaved);
+        return std::unexpected(Error::contextNotSaved);
     }
     try {
         // Only the buckets imports filed entries in can have changed counts; after a removal of
@@ -161,21 +161,21 @@ StorageDone CoreDataStorageImplementation::save() {
         noteFailure(error);
         endBulk();
         shared_->clearCache();
-        return std::unexpected(_Error::contextNotSaved);
+        return std::unexpected(Error::contextNotSaved);
     }
     endBulk();
     shared_->clearCache();
     return {};
 }
 
-StorageDone CoreDataStorageImplementation::removeAllRecords() {
+StorageDone SqliteStore::removeAllRecords() {
     // The removal waits for the import's final save, so a failed import leaves every entry.
-    if (!openImportContext()) return std::unexpected(_Error::fetchFailed);
+    if (!openImportContext()) return std::unexpected(Error::fetchFailed);
     auto* bulk = ownBulk();
-    if (!bulk) return std::unexpected(_Error::fetchFailed);
+    if (!bulk) return std::unexpected(Error::fetchFailed);
     if (!writePending(*bulk)) {
         abandonImportContext();
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
     try {
         auto& db = bulk->connection->db();
@@ -186,7 +186,7 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
     } catch (const std::exception& error) {
         noteFailure(error);
         abandonImportContext();
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
     bulk->clearLookups();
     bulk->touchedDays.clear();
@@ -195,17 +195,17 @@ StorageDone CoreDataStorageImplementation::removeAllRecords() {
     return {};
 }
 
-StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
+StorageResult<RecordArray> SqliteStore::allRecords() {
     try {
         // Inside the bulk change: its own state, removals included; never cached.
         if (auto* bulk = ownBulk()) {
-            if (!writePending(*bulk)) return std::unexpected(_Error::fetchFailed);
+            if (!writePending(*bulk)) return std::unexpected(Error::fetchFailed);
             return std::make_shared<const std::vector<Record>>(
                 queryRecords(*bulk->connection, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
         }
         if (shared_->bulkRunning) {
             noteFailure(StoreFailureReason::wrongThread);
-            return std::unexpected(_Error::fetchFailed);
+            return std::unexpected(Error::fetchFailed);
         }
         // Outside it, on whatever thread asks: a read connection of its own, the last committed state.
         StoreConnection reader(openReadConnection(shared_->file), "read");
@@ -213,11 +213,11 @@ StorageResult<RecordArray> CoreDataStorageImplementation::allRecords() {
             queryRecords(reader, kRecordQuery + " ORDER BY date DESC", [](RawStatement&) {}));
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
+bool SqliteStore::importRecord(const PlainRecordData& data) {
     if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return false;
     // Only inside a bulk change, on its thread: the import path of a single entry begins one too.
     auto* bulk = ownBulk();
@@ -259,7 +259,7 @@ bool CoreDataStorageImplementation::importRecord(const PlainRecordData& data) {
     return bulk->pending.size() < kEntriesPerBatch || writePending(*bulk);
 }
 
-bool CoreDataStorageImplementation::writePending(BulkChange& bulk) {
+bool SqliteStore::writePending(BulkChange& bulk) {
     if (bulk.failed) return false;
     auto& c = *bulk.connection;
     try {
@@ -298,8 +298,8 @@ bool CoreDataStorageImplementation::writePending(BulkChange& bulk) {
 
 // ---- batch changes ----
 
-StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(const BatchFetchPredicate& predicate) {
-    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+StorageResult<std::vector<Record>> SqliteStore::batchRecords(const BatchFetchPredicate& predicate) {
+    if (!mainUsable(false)) return std::unexpected(Error::fetchFailed);
     // The entries of a category that is no longer in the journal are none: without its filter
     // the question would take the entries of every category, and a change would move them all.
     const auto category = resolve(predicate.categoryId);
@@ -335,11 +335,11 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::batchRecords(c
         });
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
+std::optional<StorageDone> SqliteStore::applyBatchChange(
     const Identifier<Category>& category, const std::optional<Identifier<Subcategory>>& subcategory,
     const std::vector<Record>& records) {
     const auto categoryRow = resolve(category);
@@ -349,13 +349,13 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
         subcategoryRow = resolve(*subcategory);
         if (!subcategoryRow) return std::nullopt;
     }
-    if (!mainUsable(true)) return StorageDone(std::unexpected(_Error::contextNotSaved));
+    if (!mainUsable(true)) return StorageDone(std::unexpected(Error::contextNotSaved));
 
     // The change rewrites rows and index entries all over the table: with the main connection's
     // small page cache it would write the same pages to the log again and again.
     WiderPageCache wider(main_->db());
     bool allFound = true;
-    const auto done = change(_Error::contextNotSaved, [&]() -> StorageDone {
+    const auto done = change(Error::contextNotSaved, [&]() -> StorageDone {
         // The entries are looked up inside the change, where the journal's lock is already
         // held, through one statement: not one statement and one lock per entry.
         SQLite::Statement exists(main_->db(), "SELECT 1 FROM Record WHERE id = ?");
@@ -372,7 +372,7 @@ std::optional<StorageDone> CoreDataStorageImplementation::applyBatchChange(
             }
             if (!row) {
                 allFound = false;
-                return std::unexpected(_Error::contextNotSaved);
+                return std::unexpected(Error::contextNotSaved);
             }
             rows.push_back(*row);
         }

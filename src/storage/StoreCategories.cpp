@@ -1,15 +1,15 @@
 // The store's categories and subcategories: lists, names, counts, and the lookups by name that
 // entries and imports file under.
 
-#include "storage/CoreDataStorageInternals.h"
+#include "storage/SqliteStoreInternals.h"
 
 #include "storage/TextMatching.h"
 
 namespace purso {
 
-StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategories(
+StorageResult<std::vector<Category>> SqliteStore::listCategories(
     std::optional<std::string_view> text) {
-    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+    if (!mainUsable(false)) return std::unexpected(Error::fetchFailed);
     try {
         std::string needle;
         const bool filtered = text && !trimmed(*text).empty();
@@ -26,20 +26,20 @@ StorageResult<std::vector<Category>> CoreDataStorageImplementation::listCategori
         return result;
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-StorageResult<std::vector<Category>> CoreDataStorageImplementation::categories() { return listCategories(std::nullopt); }
+StorageResult<std::vector<Category>> SqliteStore::categories() { return listCategories(std::nullopt); }
 
-StorageResult<std::vector<Category>> CoreDataStorageImplementation::categoriesMatching(std::string_view text) {
+StorageResult<std::vector<Category>> SqliteStore::categoriesMatching(std::string_view text) {
     return listCategories(text);
 }
 
-StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubcategories(
+StorageResult<std::vector<Subcategory>> SqliteStore::listSubcategories(
     const Identifier<Category>& category, std::optional<std::string_view> text) {
     const auto row = resolve(category);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     try {
         std::string needle;
         const bool filtered = text && !trimmed(*text).empty();
@@ -58,21 +58,21 @@ StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::listSubca
         return result;
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategories(
+StorageResult<std::vector<Subcategory>> SqliteStore::subcategories(
     const Identifier<Category>& category) {
     return listSubcategories(category, std::nullopt);
 }
 
-StorageResult<std::vector<Subcategory>> CoreDataStorageImplementation::subcategoriesMatching(
+StorageResult<std::vector<Subcategory>> SqliteStore::subcategoriesMatching(
     const Identifier<Category>& category, std::string_view text) {
     return listSubcategories(category, text);
 }
 
-bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
+bool SqliteStore::categoryNameTaken(std::string_view name) {
     if (!mainUsable(false)) return true;
     try {
         SQLite::Statement query(main_->db(), "SELECT name FROM Category WHERE name IS NOT NULL");
@@ -84,7 +84,7 @@ bool CoreDataStorageImplementation::categoryNameTaken(std::string_view name) {
     }
 }
 
-std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int64_t category,
+std::optional<bool> SqliteStore::subcategoryNameTaken(std::int64_t category,
                                                                        std::string_view name) {
     if (!mainUsable(false)) return std::nullopt;
     try {
@@ -98,9 +98,9 @@ std::optional<bool> CoreDataStorageImplementation::subcategoryNameTaken(std::int
     }
 }
 
-StorageDone CoreDataStorageImplementation::createCategory(std::string_view name) {
-    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+StorageDone SqliteStore::createCategory(std::string_view name) {
+    if (categoryNameTaken(name)) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
+    return change(Error::insertNewObjectFailed, [&]() -> StorageDone {
         SQLite::Statement insert(main_->db(), "INSERT INTO Category(name) VALUES(?)");
         insert.bind(1, composedName(name));
         insert.exec();
@@ -108,8 +108,8 @@ StorageDone CoreDataStorageImplementation::createCategory(std::string_view name)
     });
 }
 
-StorageDone CoreDataStorageImplementation::writeName(const char* sql, std::int64_t row, std::string_view name) {
-    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+StorageDone SqliteStore::writeName(const char* sql, std::int64_t row, std::string_view name) {
+    return change(Error::contextNotSaved, [&]() -> StorageDone {
         SQLite::Statement update(main_->db(), sql);
         update.bind(1, composedName(name));
         update.bind(2, row);
@@ -118,18 +118,18 @@ StorageDone CoreDataStorageImplementation::writeName(const char* sql, std::int64
     });
 }
 
-StorageDone CoreDataStorageImplementation::renameCategory(const Identifier<Category>& category,
+StorageDone SqliteStore::renameCategory(const Identifier<Category>& category,
                                                           std::string_view name) {
-    if (categoryNameTaken(name)) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    if (categoryNameTaken(name)) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
     const auto row = resolve(category);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     return writeName("UPDATE Category SET name = ? WHERE id = ?", *row, name);
 }
 
-StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Category>& category) {
+StorageDone SqliteStore::deleteCategory(const Identifier<Category>& category) {
     const auto row = resolve(category);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
+    return change(Error::contextNotSaved, [&]() -> StorageDone {
         auto& db = main_->db();
         SQLite::Statement records(db, "DELETE FROM Record WHERE toCategory = ?");
         records.bind(1, *row);
@@ -151,7 +151,7 @@ StorageDone CoreDataStorageImplementation::deleteCategory(const Identifier<Categ
     });
 }
 
-std::optional<int> CoreDataStorageImplementation::countOf(const char* sql, std::optional<std::int64_t> row) {
+std::optional<int> SqliteStore::countOf(const char* sql, std::optional<std::int64_t> row) {
     if (!row || !mainUsable(false)) return std::nullopt;
     try {
         SQLite::Statement count(main_->db(), sql);
@@ -163,25 +163,25 @@ std::optional<int> CoreDataStorageImplementation::countOf(const char* sql, std::
     }
 }
 
-std::optional<int> CoreDataStorageImplementation::subcategoriesCount(const Identifier<Category>& category) {
+std::optional<int> SqliteStore::subcategoriesCount(const Identifier<Category>& category) {
     return countOf("SELECT count(*) FROM Subcategory WHERE heldBy = ?", resolve(category));
 }
 
-std::optional<int> CoreDataStorageImplementation::categoryRecordsCount(const Identifier<Category>& category) {
+std::optional<int> SqliteStore::categoryRecordsCount(const Identifier<Category>& category) {
     return countOf("SELECT count(*) FROM Record WHERE toCategory = ?", resolve(category));
 }
 
-std::optional<int> CoreDataStorageImplementation::subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) {
+std::optional<int> SqliteStore::subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) {
     return countOf("SELECT count(*) FROM Record WHERE toSubcategory = ?", resolve(subcategory));
 }
 
-StorageDone CoreDataStorageImplementation::createSubcategory(std::string_view name,
+StorageDone SqliteStore::createSubcategory(std::string_view name,
                                                              const Identifier<Category>& category) {
     const auto row = resolve(category);
     // A category that cannot be found cannot be shown to have the name free.
     const auto taken = row ? subcategoryNameTaken(*row, name) : std::nullopt;
-    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
-    return change(_Error::insertNewObjectFailed, [&]() -> StorageDone {
+    if (!taken || *taken) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
+    return change(Error::insertNewObjectFailed, [&]() -> StorageDone {
         SQLite::Statement insert(main_->db(), "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
         insert.bind(1, composedName(name));
         insert.bind(2, *row);
@@ -190,10 +190,10 @@ StorageDone CoreDataStorageImplementation::createSubcategory(std::string_view na
     });
 }
 
-StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Subcategory>& subcategory,
+StorageDone SqliteStore::renameSubcategory(const Identifier<Subcategory>& subcategory,
                                                              std::string_view name) {
     const auto row = resolve(subcategory);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     std::optional<std::int64_t> category;
     try {
         SQLite::Statement heldBy(main_->db(), "SELECT heldBy FROM Subcategory WHERE id = ?");
@@ -201,20 +201,20 @@ StorageDone CoreDataStorageImplementation::renameSubcategory(const Identifier<Su
         if (heldBy.executeStep() && !heldBy.isColumnNull(0)) category = heldBy.getColumn(0).getInt64();
     } catch (const std::exception&) {
     }
-    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!category) return std::unexpected(Error::gettingObjectByIdFailed);
     const auto categoryRow = resolve(Identifier<Category>(shared_->spaces.category, *category));
     const auto taken = categoryRow ? subcategoryNameTaken(*categoryRow, name) : std::nullopt;
-    if (!taken || *taken) return std::unexpected(_Error::anObjectWithTheSameNameAlreadyExists);
+    if (!taken || *taken) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
     return writeName("UPDATE Subcategory SET name = ? WHERE id = ?", *row, name);
 }
 
-StorageDone CoreDataStorageImplementation::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
+StorageDone SqliteStore::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
     // The entries go with it, not to the bare category.
     return deleteWithEntries(resolve(subcategory), "DELETE FROM Record WHERE toSubcategory = ?",
                              "DELETE FROM Subcategory WHERE id = ?");
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(StoreConnection& c, BulkChange* bulk,
+std::optional<std::int64_t> SqliteStore::categoryNamed(StoreConnection& c, BulkChange* bulk,
                                                                         std::string_view name) {
     // Names are kept composed (NFC), so "Café" typed on one system and imported from another is
     // one category.
@@ -241,7 +241,7 @@ std::optional<std::int64_t> CoreDataStorageImplementation::categoryNamed(StoreCo
     return id;
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::subcategoryNamed(StoreConnection& c, BulkChange* bulk,
+std::optional<std::int64_t> SqliteStore::subcategoryNamed(StoreConnection& c, BulkChange* bulk,
                                                                            std::int64_t category,
                                                                            std::string_view name) {
     std::pair<std::int64_t, std::string> key{category, composedName(name)};

@@ -1,6 +1,6 @@
 // The store's entries and the day and month buckets they are filed in.
 
-#include "storage/CoreDataStorageInternals.h"
+#include "storage/SqliteStoreInternals.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ std::optional<std::int64_t> findOrInsertBucket(StoreConnection& c, const char* f
 
 }  // namespace
 
-std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(StoreConnection& c, BulkChange* bulk, int year,
+std::optional<std::int64_t> SqliteStore::monthBucket(StoreConnection& c, BulkChange* bulk, int year,
                                                                       int month) {
     if (bulk) {
         if (auto it = bulk->months.find({year, month}); it != bulk->months.end()) return it->second;
@@ -44,7 +44,7 @@ std::optional<std::int64_t> CoreDataStorageImplementation::monthBucket(StoreConn
     return id;
 }
 
-std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(StoreConnection& c, BulkChange* bulk, int year,
+std::optional<std::int64_t> SqliteStore::dayBucket(StoreConnection& c, BulkChange* bulk, int year,
                                                                     int month, int day) {
     if (bulk) {
         if (auto it = bulk->days.find({year, month, day}); it != bulk->days.end()) return it->second;
@@ -58,30 +58,30 @@ std::optional<std::int64_t> CoreDataStorageImplementation::dayBucket(StoreConnec
     return id;
 }
 
-void CoreDataStorageImplementation::deleteEmptyBuckets(StoreConnection& c) {
+void SqliteStore::deleteEmptyBuckets(StoreConnection& c) {
     // Asks the entries rather than the counts, which a bulk change only brings up to date at
     // its end. A few thousand index probes at most.
     c.db().exec("DELETE FROM Day WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toDay = Day.id)");
     c.db().exec("DELETE FROM Month WHERE NOT EXISTS (SELECT 1 FROM Record WHERE toMonth = Month.id)");
 }
 
-StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>* record, const Record::Data& data) {
+StorageDone SqliteStore::writeRecord(const Identifier<Record>* record, const Record::Data& data) {
     const Day::Data when = dayComponents(data.date);
     const auto month = monthBucket(*main_, nullptr, when.year, when.month);
-    if (!month) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    if (!month) return std::unexpected(Error::getOrCreateNewObjectFailed);
     const auto day = dayBucket(*main_, nullptr, when.year, when.month, when.day);
-    if (!day) return std::unexpected(_Error::getOrCreateNewObjectFailed);
+    if (!day) return std::unexpected(Error::getOrCreateNewObjectFailed);
     const auto category = resolve(data.category->id);
-    if (!category) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!category) return std::unexpected(Error::gettingObjectByIdFailed);
     std::optional<std::int64_t> subcategory;
     if (data.subcategory) {
         subcategory = resolve(data.subcategory->id);
-        if (!subcategory) return std::unexpected(_Error::gettingObjectByIdFailed);
+        if (!subcategory) return std::unexpected(Error::gettingObjectByIdFailed);
     }
     std::optional<std::int64_t> existing;
     if (record) {
         existing = resolve(*record);
-        if (!existing) return std::unexpected(_Error::gettingObjectByIdFailed);
+        if (!existing) return std::unexpected(Error::gettingObjectByIdFailed);
     }
 
     auto& write = existing ? main_->statement(
@@ -101,26 +101,26 @@ StorageDone CoreDataStorageImplementation::writeRecord(const Identifier<Record>*
     write.bind(8, *month);
     if (existing) write.bind(9, *existing);
     if (write.exec() != 1)
-        return std::unexpected(existing ? _Error::gettingObjectByIdFailed : _Error::insertNewObjectFailed);
+        return std::unexpected(existing ? Error::gettingObjectByIdFailed : Error::insertNewObjectFailed);
     if (existing) deleteEmptyBuckets(*main_);
     return {};
 }
 
-StorageDone CoreDataStorageImplementation::addRecord(const Record::Data& data) {
+StorageDone SqliteStore::addRecord(const Record::Data& data) {
     // A non-finite amount or date could not be read back; refuse it rather than store a ghost.
-    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
-    return change(_Error::insertNewObjectFailed, [&] { return writeRecord(nullptr, data); });
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(Error::insertNewObjectFailed);
+    return change(Error::insertNewObjectFailed, [&] { return writeRecord(nullptr, data); });
 }
 
-StorageDone CoreDataStorageImplementation::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
-    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(_Error::insertNewObjectFailed);
-    return change(_Error::contextNotSaved, [&] { return writeRecord(&record, data); });
+StorageDone SqliteStore::updateRecord(const Identifier<Record>& record, const Record::Data& data) {
+    if (!std::isfinite(data.amount) || !std::isfinite(data.date)) return std::unexpected(Error::insertNewObjectFailed);
+    return change(Error::contextNotSaved, [&] { return writeRecord(&record, data); });
 }
 
-StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>& record) {
+StorageDone SqliteStore::deleteRecord(const Identifier<Record>& record) {
     const auto row = resolve(record);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
+    return change(Error::contextNotSaved, [&]() -> StorageDone {
         auto& remove = main_->statement("DELETE FROM Record WHERE id = ?");
         remove.bind(1, *row);
         remove.exec();
@@ -129,10 +129,10 @@ StorageDone CoreDataStorageImplementation::deleteRecord(const Identifier<Record>
     });
 }
 
-StorageDone CoreDataStorageImplementation::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
+StorageDone SqliteStore::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
                                                         const char* deleteSelf) {
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
-    return change(_Error::contextNotSaved, [&]() -> StorageDone {
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
+    return change(Error::contextNotSaved, [&]() -> StorageDone {
         SQLite::Statement records(main_->db(), deleteEntries);
         records.bind(1, *row);
         records.exec();
@@ -144,11 +144,11 @@ StorageDone CoreDataStorageImplementation::deleteWithEntries(std::optional<std::
     });
 }
 
-StorageDone CoreDataStorageImplementation::deleteDay(const Identifier<Day>& day) {
+StorageDone SqliteStore::deleteDay(const Identifier<Day>& day) {
     return deleteWithEntries(resolve(day), "DELETE FROM Record WHERE toDay = ?", "DELETE FROM Day WHERE id = ?");
 }
 
-StorageDone CoreDataStorageImplementation::deleteMonth(const Identifier<Month>& month) {
+StorageDone SqliteStore::deleteMonth(const Identifier<Month>& month) {
     return deleteWithEntries(resolve(month), "DELETE FROM Record WHERE toMonth = ?", "DELETE FROM Month WHERE id = ?");
 }
 

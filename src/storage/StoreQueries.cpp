@@ -1,7 +1,7 @@
 // The store's journal queries (months, days, a day's entries, search) and the cached entry lists
 // fetched in the background.
 
-#include "storage/CoreDataStorageInternals.h"
+#include "storage/SqliteStoreInternals.h"
 
 #include <sys/mman.h>
 
@@ -84,7 +84,7 @@ std::optional<std::string> trigramQuery(std::string_view folded) {
 
 }  // namespace
 
-std::vector<Record> CoreDataStorageImplementation::queryRecords(StoreConnection& c, const std::string& sql,
+std::vector<Record> SqliteStore::queryRecords(StoreConnection& c, const std::string& sql,
                                                                 const std::function<void(RawStatement&)>& bind) {
     RecordMapper mapper(c.db(), shared_->spaces);
     RawStatement query(c.db().getHandle(), sql);
@@ -95,8 +95,8 @@ std::vector<Record> CoreDataStorageImplementation::queryRecords(StoreConnection&
     return records;
 }
 
-StorageResult<std::vector<Month>> CoreDataStorageImplementation::months() {
-    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+StorageResult<std::vector<Month>> SqliteStore::months() {
+    if (!mainUsable(false)) return std::unexpected(Error::fetchFailed);
     try {
         std::vector<Month> result;
         SQLite::Statement query(main_->db(), "SELECT id, year, month, recordCount FROM Month ORDER BY year DESC, month DESC");
@@ -105,19 +105,19 @@ StorageResult<std::vector<Month>> CoreDataStorageImplementation::months() {
         return result;
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-StorageResult<std::vector<Day>> CoreDataStorageImplementation::days(const Identifier<Month>& month) {
+StorageResult<std::vector<Day>> SqliteStore::days(const Identifier<Month>& month) {
     const auto row = resolve(month);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     try {
         SQLite::Statement read(main_->db(), "SELECT id, year, month, recordCount FROM Month WHERE id = ?");
         read.bind(1, *row);
-        if (!read.executeStep()) return std::unexpected(_Error::gettingObjectByIdFailed);
+        if (!read.executeStep()) return std::unexpected(Error::gettingObjectByIdFailed);
         const auto value = RecordMapper::makeMonth(read, shared_->spaces);
-        if (!value) return std::unexpected(_Error::transformationFromCoreDataObjectFailed);
+        if (!value) return std::unexpected(Error::transformationFromStoredRowFailed);
         std::vector<Day> result;
         SQLite::Statement query(main_->db(),
                                 "SELECT id, year, month, day, recordCount FROM Day WHERE month = ? AND year = ? "
@@ -129,46 +129,46 @@ StorageResult<std::vector<Day>> CoreDataStorageImplementation::days(const Identi
         return result;
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-StorageResult<std::vector<Record>> CoreDataStorageImplementation::dayRecords(const Identifier<Day>& day) {
+StorageResult<std::vector<Record>> SqliteStore::dayRecords(const Identifier<Day>& day) {
     const auto row = resolve(day);
-    if (!row) return std::unexpected(_Error::gettingObjectByIdFailed);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     try {
         return queryRecords(*main_, kRecordQuery + " WHERE toDay = ? ORDER BY date DESC",
                             [&](RawStatement& s) { s.bind(1, *row); });
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
-StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchRecords(std::string_view text) {
-    if (!mainUsable(false)) return std::unexpected(_Error::fetchFailed);
+StorageResult<std::vector<Record>> SqliteStore::searchRecords(std::string_view text) {
+    if (!mainUsable(false)) return std::unexpected(Error::fetchFailed);
     return searchOn(*main_, text);
 }
 
-void CoreDataStorageImplementation::searchRecords(std::string text, SearchCompletion completion) {
-    if (!mainUsable(false)) return completion(std::unexpected(_Error::fetchFailed));
+void SqliteStore::searchRecords(std::string text, SearchCompletion completion) {
+    if (!mainUsable(false)) return completion(std::unexpected(Error::fetchFailed));
     // The store outlives the work it queued (its owner waits for the queue before letting it
     // go); a store already gone answers nothing.
     std::weak_ptr<Shared> weak = shared_;
     queue_.async([this, weak, text = std::move(text), completion = std::move(completion)] {
         auto shared = weak.lock();
-        if (!shared) return completion(std::unexpected(_Error::fetchFailed));
+        if (!shared) return completion(std::unexpected(Error::fetchFailed));
         try {
             StoreConnection reader(openReadConnection(shared->file), "search");
             completion(searchOn(reader, text));
         } catch (const std::exception& error) {
             noteFailure(error);
-            completion(std::unexpected(_Error::fetchFailed));
+            completion(std::unexpected(Error::fetchFailed));
         }
     });
 }
 
-StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchOn(StoreConnection& c, std::string_view text) {
+StorageResult<std::vector<Record>> SqliteStore::searchOn(StoreConnection& c, std::string_view text) {
     const std::string untrimmed(text);
     if (trimmed(untrimmed).empty()) return std::vector<Record>{};
     const std::string needle = foldedForSearch(untrimmed);
@@ -203,15 +203,15 @@ StorageResult<std::vector<Record>> CoreDataStorageImplementation::searchOn(Store
         });
     } catch (const std::exception& error) {
         noteFailure(error);
-        return std::unexpected(_Error::fetchFailed);
+        return std::unexpected(Error::fetchFailed);
     }
 }
 
 // ---- entry queries ----
 
-void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& predicate, Completion completion) {
+void SqliteStore::fetchRecords(const RecordFetchPredicate& predicate, Completion completion) {
     if (!mainUsable(false)) {
-        completion(std::unexpected(_Error::fetchFailed));
+        completion(std::unexpected(Error::fetchFailed));
         return;
     }
     // Another process (or this one's bulk change) may have committed since the answers were cached.
@@ -301,7 +301,7 @@ void CoreDataStorageImplementation::fetchRecords(const RecordFetchPredicate& pre
                 if (auto record = mapper.map(query->handle())) records.push_back(std::move(*record));
             if (scan) sortNewestFirst(records);
         } catch (const std::exception&) {
-            completion(std::unexpected(_Error::fetchFailed));
+            completion(std::unexpected(Error::fetchFailed));
             return;
         }
         RecordArray result = std::make_shared<const std::vector<Record>>(std::move(records));

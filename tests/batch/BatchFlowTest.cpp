@@ -37,7 +37,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::string periodName(const PeriodType& type) { return PeriodStringFormatterImplementation().periodTypeName(type); }
+std::string periodName(const PeriodType& type) { return IcuPeriodStringFormatter().periodTypeName(type); }
 
 // The parent holds the flow, as the More tab's flow does, and lets it go when it ends (unless
 // told to keep it).
@@ -110,11 +110,11 @@ protected:
 
     std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<const DateService> dateService = std::make_shared<DateServiceImplementation>(*clock);
+    std::shared_ptr<const DateService> dateService = std::make_shared<ClockDateService>(*clock);
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter =
         ActualFormatAmountStringFormatterFactory(std::make_shared<InMemoryUserDefaults>()).make();
     std::shared_ptr<const PeriodStringFormatter> periodFormatter =
-        std::make_shared<PeriodStringFormatterImplementation>();
+        std::make_shared<IcuPeriodStringFormatter>();
     BatchJournalDouble journal;
     Parent parent;
     std::weak_ptr<BatchChangesFlowCoordinator> flow;

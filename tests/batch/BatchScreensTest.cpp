@@ -118,7 +118,7 @@ protected:
     BatchJournalDouble journal;
     RecordingFlow flow;
     std::shared_ptr<BatchChangesViewController> screen = std::make_shared<BatchChangesViewController>(
-        std::make_shared<PeriodStringFormatterImplementation>(), mainQueue);
+        std::make_shared<IcuPeriodStringFormatter>(), mainQueue);
     std::shared_ptr<NavigationController> stack = std::make_shared<NavigationController>();
     Window window;
 };
@@ -307,7 +307,7 @@ TEST_F(BatchScreenTest, AChangeOfManyEntriesRunsBehindTheOverlayAfterItShows) {
 
 TEST_F(BatchScreenTest, PeriodAndNoteRowsShowTheirValues) {
     screen->setPeriod(PeriodType::period(Period::thisMonth));
-    EXPECT_EQ(value(Kind::period), PeriodStringFormatterImplementation().periodTypeName(PeriodType::period(Period::thisMonth)));
+    EXPECT_EQ(value(Kind::period), IcuPeriodStringFormatter().periodTypeName(PeriodType::period(Period::thisMonth)));
     screen->setNote("");
     EXPECT_EQ(value(Kind::noteContains), std::nullopt);
     screen->setNote("tea");

@@ -9,7 +9,7 @@
 #include "common/filters/PeriodPredicateViewController.h"
 #include "common/DatePickerViewController.h"
 #include "entry/EntryFixture.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 
 namespace purso::testing {
 namespace {
@@ -22,7 +22,7 @@ using Names = std::optional<std::vector<std::string>>;
 class FilterServicesDouble final : public PeriodPredicateFlow::DataSource,
                                    public CategoryPredicateScreen::DataSource {
 public:
-    FilterServicesDouble(CoreDataStorageImplementation& store, SettingsStorageImplementation& settings)
+    FilterServicesDouble(SqliteStore& store, UserDefaultsSettingsStorage& settings)
         : store_(store), settings_(settings) {}
 
     PeriodType storedPeriodType(Purpose purpose) const override {
@@ -40,18 +40,18 @@ public:
     }
 
 private:
-    CoreDataStorageImplementation& store_;
-    SettingsStorageImplementation& settings_;
+    SqliteStore& store_;
+    UserDefaultsSettingsStorage& settings_;
 };
 
 // The flow that opened the choices: it stores chosen category names as the main controller
 // would, goes back to its own screen after a period choice and forgets the period flow.
 struct FilterParent final : PeriodPredicateFlow::Delegate, CategoryPredicateScreen::Delegate {
-    FilterParent(SettingsStorageImplementation& settings, NavigationController& stack)
+    FilterParent(UserDefaultsSettingsStorage& settings, NavigationController& stack)
         : settings(settings), stack(stack) {}
 
     void didChoosePeriodType(const PeriodType& value, Purpose, Coordinator&) override {
-        events.push_back("chose " + PeriodStringFormatterImplementation().periodTypeName(value));
+        events.push_back("chose " + IcuPeriodStringFormatter().periodTypeName(value));
         stack.popToRootViewController(true);
         flow.reset();
     }
@@ -65,7 +65,7 @@ struct FilterParent final : PeriodPredicateFlow::Delegate, CategoryPredicateScre
     }
     void categoryPredicateDone() override { events.push_back("done"); }
 
-    SettingsStorageImplementation& settings;
+    UserDefaultsSettingsStorage& settings;
     NavigationController& stack;
     std::shared_ptr<PeriodPredicateFlowCoordinator> flow;
     std::vector<std::string> events;
@@ -126,7 +126,7 @@ protected:
     }
 
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    SettingsStorageImplementation settings{defaults};
+    UserDefaultsSettingsStorage settings{defaults};
     std::unique_ptr<FilterServicesDouble> filterServices;
     FilterParent parent{settings, *stack};
 };

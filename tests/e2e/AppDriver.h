@@ -19,7 +19,7 @@
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "model/PlainRecordData.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "support/AppTestPorts.h"
 #include "support/TableRows.h"
 #include "support/TempFolder.h"
@@ -37,7 +37,7 @@ inline std::vector<PlainRecordData> sortedEntries(std::vector<PlainRecordData> e
 
 class AppDriver : public ::testing::Test {
 protected:
-    CoreDataStorageImplementation& store() const { return app->allDependencies().storage(); }
+    SqliteStore& store() const { return app->allDependencies().storage(); }
     // Every entry of the journal, in sortedEntries' order.
     std::vector<PlainRecordData> journal() const {
         std::vector<PlainRecordData> entries;

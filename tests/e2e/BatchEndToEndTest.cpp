@@ -47,13 +47,13 @@ TimeStamp at(int y, int mo, int d, int h = 12, int mi = 0) { return *makeTimeSta
 constexpr int kReportTab = 2;
 constexpr int kMoreTab = 3;
 
-std::string periodName(const PeriodType& type) { return PeriodStringFormatterImplementation().periodTypeName(type); }
+std::string periodName(const PeriodType& type) { return IcuPeriodStringFormatter().periodTypeName(type); }
 std::string batchText(const char* key) { return localizedText("BatchChanges", key); }
 std::string entries(std::int64_t n) { return localizedFormat("Plurals", "records", {n}); }
 
 // The journal of the command line's batch tests: Food has two entries at the bakery (one with a
 // note), a dinner without subcategory and a lunch; Transport a bus and a taxi ride.
-void addCommandLineJournal(CoreDataStorageImplementation& store) {
+void addCommandLineJournal(SqliteStore& store) {
     for (const char* name : {"Food", "Transport"}) ASSERT_TRUE(store.createCategory(name));
     for (const char* name : {"Bakery", "Lunch"}) ASSERT_TRUE(store.createSubcategory(name, categoryNamed(store, "Food").id));
     for (const char* name : {"Bus", "Taxi"}) ASSERT_TRUE(store.createSubcategory(name, categoryNamed(store, "Transport").id));
@@ -75,7 +75,7 @@ protected:
     }
 
     // Starts the application on a journal and opens the batch changes from the More tab.
-    void launch(const std::function<void(CoreDataStorageImplementation&)>& fill) {
+    void launch(const std::function<void(SqliteStore&)>& fill) {
         app = std::make_unique<AppDelegate>(fakes.ports(folder.path()));
         fill(store());
         ASSERT_TRUE(app->didFinishLaunching());

@@ -72,7 +72,7 @@ TEST_F(DataFolderEndToEnd, NothingTheApplicationDoesToItsFilesDropsTheJournalsLo
         {"a backup written and the folder's temporaries cleaned up",
          [&] {
              std::optional<bool> saved;
-             dependencies.iCloudService().saveBackupFile("Sum,Category,Subcategory,Note,Date\n",
+             dependencies.backupService().saveBackupFile("Sum,Category,Subcategory,Note,Date\n",
                                                          "2024-01-01 00:00:00 ##0##Here.csv",
                                                          [&](auto result) { saved = bool(result); });
              fakes.settle();

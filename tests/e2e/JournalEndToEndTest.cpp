@@ -94,10 +94,10 @@ protected:
     }
 
     static std::string month(int y, int m) {
-        return PeriodStringFormatterImplementation().monthText(y, m, icu::Locale::getDefault());
+        return IcuPeriodStringFormatter().monthText(y, m, icu::Locale::getDefault());
     }
     static std::string day(int y, int m, int d) {
-        return PeriodStringFormatterImplementation().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
+        return IcuPeriodStringFormatter().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
     }
 
     int storedCount() { return static_cast<int>(app->allDependencies().storage().allRecords().value()->size()); }

@@ -436,7 +436,7 @@ TEST_F(LockEndToEnd, TheCheckRunsOffTheMainThreadAndTheKeypadWaitsForIt) {
 TEST_F(LockEndToEnd, WrongPinsMakeTheUnlockScreenWaitAndARestartKeepsTheWait) {
     launch("1234");
     select(Tab::journal);
-    for (int wrong = 1; wrong <= PinCodeStorageImplementation::kFreeAttempts; ++wrong) {
+    for (int wrong = 1; wrong <= CredentialPinCodeStorage::kFreeAttempts; ++wrong) {
         auto* unlock = lockScreen(Tab::journal);
         ASSERT_NE(unlock, nullptr);
         EXPECT_EQ(unlock->statusText(), "");

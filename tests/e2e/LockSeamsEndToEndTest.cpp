@@ -18,7 +18,7 @@
 #include "batch/BatchChangesViewController.h"
 #include "journal/JournalViewController.h"
 #include "e2e/AppDriver.h"
-#include "exchange/backups/ICloudViewController.h"
+#include "exchange/backups/BackupViewController.h"
 #include "exchange/export/ExportViewController.h"
 #include "kit/LockableNavigationController.h"
 #include "kit/alerts/AlertController.h"

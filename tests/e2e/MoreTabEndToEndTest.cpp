@@ -19,11 +19,11 @@
 #include "common/filters/CustomPeriodViewController.h"
 #include "common/NoteViewController.h"
 #include "entry/screens/AmountKeypadAction.h"
-#include "entry/AmountStringFormatterImplementation.h"
+#include "entry/IcuAmountStringFormatter.h"
 #include "common/DatePickerViewController.h"
 #include "entry/screens/RecordViewController.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/backups/ICloudViewController.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/backups/BackupViewController.h"
 #include "exchange/export/ExportViewController.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/NavigationController.h"
@@ -58,14 +58,14 @@ constexpr int kReportTab = 2;
 constexpr int kMoreTab = 3;
 
 std::string day(int y, int m, int d) {
-    return PeriodStringFormatterImplementation().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
+    return IcuPeriodStringFormatter().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
 }
-std::string periodName(const PeriodType& type) { return PeriodStringFormatterImplementation().periodTypeName(type); }
+std::string periodName(const PeriodType& type) { return IcuPeriodStringFormatter().periodTypeName(type); }
 
 
 // The entries of an exchange file, read back line by line as an import reads them.
 std::vector<PlainRecordData> entriesOf(const std::string& file) {
-    ExportImportDataConverterImplementation converter;
+    CsvExportImportDataConverter converter;
     std::vector<PlainRecordData> entries;
     std::istringstream lines(file);
     for (std::string line; std::getline(lines, line);)
@@ -173,7 +173,7 @@ protected:
 TEST_F(MoreTabEndToEnd, EachSettingCyclesThroughItsValuesAndEachValueShowsOnAnotherTab) {
     launch();
     const auto sample = [](bool currency) {
-        return AmountStringFormatterImplementation().amountText(12345, currency, icu::Locale::getDefault());
+        return IcuAmountStringFormatter().amountText(12345, currency, icu::Locale::getDefault());
     };
     const auto inputKind = [](ViewController* screen) -> std::string {
         auto* dates = dynamic_cast<DatePickerViewController*>(screen);
@@ -223,7 +223,7 @@ TEST_F(MoreTabEndToEnd, EachSettingCyclesThroughItsValuesAndEachValueShowsOnAnot
              backToRoot();
              const auto income = cellTitled("Income").valueText.value_or("");
              const auto as = [](bool currency) {
-                 return AmountStringFormatterImplementation().amountText(2512.5, currency, icu::Locale::getDefault());
+                 return IcuAmountStringFormatter().amountText(2512.5, currency, icu::Locale::getDefault());
              };
              return income == as(true) ? "currency" : income == as(false) ? "plain" : "other: " + income;
          }},
@@ -375,7 +375,7 @@ TEST_F(MoreTabEndToEnd, BackingUpNowListsTheBackupFirstWithItsDateDeviceAndCount
     fakes.clock->setNow(at(2024, 3, 21, 9));
 
     openMore("Cloud backup");
-    ASSERT_NE(dynamic_cast<ICloudViewController*>(top()), nullptr);
+    ASSERT_NE(dynamic_cast<BackupViewController*>(top()), nullptr);
     EXPECT_THAT(rows(0), ElementsAre("Cloud backup |  | On"));
     EXPECT_THAT(rows(1), ElementsAre("Automatic backup |  | Daily"));
     EXPECT_THAT(rows(2), ElementsAre("Back up now |  | "));

@@ -87,7 +87,7 @@ protected:
         return out;
     }
     static std::string day(int y, int m, int d) {
-        return PeriodStringFormatterImplementation().dayText(y, m, d, DayStringFormat::full,
+        return IcuPeriodStringFormatter().dayText(y, m, d, DayStringFormat::full,
                                                              icu::Locale::getDefault());
     }
 

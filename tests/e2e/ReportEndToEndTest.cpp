@@ -100,7 +100,7 @@ protected:
     }
     static std::string text(const char* key) { return localizedText("ReportFlow", key); }
     static std::string periodName(const PeriodType& type) {
-        return PeriodStringFormatterImplementation().periodTypeName(type);
+        return IcuPeriodStringFormatter().periodTypeName(type);
     }
 
     void editAmount(std::initializer_list<std::string_view> keys) {

@@ -2,9 +2,9 @@
 
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "entry/AmountCellViewModel.h"
-#include "entry/AmountStringFormatterImplementation.h"
+#include "entry/IcuAmountStringFormatter.h"
 #include "text/LocalizedText.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "support/InMemoryUserDefaults.h"
 
 namespace purso {
@@ -43,7 +43,7 @@ TEST(AmountStringFormatter, PlainAndCurrencyTextsPerLocale) {
         // The locale's own minus sign.
         {"sv_SE", -40, false, "\u221240"},
     };
-    const AmountStringFormatterImplementation formatter;
+    const IcuAmountStringFormatter formatter;
     for (const auto& c : cases)
         EXPECT_EQ(formatter.amountText(c.amount, c.currency, icu::Locale(c.locale)), c.text)
             << c.locale << " " << c.amount;
@@ -64,7 +64,7 @@ protected:
 
     std::shared_ptr<testing::InMemoryUserDefaults> defaults =
         std::make_shared<testing::InMemoryUserDefaults>();
-    SettingsStorageImplementation settings{defaults};
+    UserDefaultsSettingsStorage settings{defaults};
     std::unique_ptr<ActualFormatAmountStringFormatter> formatter =
         ActualFormatAmountStringFormatterFactory(defaults).make();
 

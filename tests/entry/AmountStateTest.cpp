@@ -120,7 +120,7 @@ TEST(AmountState, CreationFromAnAmount) {
         EXPECT_EQ(state->amount(), c.readBack) << c.amount;
     }
 
-    using Error = AmountState::_Error;
+    using Error = AmountState::Error;
     const std::pair<double, Error> refused[] = {
         {NAN, Error::notFinite},
         {INFINITY, Error::notFinite},

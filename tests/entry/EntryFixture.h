@@ -30,7 +30,7 @@ class EntryServicesDouble final : public RecordFlow::DataSource,
                                   public EditCategoriesFlow::DataSource,
                                   public EditCategoriesFlow::ActionDelegate {
 public:
-    explicit EntryServicesDouble(CoreDataStorageImplementation& store) : store_(store) {}
+    explicit EntryServicesDouble(SqliteStore& store) : store_(store) {}
 
     bool isQuickInputEnabled() const override { return quickInput; }
     bool isShakeToClearEnabled() const override { return shakeToClear; }
@@ -109,7 +109,7 @@ private:
         return result;
     }
 
-    CoreDataStorageImplementation& store_;
+    SqliteStore& store_;
 };
 
 // A real store with categories, the services double, a clock, a main queue the test drains and
@@ -152,12 +152,12 @@ protected:
 
     std::shared_ptr<ManualMainQueue> mainQueue = std::make_shared<ManualMainQueue>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<const DateService> dateService = std::make_shared<DateServiceImplementation>(*clock);
+    std::shared_ptr<const DateService> dateService = std::make_shared<ClockDateService>(*clock);
     std::shared_ptr<UserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter =
         ActualFormatAmountStringFormatterFactory(userDefaults).make();
     std::shared_ptr<const PeriodStringFormatter> periodFormatter =
-        std::make_shared<PeriodStringFormatterImplementation>();
+        std::make_shared<IcuPeriodStringFormatter>();
     std::unique_ptr<EntryServicesDouble> services;
     std::shared_ptr<NavigationController> stack = std::make_shared<NavigationController>();
     Window window;

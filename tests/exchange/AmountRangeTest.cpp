@@ -4,7 +4,7 @@
 #include <string>
 
 #include "entry/AmountState.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "model/DateFunctions.h"
 
 namespace purso::testing {
@@ -24,7 +24,7 @@ double typed(const std::string& keys) {
 // The keypad and the exchange line agree on the range: an amount typed is never one that the
 // import or a restore would skip.
 TEST(KeypadAmounts, EveryTypedAmountSurvivesTheExchangeLine) {
-    ExportImportDataConverterImplementation converter;
+    CsvExportImportDataConverter converter;
     for (const std::string keys : {"92233720368547757", "92233720368547.75", "100000000000000000", "9223372036854775000"}) {
         const double amount = typed(keys);
         if (amount == 0) continue;  // beyond the range: the keypad ignored the digits that would leave it

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <fstream>
 
-#include "exchange/AutobackupServiceImplementation.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/FolderAutobackupService.h"
+#include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeDateFormatter.h"
 #include "exchange/ExchangeFixture.h"
-#include "exchange/ICloudServiceImplementation.h"
+#include "exchange/BackupFolderService.h"
 #include "model/DateService.h"
-#include "platform/CloudDocumentContainer.h"
+#include "platform/BackupFolder.h"
 #include "settings/SettingsKeys.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"
 #include "support/InMemoryUserDefaults.h"
@@ -22,9 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real cloud service, counting how often the folder is listed.
-class CountingICloudService final : public ICloudService {
+class CountingBackupService final : public BackupService {
 public:
-    explicit CountingICloudService(ICloudService& service) : service_(service) {}
+    explicit CountingBackupService(BackupService& service) : service_(service) {}
     void listBackupFiles(std::function<void(Result<std::vector<std::string>>)> completion) override {
         ++listings;
         service_.listBackupFiles(std::move(completion));
@@ -44,7 +44,7 @@ public:
     int saves = 0;
 
 private:
-    ICloudService& service_;
+    BackupService& service_;
 };
 
 class Autobackup : public ExchangeTest {
@@ -52,10 +52,10 @@ protected:
     void SetUp() override {
         ExchangeTest::SetUp();
         fs::create_directories(documents);
-        autobackup = std::make_unique<AutobackupServiceImplementation>(
-            AutobackupServiceImplementation::Services{
-                iCloud, names, dates, settings, store.get(),
-                std::make_shared<ExportServiceImplementation>(converter, queue, main)},
+        autobackup = std::make_unique<FolderAutobackupService>(
+            FolderAutobackupService::Services{
+                backups, names, dates, settings, store.get(),
+                std::make_shared<CsvExportService>(converter, queue, main)},
             queue, main);
     }
 
@@ -107,25 +107,25 @@ protected:
     // Wall-clock time runs three hours ahead of the instant.
     std::shared_ptr<FakeClock> clock =
         std::make_shared<FakeClock>(*makeTimeStamp(2024, 3, 10, 9, 0, 0), *TimeZone::named("Europe/Moscow"));
-    std::shared_ptr<DateServiceImplementation> dates = std::make_shared<DateServiceImplementation>(*clock);
+    std::shared_ptr<ClockDateService> dates = std::make_shared<ClockDateService>(*clock);
     // Written untrimmed into names, read back trimmed: still this device's own backups.
     std::shared_ptr<FakeDeviceInfo> device = std::make_shared<FakeDeviceInfo>("  Kitchen Pad ");
-    std::shared_ptr<BackupFilenameServiceImplementation> names =
-        std::make_shared<BackupFilenameServiceImplementation>(dates, device);
+    std::shared_ptr<DatedBackupFilenameService> names =
+        std::make_shared<DatedBackupFilenameService>(dates, device);
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    std::shared_ptr<SettingsStorageImplementation> settings =
-        std::make_shared<SettingsStorageImplementation>(defaults);
-    ICloudServiceImplementation folder{std::make_shared<FolderCloudDocumentContainer>(cloud.path()), queue,
+    std::shared_ptr<UserDefaultsSettingsStorage> settings =
+        std::make_shared<UserDefaultsSettingsStorage>(defaults);
+    BackupFolderService folder{std::make_shared<DirectoryBackupFolder>(cloud.path()), queue,
                                        main};
-    std::shared_ptr<CountingICloudService> iCloud = std::make_shared<CountingICloudService>(folder);
-    std::unique_ptr<AutobackupServiceImplementation> autobackup;
+    std::shared_ptr<CountingBackupService> backups = std::make_shared<CountingBackupService>(folder);
+    std::unique_ptr<FolderAutobackupService> autobackup;
 };
 
 TEST_F(Autobackup, WithCloudBackupsOffNothingIsListedOrWritten) {
     addRecords();
     ASSERT_TRUE(defaults->set(settingsKeys::kKeyICloudSync, false));
     run();
-    EXPECT_EQ(iCloud->listings, 0);
+    EXPECT_EQ(backups->listings, 0);
     EXPECT_TRUE(files().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(Autobackup, PrunesDownToTheLimitFromTheOldest) {
         EXPECT_EQ(own(), std::vector<std::string>(mine.end() - limit, mine.end()));
         EXPECT_TRUE(fs::exists(documents / other));
         // The newest backup, read before pruning, is an hour old: none is due.
-        EXPECT_EQ(iCloud->saves, 0);
+        EXPECT_EQ(backups->saves, 0);
     }
 }
 
@@ -199,19 +199,19 @@ TEST_F(Autobackup, TwoTriggersInARowMakeOneRun) {
     EXPECT_TRUE(autobackup->isInProgress());
     settle();
     EXPECT_FALSE(autobackup->isInProgress());
-    EXPECT_EQ(iCloud->listings, 1);
+    EXPECT_EQ(backups->listings, 1);
     EXPECT_EQ(own().size(), 1u);
 }
 
 TEST_F(Autobackup, AnEmptyJournalOrAMissingFolderWritesNothing) {
     run();
     EXPECT_TRUE(files().empty());
-    EXPECT_EQ(iCloud->listings, 1);
+    EXPECT_EQ(backups->listings, 1);
 
     addRecords();
     fs::remove_all(cloud.path());
     run();  // the listing fails: silently over
-    EXPECT_EQ(iCloud->saves, 0);
+    EXPECT_EQ(backups->saves, 0);
 }
 
 }  // namespace

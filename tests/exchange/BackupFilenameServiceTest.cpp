@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/DatedBackupFilenameService.h"
 #include "model/DateFunctions.h"
 #include "model/DateService.h"
 #include "support/FakeClock.h"
@@ -21,7 +21,7 @@ protected:
     std::shared_ptr<FakeClock> clock =
         std::make_shared<FakeClock>(at(2024, 3, 5, 11, 7, 9) + 0.6, *TimeZone::named("Europe/Moscow"));
     std::shared_ptr<FakeDeviceInfo> device = std::make_shared<FakeDeviceInfo>("Kitchen Pad");
-    BackupFilenameServiceImplementation names{std::make_shared<DateServiceImplementation>(*clock), device};
+    DatedBackupFilenameService names{std::make_shared<ClockDateService>(*clock), device};
 };
 
 TEST_F(BackupNames, NamesCarryTheLocalWallClockTimeCountDeviceAndMark) {
@@ -32,7 +32,7 @@ TEST_F(BackupNames, NamesCarryTheLocalWallClockTimeCountDeviceAndMark) {
 }
 
 TEST_F(BackupNames, ReadsTheGrammarAndNothingElse) {
-    using M = ICloudBackup::Metadata;
+    using M = BackupFile::Metadata;
     const TimeStamp when = at(2024, 3, 5, 14, 7, 9);
     const std::pair<const char*, std::optional<M>> cases[] = {
         {"2024-03-05 14:07:09 ##250##Kitchen Pad#AUTO#.csv", M{"Kitchen Pad", 250, when, true}},

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ExportServiceImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/CsvExportService.h"
+#include "exchange/StoreImportService.h"
 #include "storage/StoreFixture.h"
 #include "support/ManualMainQueue.h"
 
@@ -43,7 +43,7 @@ protected:
     std::expected<void, ImportFailure> importInto(ImportableStorage& storage, std::string data,
                                                   ImportPolicy policy,
                                                   std::vector<double>* progress = nullptr) {
-        ImportServiceImplementation importer(converter, storage, queue, main);
+        StoreImportService importer(converter, storage, queue, main);
         std::optional<std::expected<void, ImportFailure>> result;
         ImportService::Progress report;
         if (progress) report = [progress](double f) { progress->push_back(f); };
@@ -73,9 +73,9 @@ protected:
     }
 
     ManualMainQueue main;
-    std::shared_ptr<ExportImportDataConverterImplementation> converter =
-        std::make_shared<ExportImportDataConverterImplementation>();
-    ExportServiceImplementation exporter{converter, queue, main};
+    std::shared_ptr<CsvExportImportDataConverter> converter =
+        std::make_shared<CsvExportImportDataConverter>();
+    CsvExportService exporter{converter, queue, main};
 };
 
 }  // namespace purso::testing

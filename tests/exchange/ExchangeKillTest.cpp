@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ICloudServiceImplementation.h"
-#include "exchange/ImportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/BackupFolderService.h"
+#include "exchange/StoreImportService.h"
 #include "model/DateFunctions.h"
-#include "platform/CloudDocumentContainer.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "platform/BackupFolder.h"
+#include "storage/SqliteStore.h"
 #include "support/KillSwitch.h"
 #include "support/ManualMainQueue.h"
 #include "support/ManualQueue.h"
@@ -90,7 +90,7 @@ TEST_F(ExchangeKill, ReplacingImportIsWholeOrAbsent) {
             ManualMainQueue main;
             auto store = openStoreIn(folder, queue);
             if (!store) return false;
-            ImportServiceImplementation importer(std::make_shared<ExportImportDataConverterImplementation>(), *store,
+            StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), *store,
                                                  queue, main);
             killswitch::arm(armWith);
             const bool done = importer.importData(file, ImportPolicy::replace, {}).has_value();
@@ -136,8 +136,8 @@ protected:
         return [cloud, data](long armWith) {
             ManualQueue background;
             ManualMainQueue main;
-            ICloudServiceImplementation service(std::make_shared<FolderCloudDocumentContainer>(cloud), background, main);
-            std::optional<ICloudService::Result<void>> saved;
+            BackupFolderService service(std::make_shared<DirectoryBackupFolder>(cloud), background, main);
+            std::optional<BackupService::Result<void>> saved;
             killswitch::arm(armWith);
             service.saveBackupFile(data, kNewer, [&](auto result) { saved = result; });
             while (background.drain() + main.drain() > 0) {
@@ -154,7 +154,7 @@ protected:
         }
         ManualQueue background;
         ManualMainQueue main;
-        ICloudServiceImplementation service(std::make_shared<FolderCloudDocumentContainer>(cloud), background, main);
+        BackupFolderService service(std::make_shared<DirectoryBackupFolder>(cloud), background, main);
         service.listBackupFiles([](auto) {});
     }
 

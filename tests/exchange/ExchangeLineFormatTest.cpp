@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/AmountStringExportFormatter.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "model/DateFunctions.h"
 
 namespace purso {
@@ -13,7 +13,7 @@ TimeStamp at(int y, int mo, int d, int h, int mi, int s) {
 
 class ExchangeLineFormat : public ::testing::Test {
 protected:
-    ExportImportDataConverterImplementation converter;
+    CsvExportImportDataConverter converter;
 };
 
 TEST_F(ExchangeLineFormat, TitleLineHoldsTheFiveLocalizedTitles) {

@@ -165,7 +165,7 @@ TEST_F(ExportImport, ProgressIsReportedAtEveryHundredthOfTheEntries) {
 TEST_F(ExportImport, LinesThatAreNotEntriesAreCountedAndAStrictImportRefusesThem) {
     const std::string file = fileOf({line(-1, 1), "inf,Food,(null),x,2024-03-02 10:00:00", "", "-1e17,Food,(null),(null),2024-03-03 10:00:00",
                                      "12,Food", line(-2, 2)});
-    ImportServiceImplementation importer(converter, *store, queue, main);
+    StoreImportService importer(converter, *store, queue, main);
     const auto lenient = importer.importText(file, ImportPolicy::add, {}, {});
     ASSERT_TRUE(lenient);
     EXPECT_EQ(lenient->imported, 2u);
@@ -187,7 +187,7 @@ TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
     ASSERT_EQ(::write(pipe[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(pipe[1]);
     FileLineSource lines(pipe[0], std::nullopt, 100);
-    ImportServiceImplementation importer(converter, *store, queue, main);
+    StoreImportService importer(converter, *store, queue, main);
     const auto outcome = importer.importLines(lines, ImportPolicy::add, {}, {});
     ::close(pipe[0]);
     ASSERT_FALSE(outcome);
@@ -283,7 +283,7 @@ TEST_F(ImportInterruption, AProcessEndingInTheMiddleOfAnImportLeavesTheJournalAs
             if (entry == 3) ::_exit(0);
             return true;
         });
-        ImportServiceImplementation importer(converter, dying, queue, main);
+        StoreImportService importer(converter, dying, queue, main);
         (void)importer.importData(file(), ImportPolicy::replace, {});
         ::_exit(1);
     }

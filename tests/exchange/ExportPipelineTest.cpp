@@ -2,7 +2,7 @@
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ExportMail.h"
 #include "exchange/ExportPipeline.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "settings/SettingsKeys.h"
 #include "support/InMemoryUserDefaults.h"
 
@@ -27,7 +27,7 @@ protected:
                                                                  const RecordFetchPredicate& predicate,
                                                                  std::vector<double>* progress = nullptr) {
         ExportPipeline pipeline(records,
-                                std::make_shared<ExportServiceImplementation>(converter, queue, main), main);
+                                std::make_shared<CsvExportService>(converter, queue, main), main);
         int calls = 0;
         std::optional<std::expected<ExportPipeline::Exported, Failure>> result;
         ExportPipeline::Progress report;
@@ -90,7 +90,7 @@ TEST_F(ExportFromAScreen, TheMailSumsTheExportedEntriesInTheUsersAmountFormat) {
 
     auto defaults = std::make_shared<InMemoryUserDefaults>();
     const auto formatter = ActualFormatAmountStringFormatterFactory(defaults).make();
-    const StatsServiceImplementation stats;
+    const StatsService stats;
     const MailMessage mail =
         makeExportMail(exported->data, "2024-03-05 14:07:09 Pad.csv", *exported->records, stats, *formatter);
     EXPECT_TRUE(mail.recipients.empty());

@@ -92,11 +92,11 @@ TEST_F(XdgEmail, HandsTheMailOverAsArgumentsWithTheAttachmentInAPrivateFile) {
 TEST_F(XdgEmail, RefusesWhatItCannotHandOverSafely) {
     EXPECT_FALSE(XdgEmailComposer((folder / "missing").string()).canSendMail());
     EXPECT_EQ(XdgEmailComposer("no-such-mail-program-here").compose({}),
-              std::unexpected(MailComposer::_Error::cannotSendMail));
+              std::unexpected(MailComposer::Error::cannotSendMail));
     MailMessage mail;
     mail.recipients = {"--help"};
     EXPECT_EQ(XdgEmailComposer(launcher.string()).compose(mail),
-              std::unexpected(MailComposer::_Error::invalidRecipient));
+              std::unexpected(MailComposer::Error::invalidRecipient));
 }
 
 // The attachment's folder is the composer's: a mail program that fails (xdg-email exits with a

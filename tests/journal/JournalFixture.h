@@ -16,7 +16,7 @@ namespace purso::testing {
 // The journal's data source and action delegate over a real store, able to fail on demand.
 class JournalDouble final : public JournalFlow::DataSource, public JournalFlow::ActionDelegate {
 public:
-    explicit JournalDouble(CoreDataStorageImplementation& store) : store_(store) {}
+    explicit JournalDouble(SqliteStore& store) : store_(store) {}
 
     StorageResult<std::vector<Month>> months() override {
         if (failReads) return std::unexpected(StorageError::fetchFailed);
@@ -60,7 +60,7 @@ public:
     std::vector<std::function<void()>> heldSearches;
 
 private:
-    CoreDataStorageImplementation& store_;
+    SqliteStore& store_;
 };
 
 // A real store, the journal double over it, the formatters screens hold and a shown window.
@@ -76,7 +76,7 @@ protected:
     std::shared_ptr<UserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter =
         ActualFormatAmountStringFormatterFactory(userDefaults).make();
-    std::shared_ptr<const PeriodStringFormatter> periodFormatter = std::make_shared<PeriodStringFormatterImplementation>();
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter = std::make_shared<IcuPeriodStringFormatter>();
     std::unique_ptr<JournalDouble> journal;
     Window window;
 };

@@ -77,8 +77,8 @@ class DateIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
 TEST_P(DateIntervalTest, ResolvesInWallClockTime) {
     const IntervalCase& c = GetParam();
     testing::FakeClock clock;
-    DateServiceImplementation dates(clock);
-    DateIntervalServiceImplementation service(dates, icu::Locale(c.locale));
+    ClockDateService dates(clock);
+    CalendarDateIntervalService service(dates, icu::Locale(c.locale));
     const TimeZone z = zone(c.zone);
     // The instant whose wall-clock time in the zone is the case's "now".
     TimeStamp instant = c.wallClockNow - z.offsetAt(c.wallClockNow);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateService, CurrentDateIsWallClockTimeIncludingDaylightSaving) {
     testing::FakeClock clock(at(2024, 7, 1, 12), zone("Europe/Berlin"));
-    DateServiceImplementation dates(clock);
+    ClockDateService dates(clock);
     EXPECT_EQ(dates.currentDate(), at(2024, 7, 1, 14));
     clock.setNow(at(2024, 1, 1, 12));
     EXPECT_EQ(dates.currentDate(), at(2024, 1, 1, 13));
@@ -138,14 +138,14 @@ TEST(DateService, CurrentDateIsWallClockTimeIncludingDaylightSaving) {
 
 TEST(DateService, CombinedDateKeepsTheTimeOfDay) {
     testing::FakeClock clock;
-    DateServiceImplementation dates(clock);
+    ClockDateService dates(clock);
     EXPECT_EQ(dates.combinedDate(at(2024, 2, 29), at(2023, 5, 1, 18, 45, 30) + 0.75),
               at(2024, 2, 29, 18, 45, 30));
     EXPECT_EQ(dates.combinedDate(at(1999, 12, 31, 23, 59, 59), at(2024, 1, 1)), at(1999, 12, 31));
 }
 
 TEST(DayCounter, CountsCalendarDaysBothIncluded) {
-    DayCounterServiceImplementation counter;
+    CalendarDayCounterService counter;
     EXPECT_EQ(counter.daysCount(at(2024, 5, 5), at(2024, 5, 5, 23, 59)), 1);
     EXPECT_EQ(counter.daysCount(at(2023, 12, 31, 23, 59), at(2024, 1, 1)), 2);
     EXPECT_EQ(counter.daysCount(at(2024, 1, 1), at(2023, 12, 31, 23, 59)), 2);
@@ -157,8 +157,8 @@ TEST(DayCounter, CountsCalendarDaysBothIncluded) {
 
 TEST(ResolvedInterval, FollowsThePeriodType) {
     testing::FakeClock clock(at(2024, 5, 15, 10));
-    DateServiceImplementation dates(clock);
-    DateIntervalServiceImplementation service(dates, icu::Locale("en_US"));
+    ClockDateService dates(clock);
+    CalendarDateIntervalService service(dates, icu::Locale("en_US"));
     EXPECT_EQ(resolvedInterval(PeriodType::allRecords(), service, clock), std::nullopt);
     EXPECT_EQ(resolvedInterval(PeriodType::custom({5, 10}), service, clock), (Interval{5, 10}));
     EXPECT_EQ(resolvedInterval(PeriodType::period(Period::today), service, clock),

@@ -22,7 +22,7 @@ struct DayCase {
 };
 
 TEST(PeriodStringFormatter, DayTexts) {
-    const PeriodStringFormatterImplementation texts;
+    const IcuPeriodStringFormatter texts;
     const DayCase cases[] = {
         {&kEnglish, at(2025, 5, 5, 23, 30), DayStringFormat::short_, "Monday, 05"},
         {&kRussian, at(2025, 5, 5, 23, 30), DayStringFormat::short_, "Понедельник, 05"},
@@ -40,7 +40,7 @@ TEST(PeriodStringFormatter, DayTexts) {
 }
 
 TEST(PeriodStringFormatter, MonthTexts) {
-    const PeriodStringFormatterImplementation texts;
+    const IcuPeriodStringFormatter texts;
     EXPECT_EQ(texts.monthText(2025, 5, kEnglish), "May 2025");
     // Stand-alone (nominative) name, capitalised.
     EXPECT_EQ(texts.monthText(2025, 5, kRussian), "Май 2025");
@@ -50,7 +50,7 @@ TEST(PeriodStringFormatter, MonthTexts) {
 }
 
 TEST(PeriodStringFormatter, IntervalTexts) {
-    const PeriodStringFormatterImplementation texts;
+    const IcuPeriodStringFormatter texts;
     EXPECT_EQ(texts.intervalText(at(2025, 5, 1), at(2025, 5, 1, 23, 59, 59), kEnglish), "May 1, 2025");
     EXPECT_EQ(texts.intervalText(at(2025, 5, 1), at(2025, 5, 31, 23, 59, 59), kEnglish),
               "May 1, 2025 - May 31, 2025");
@@ -59,7 +59,7 @@ TEST(PeriodStringFormatter, IntervalTexts) {
 }
 
 TEST(PeriodStringFormatter, PeriodTypeNamesComeFromThePeriodsTable) {
-    const PeriodStringFormatterImplementation texts;
+    const IcuPeriodStringFormatter texts;
     setCurrentLanguage("en");
     EXPECT_EQ(texts.periodTypeName(PeriodType::allRecords()), localizedText("Periods", "allRecords"));
     EXPECT_EQ(texts.periodTypeName(PeriodType::custom({0, 1})), localizedText("Periods", "custom"));

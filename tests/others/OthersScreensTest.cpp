@@ -34,8 +34,8 @@ using ::testing::IsEmpty;
 class FakeMailComposer final : public MailComposer {
 public:
     bool canSendMail() const override { return available; }
-    std::expected<void, _Error> compose(const MailMessage& message) override {
-        if (!starts) return std::unexpected(_Error::launcherFailed);
+    std::expected<void, Error> compose(const MailMessage& message) override {
+        if (!starts) return std::unexpected(Error::launcherFailed);
         mails.push_back(message);
         return {};
     }
@@ -340,7 +340,7 @@ TEST_F(OthersTest, AScreenPushingMakerPushesItsScreenAndEndsAtOnce) {
     auto flows = makers();
     auto settings = std::make_shared<TableViewController>();
     flows.additionalSettings = OthersFlowCoordinator::pushingScreen([&] { return settings; });
-    flows.iCloud = OthersFlowCoordinator::pushingScreen([] { return nullptr; });
+    flows.backups = OthersFlowCoordinator::pushingScreen([] { return nullptr; });
     start(std::move(flows));
     tap("Settings");
     EXPECT_EQ(stack->topViewController(), settings.get());

@@ -146,7 +146,7 @@ TEST(JsonFileUserDefaults, AFailedWriteIsReportedAndTheValueStillApplies) {
     testing::TempFolder folder;
     writeFile(folder / "not-a-folder", "x");
     JsonFileUserDefaults defaults(folder / "not-a-folder" / "data");
-    EXPECT_EQ(defaults.set("flag", true), std::unexpected(UserDefaults::_Error::writeFailed));
+    EXPECT_EQ(defaults.set("flag", true), std::unexpected(UserDefaults::Error::writeFailed));
     EXPECT_EQ(defaults.boolean("flag"), true);
 }
 

@@ -28,7 +28,7 @@ TEST(XdgLinkOpener, OpensOnlyWebAndMailAddresses) {
     for (const auto& [address, openable] : cases) EXPECT_EQ(opener.canOpen(address), openable) << address;
 
     XdgLinkOpener strict;
-    EXPECT_EQ(strict.open("--version"), std::unexpected(LinkOpener::_Error::notOpenable));
+    EXPECT_EQ(strict.open("--version"), std::unexpected(LinkOpener::Error::notOpenable));
 }
 
 TEST(XdgLinkOpener, HandsTheAddressOverAsOneUninterpretedArgument) {
@@ -54,7 +54,7 @@ TEST(XdgLinkOpener, HandsTheAddressOverAsOneUninterpretedArgument) {
 
 TEST(XdgLinkOpener, AMissingLauncherIsReported) {
     XdgLinkOpener opener("/nonexistent/xdg-open");
-    EXPECT_EQ(opener.open("https://example.org"), std::unexpected(LinkOpener::_Error::launcherFailed));
+    EXPECT_EQ(opener.open("https://example.org"), std::unexpected(LinkOpener::Error::launcherFailed));
 }
 
 }  // namespace

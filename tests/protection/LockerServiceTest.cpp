@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "protection/LockerServiceImplementation.h"
+#include "protection/PinLockerService.h"
 
 namespace purso {
 namespace {
@@ -14,7 +14,7 @@ struct StubPinCodeStorage final : PinCodeStorage {
 
 TEST(LockerService, LocksOnlyWhileAPinIsStoredAndUnlocksOnlyWhenTold) {
     const auto pins = std::make_shared<StubPinCodeStorage>();
-    LockerServiceImplementation locker(pins);
+    PinLockerService locker(pins);
     EXPECT_FALSE(locker.isLocked());
 
     // Without a PIN the application never locks.

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/CredentialFile.h"
-#include "protection/LockerServiceImplementation.h"
-#include "protection/PinCodeStorageImplementation.h"
+#include "protection/PinLockerService.h"
+#include "protection/CredentialPinCodeStorage.h"
 #include "protection/ProtectionFiles.h"
 #include "support/FakeClock.h"
 #include "support/Superuser.h"
@@ -29,7 +29,7 @@ StoredPinCode pinOf(const PinReading& reading) {
 
 class PinCodeStorage : public ::testing::Test {
 protected:
-    std::shared_ptr<PinCodeStorageImplementation> storage() const {
+    std::shared_ptr<CredentialPinCodeStorage> storage() const {
         return makePinCodeStorage(folder.path(), PinHashCost::cheapest(), clock);
     }
     fs::path credentialFile() const { return folder / CredentialFile::kFileName; }
@@ -96,7 +96,7 @@ TEST_F(PinCodeStorage, RemovingThePinLeavesNoTraceOfIt) {
     ASSERT_TRUE(pins->storePinCode("1234"));
     ASSERT_TRUE(pins->storePinCode(std::nullopt));
     EXPECT_EQ(pins->storedPinCode(), PinReading::none());
-    EXPECT_EQ(fileBytes(credentialFile()).find(PinCodeStorageImplementation::pinCodeKey), std::string::npos);
+    EXPECT_EQ(fileBytes(credentialFile()).find(CredentialPinCodeStorage::pinCodeKey), std::string::npos);
 }
 
 TEST_F(PinCodeStorage, WhatNoKeypadCanTypeIsNoPinAndChangesNothing) {
@@ -104,14 +104,14 @@ TEST_F(PinCodeStorage, WhatNoKeypadCanTypeIsNoPinAndChangesNothing) {
     ASSERT_TRUE(pins->storePinCode("1234"));
     const std::string notPins[] = {"", "12a4", " 1234",
                                    "\xd9\xa1\xd9\xa2\xd9\xa3\xd9\xa4",  // Arabic-Indic digits
-                                   std::string(PinCodeStorageImplementation::kMaxPinLength + 1, '1')};
+                                   std::string(CredentialPinCodeStorage::kMaxPinLength + 1, '1')};
     for (const auto& notAPin : notPins) {
         SCOPED_TRACE(notAPin);
         EXPECT_FALSE(pins->storePinCode(notAPin));
         EXPECT_TRUE(pinCodeMatches(pinOf(pins->storedPinCode()), "1234"));
     }
-    ASSERT_TRUE(pins->storePinCode(std::string(PinCodeStorageImplementation::kMaxPinLength, '9')));
-    EXPECT_EQ(pinOf(pins->storedPinCode()).length, PinCodeStorageImplementation::kMaxPinLength);
+    ASSERT_TRUE(pins->storePinCode(std::string(CredentialPinCodeStorage::kMaxPinLength, '9')));
+    EXPECT_EQ(pinOf(pins->storedPinCode()).length, CredentialPinCodeStorage::kMaxPinLength);
 }
 
 TEST_F(PinCodeStorage, AValueThatIsNoRecordOfAPinIsKeptAsideAndThenReadsAsNoPin) {
@@ -163,7 +163,7 @@ TEST_F(PinCodeStorage, AValueThatIsNoRecordOfAPinIsKeptAsideAndThenReadsAsNoPin)
     std::size_t aside = 0;
     for (const auto& value : malformed) {
         SCOPED_TRACE(value);
-        ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey, value));
+        ASSERT_TRUE(credentials.setCredential(CredentialPinCodeStorage::pinCodeKey, value));
         EXPECT_EQ(pins->storedPinCode(), PinReading::none());
         EXPECT_EQ(keptAside(folder.path()).size(), ++aside) << "kept aside by the read that found it";
         EXPECT_FALSE(fs::exists(credentialFile()));
@@ -172,7 +172,7 @@ TEST_F(PinCodeStorage, AValueThatIsNoRecordOfAPinIsKeptAsideAndThenReadsAsNoPin)
     // The planted costly verifier is never run, even when handed over directly.
     EXPECT_FALSE(pinCodeMatches(StoredPinCode{withParameters("m=4194304,t=100,p=1"), 4}, "1234"));
     // The same verifier in a well-formed value reads, with a wait that is one.
-    ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey,
+    ASSERT_TRUE(credentials.setCredential(CredentialPinCodeStorage::pinCodeKey,
                                           object(quoted, "4", ", \"failedAttempts\": 5, \"waitEnd\": "
                                                               "750000010, \"waitLength\": 30")));
     EXPECT_EQ(pins->storedPinCode(), PinReading::of(StoredPinCode{verifier, 4, 5, 750000010, 30, 10}));
@@ -258,7 +258,7 @@ TEST(PinCodeStorageFile, TheLockFollowsWhatTheCredentialFileHolds) {
 
         const auto reading = pins->storedPinCode();
         EXPECT_EQ(reading.kind, c.reads) << reading.problem;
-        LockerServiceImplementation locker(pins);
+        PinLockerService locker(pins);
         locker.lock();
         EXPECT_EQ(locker.isLocked(), c.reads != Kind::none);
         EXPECT_EQ(keptAside(data.path()).size(), c.keptAside ? 1u : 0u);
@@ -287,7 +287,7 @@ TEST_F(PinCodeStorage, WrongPinsWaitLongerEachTimeAcrossRestartsAndTheRightOneFo
     using Outcome = PinCheck::Outcome;
     auto pins = storage();
     ASSERT_TRUE(pins->storePinCode("1234"));
-    for (int wrong = 1; wrong < PinCodeStorageImplementation::kFreeAttempts; ++wrong) {
+    for (int wrong = 1; wrong < CredentialPinCodeStorage::kFreeAttempts; ++wrong) {
         const auto check = pins->checkPinCode("0000");
         EXPECT_EQ(check.outcome, Outcome::wrong);
         EXPECT_EQ(check.reading.pin.failedAttempts, wrong);

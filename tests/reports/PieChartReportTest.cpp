@@ -7,7 +7,7 @@
 #include "reports/NoneSubcategory.h"
 #include "reports/PieChartReportItem.h"
 #include "reports/ReportSelection.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "reports/SubcategoryRecordListScreenInput.h"
 #include "text/LocalizedText.h"
 
@@ -77,7 +77,7 @@ TEST_F(PieChartTest, TotalChartRescalesByAllMagnitudesAndPutsTheExpenseSideMostN
 TEST_F(PieChartTest, ChartsOfAReportAndTheirTapResolution) {
     journal.add(1000, "Salary", 2024, 3, 1).add(-40, "Food", 2024, 3, 1).add(-60, "Rent", 2024, 3, 2);
     const auto records = journal.records();
-    StatsServiceImplementation stats;
+    StatsService stats;
     const auto report = stats.makeReportByCategories(records, stats.makeSummary(records));
 
     const auto charts = makePieChartReportItems(report);
@@ -107,7 +107,7 @@ TEST_F(PieChartTest, TappingTheNoSubcategorySliceListsTheEntriesWithoutSubcatego
     journal.add(-30, "Car", 2024, 3, 1, "Fuel").add(-10, "Car", 2024, 3, 2).add(-5, "Car", 2024, 3, 3);
     const auto records = journal.records();
     const Category car = journal.category("Car");
-    StatsServiceImplementation stats;
+    StatsService stats;
     const auto selected = recordsOfCategory(records, car, SummaryItem::expenses);
     const auto report = stats.makeReportBySubcategories(selected, stats.makeSummary(selected));
     const auto chart = makePieChartReportItems(report);

@@ -96,7 +96,7 @@ protected:
 
     std::shared_ptr<UserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
     PresentationServices services{.amountFormatter = ActualFormatAmountStringFormatterFactory(userDefaults).make(),
-                                  .periodFormatter = std::make_shared<PeriodStringFormatterImplementation>()};
+                                  .periodFormatter = std::make_shared<IcuPeriodStringFormatter>()};
     JournalFixture journal;
     RecordsDouble data;
     ChosenLog log;

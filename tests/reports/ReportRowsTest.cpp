@@ -5,7 +5,7 @@
 #include "JournalFixture.h"
 #include "reports/ReportByCategoriesItem.h"
 #include "reports/ReportByPeriodsItem.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "reports/SummaryItemTitle.h"
 #include "text/LocalizedText.h"
 
@@ -34,7 +34,7 @@ TEST(ReportByCategoriesRows, SectionsFollowTheNonEmptyListsWithLabelsAndColours)
         .add(1000, "Salary", 2024, 3, 3)
         .add(-60, "Rent", 2024, 3, 4);
     const auto records = journal.records();
-    StatsServiceImplementation stats;
+    StatsService stats;
     const auto sections =
         makeReportByCategoriesSections(stats.makeReportByCategories(records, stats.makeSummary(records)));
 
@@ -68,7 +68,7 @@ TEST(ReportByPeriodsRows, WorkedExampleRowsAndBars) {
         .add(-400, "Rent", 2024, 3, 6)
         .add(-300, "Rent", 2024, 4, 6)
         .add(200, "Salary", 2024, 5, 5);
-    StatsServiceImplementation stats;
+    StatsService stats;
     const auto items = makeReportByPeriodsItems(stats.makeReportByMonths(journal.records()));
     using Total = ReportByPeriodsItemTotal;
     ASSERT_EQ(items.size(), 3u);

@@ -18,7 +18,7 @@
 #include "model/DayCounterService.h"
 #include "model/PeriodStringFormatter.h"
 #include "reports/NoneSubcategory.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "reports/SummaryItemTitle.h"
 #include "reports/screens/ReportScreensDataSource.h"
 #include "reports/screens/AveragesViewController.h"
@@ -30,7 +30,7 @@
 #include "reports/screens/ReportViewController.h"
 #include "reports/screens/SubcategoriesPieChartViewController.h"
 #include "text/LocalizedText.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "support/InMemoryUserDefaults.h"
 
 namespace purso::testing {
@@ -86,8 +86,8 @@ public:
         return stats.makeReportByDays(range);
     }
 
-    SettingsStorageImplementation settings;
-    StatsServiceImplementation stats;
+    UserDefaultsSettingsStorage settings;
+    StatsService stats;
     RecordArray records = std::make_shared<const std::vector<Record>>();
     RecordFetchPredicate predicate;
     std::optional<StoredPinCode> pinCode;
@@ -185,8 +185,8 @@ protected:
     std::shared_ptr<UserDefaults> userDefaults = std::make_shared<InMemoryUserDefaults>();
     std::shared_ptr<const ActualFormatAmountStringFormatter> amountFormatter =
         ActualFormatAmountStringFormatterFactory(userDefaults).make();
-    std::shared_ptr<const PeriodStringFormatter> periodFormatter = std::make_shared<PeriodStringFormatterImplementation>();
-    std::shared_ptr<const DayCounterService> dayCounter = std::make_shared<DayCounterServiceImplementation>();
+    std::shared_ptr<const PeriodStringFormatter> periodFormatter = std::make_shared<IcuPeriodStringFormatter>();
+    std::shared_ptr<const DayCounterService> dayCounter = std::make_shared<CalendarDayCounterService>();
     ReportDouble data{userDefaults};
     EventLog log;
     ChangeLog changes;

@@ -8,7 +8,7 @@
 #include "model/DayCounterService.h"
 #include "reports/AveragesItem.h"
 #include "reports/ReportSelection.h"
-#include "reports/StatsServiceImplementation.h"
+#include "reports/StatsService.h"
 #include "text/LocalizedText.h"
 
 namespace purso {
@@ -21,8 +21,8 @@ class StatsTest : public ::testing::Test {
 protected:
     void SetUp() override { setCurrentLanguage("en"); }
 
-    StatsServiceImplementation stats;
-    DayCounterServiceImplementation dayCounter;
+    StatsService stats;
+    CalendarDayCounterService dayCounter;
 };
 
 // ---- summary and averages

@@ -2,7 +2,7 @@
 
 #include "platform/JsonFileUserDefaults.h"
 #include "settings/SettingsKeys.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/TempFolder.h"
 
@@ -15,13 +15,13 @@ class SettingsStorage : public ::testing::Test {
 protected:
     std::shared_ptr<testing::InMemoryUserDefaults> defaults =
         std::make_shared<testing::InMemoryUserDefaults>();
-    SettingsStorageImplementation settings{defaults};
+    UserDefaultsSettingsStorage settings{defaults};
 };
 
 TEST(SettingsStorageFreshInstall, ReadsTheDefaultsAndWritesNothing) {
     testing::TempFolder folder;
     auto defaults = std::make_shared<JsonFileUserDefaults>(folder.path());
-    const SettingsStorageImplementation settings(defaults);
+    const UserDefaultsSettingsStorage settings(defaults);
 
     EXPECT_FALSE(settings.isCurrencyAmountFormat());
     EXPECT_TRUE(settings.isQuickInputEnabled());
@@ -33,8 +33,8 @@ TEST(SettingsStorageFreshInstall, ReadsTheDefaultsAndWritesNothing) {
         EXPECT_EQ(settings.storedPeriodType(purpose), PeriodType::allRecords());
         EXPECT_EQ(settings.storedCategoryNames(purpose), std::nullopt);
     }
-    EXPECT_TRUE(settings.isICloudSyncEnabled());
-    EXPECT_EQ(settings.autobackupFrequency(), ICloudAutoBackupFrequency::daily);
+    EXPECT_TRUE(settings.isBackupSyncEnabled());
+    EXPECT_EQ(settings.autobackupFrequency(), AutoBackupFrequency::daily);
     EXPECT_EQ(settings.autobackupsCount(), 10);
     EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
 }
@@ -139,21 +139,21 @@ TEST_F(SettingsStorage, CategoryFilters) {
 }
 
 TEST_F(SettingsStorage, CloudBackupSettings) {
-    const ICloudAutoBackupFrequency cycle[] = {
-        ICloudAutoBackupFrequency::every2Days, ICloudAutoBackupFrequency::every6Hours,
-        ICloudAutoBackupFrequency::every12Hours, ICloudAutoBackupFrequency::daily};
+    const AutoBackupFrequency cycle[] = {
+        AutoBackupFrequency::every2Days, AutoBackupFrequency::every6Hours,
+        AutoBackupFrequency::every12Hours, AutoBackupFrequency::daily};
     for (const auto expected : cycle) {
-        settings.toggleICloudSetting(ICloudSettingItem::autobackupFrequency);
+        settings.toggleBackupSetting(BackupSettingItem::autobackupFrequency);
         EXPECT_EQ(settings.autobackupFrequency(), expected);
     }
 
     ASSERT_TRUE(defaults->set("kKeyICloudAutoBackupFrequency", std::int64_t{17}));
-    EXPECT_EQ(settings.autobackupFrequency(), ICloudAutoBackupFrequency::daily);
-    settings.toggleICloudSetting(ICloudSettingItem::autobackupFrequency);
+    EXPECT_EQ(settings.autobackupFrequency(), AutoBackupFrequency::daily);
+    settings.toggleBackupSetting(BackupSettingItem::autobackupFrequency);
     EXPECT_EQ(defaults->integer("kKeyICloudAutoBackupFrequency"), 3);
 
-    settings.toggleICloudSetting(ICloudSettingItem::syncEnabled);
-    EXPECT_FALSE(settings.isICloudSyncEnabled());
+    settings.toggleBackupSetting(BackupSettingItem::syncEnabled);
+    EXPECT_FALSE(settings.isBackupSyncEnabled());
 
     ASSERT_TRUE(defaults->set("kKeyICloudAutoBackupsCount", std::int64_t{-3}));
     EXPECT_EQ(settings.autobackupsCount(), 0);

@@ -5,7 +5,7 @@
 namespace purso::testing {
 namespace {
 
-using Error = CoreDataStorageImplementation::_Error;
+using Error = SqliteStore::Error;
 
 std::vector<std::string> names(const std::vector<Category>& categories) {
     std::vector<std::string> out;

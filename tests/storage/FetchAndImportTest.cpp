@@ -9,7 +9,7 @@
 namespace purso::testing {
 namespace {
 
-using Error = CoreDataStorageImplementation::_Error;
+using Error = SqliteStore::Error;
 
 TEST(CacheKey, IsBuiltFromCategoriesAndInterval) {
     EXPECT_EQ(cacheKey({}), "###");
@@ -131,7 +131,7 @@ TEST_F(FetchTest, BackgroundFetchesRunOnThePoolWhileTheMainConnectionWrites) {
     const Category food = category("Food");
     for (int i = 0; i < 200; ++i) add(-i, food, at(2024, 1, 1 + i % 28, i % 24));
     ThreadPoolQueue pool(2);
-    auto open = CoreDataStorageImplementation::open(folder / "newPurso.sqlite", pool);
+    auto open = SqliteStore::open(folder / "newPurso.sqlite", pool);
     ASSERT_TRUE(open);
     auto& pooled = **open;
     std::promise<std::size_t> delivered;

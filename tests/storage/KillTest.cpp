@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/DateFunctions.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "support/KillSwitch.h"
 #include "support/ManualQueue.h"
 #include "support/StoreInFolder.h"
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using killswitch::runChild;
 
-Category named(CoreDataStorageImplementation& store, const std::string& name) {
+Category named(SqliteStore& store, const std::string& name) {
     for (const auto& c : store.categories().value_or(std::vector<Category>{}))
         if (c.data.name == name) return c;
     return {};
@@ -73,7 +73,7 @@ protected:
 
     // Runs the change whole once, then killed at a few dozen of its file steps; each time the
     // journal must be the one from before or the one from after, and the folder as after a clean run.
-    void expectAllOrNothing(const std::function<bool(CoreDataStorageImplementation&)>& change) {
+    void expectAllOrNothing(const std::function<bool(SqliteStore&)>& change) {
         auto operation = [&](const fs::path& folder) {
             return [folder, &change](long armWith) {
                 ManualQueue queue;
@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(StoreKill, BatchChangeIsWholeOrAbsent) {
-    expectAllOrNothing([](CoreDataStorageImplementation& store) {
+    expectAllOrNothing([](SqliteStore& store) {
         const Category food = named(store, "Food"), travel = named(store, "Travel");
         const auto records = store.batchRecords({food.id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
         if (!records || records->empty()) return false;
@@ -125,7 +125,7 @@ TEST_F(StoreKill, BatchChangeIsWholeOrAbsent) {
 }
 
 TEST_F(StoreKill, CategoryDeletionIsWholeOrAbsent) {
-    expectAllOrNothing([](CoreDataStorageImplementation& store) {
+    expectAllOrNothing([](SqliteStore& store) {
         return store.deleteCategory(named(store, "Food").id).has_value();
     });
 }

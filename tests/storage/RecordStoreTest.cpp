@@ -5,7 +5,7 @@
 namespace purso::testing {
 namespace {
 
-using Error = CoreDataStorageImplementation::_Error;
+using Error = SqliteStore::Error;
 
 class RecordStoreTest : public StoreTest {
 protected:

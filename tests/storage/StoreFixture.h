@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/DateFunctions.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 #include "support/ManualQueue.h"
 #include "support/TempFolder.h"
 
@@ -24,7 +24,7 @@ protected:
 
     void reopen() {
         store.reset();
-        auto opened = CoreDataStorageImplementation::open(folder / "newPurso.sqlite", queue);
+        auto opened = SqliteStore::open(folder / "newPurso.sqlite", queue);
         ASSERT_TRUE(opened) << opened.error().message;
         store = std::move(*opened);
     }
@@ -73,7 +73,7 @@ protected:
 
     TempFolder folder;
     ManualQueue queue;
-    std::unique_ptr<CoreDataStorageImplementation> store;
+    std::unique_ptr<SqliteStore> store;
 };
 
 }  // namespace purso::testing

@@ -105,12 +105,12 @@ TEST(StoreOpening, AJournalThatIsALinkIsUsedOnlyWhenItLeadsToARegularFile) {
     ManualQueue queue;
     const auto file = folder / "newPurso.sqlite";
     {
-        auto real = CoreDataStorageImplementation::open(elsewhere / "real.sqlite", queue).value();
+        auto real = SqliteStore::open(elsewhere / "real.sqlite", queue).value();
         ASSERT_TRUE(real->createCategory("Food"));
     }
     std::filesystem::create_symlink(elsewhere / "real.sqlite", file);
     {
-        auto linked = CoreDataStorageImplementation::open(file, queue);
+        auto linked = SqliteStore::open(file, queue);
         ASSERT_TRUE(linked) << linked.error().message;
         EXPECT_EQ((*linked)->categories().value().size(), 1u);
     }
@@ -127,7 +127,7 @@ TEST(StoreOpening, AJournalThatIsALinkIsUsedOnlyWhenItLeadsToARegularFile) {
     for (const auto& c : cases) {
         std::filesystem::remove(file);
         std::filesystem::create_symlink(c.target, file);
-        auto opened = CoreDataStorageImplementation::open(file, queue);
+        auto opened = SqliteStore::open(file, queue);
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.error().kind, StoreOpenFailure::Kind::unusablePath) << c.name;
         EXPECT_NE(opened.error().message.find(c.says), std::string::npos) << opened.error().message;
@@ -144,15 +144,15 @@ TEST(StoreOpening, OpeningTheJournalKeepsThisProcesssLocksOnIt) {
     ManualQueue queue;
     const auto file = folder / "newPurso.sqlite";
     {
-        auto made = CoreDataStorageImplementation::open(file, queue).value();
+        auto made = SqliteStore::open(file, queue).value();
         ASSERT_TRUE(made->createCategory("Food"));
     }
     ::chmod(file.c_str(), 0644);  // a journal of before files were private: made private at open
-    auto store = CoreDataStorageImplementation::open(file, queue).value();
+    auto store = SqliteStore::open(file, queue).value();
     ASSERT_TRUE(store->categories());
     EXPECT_TRUE(holdsJournalLocks(file));
     {
-        auto second = CoreDataStorageImplementation::open(file, queue).value();
+        auto second = SqliteStore::open(file, queue).value();
         EXPECT_TRUE(holdsJournalLocks(file));
     }
     EXPECT_TRUE(holdsJournalLocks(file)) << "after a second store of the process closed";
@@ -249,7 +249,7 @@ TEST(StoreOpening, UpgradesAJournalOfTheEarlierSchema) {
     ManualQueue queue;
     const auto file = folder / "newPurso.sqlite";
     {
-        auto store = CoreDataStorageImplementation::open(file, queue).value();
+        auto store = SqliteStore::open(file, queue).value();
         ASSERT_TRUE(store->createCategory("Food"));
         const Category food = store->categories().value().front();
         ASSERT_TRUE(store->addRecord({-1, food, std::nullopt, std::string("Caf\u00e9 au lait"), at(2024, 1, 1)}));
@@ -262,7 +262,7 @@ TEST(StoreOpening, UpgradesAJournalOfTheEarlierSchema) {
                 "DROP TRIGGER IF EXISTS RecordNoteRemoved; DROP TRIGGER IF EXISTS RecordNoteChanged; "
                 "PRAGMA user_version = 1");
     }
-    auto store = CoreDataStorageImplementation::open(file, queue).value();
+    auto store = SqliteStore::open(file, queue).value();
     EXPECT_EQ(store->searchRecords("CAFE AU").value().size(), 1u);
     const Category food = store->categories().value().front();
     ASSERT_TRUE(store->addRecord({-3, food, std::nullopt, std::string("au lait"), at(2024, 1, 3)}));

@@ -27,7 +27,7 @@ protected:
     // The store again, waiting at most `timeout` for another writer's lock.
     void reopenWaiting(std::chrono::milliseconds timeout) {
         store.reset();
-        auto opened = CoreDataStorageImplementation::open(file(), queue, StoreOptions{timeout});
+        auto opened = SqliteStore::open(file(), queue, StoreOptions{timeout});
         ASSERT_TRUE(opened) << opened.error().message;
         store = std::move(*opened);
     }
@@ -190,7 +190,7 @@ TEST_F(StoreSafetyTest, AnswersCachedBeforeAnotherWriterCommittedAreNotServed) {
 
     // Another store on the same file, as a second program would hold it.
     ManualQueue otherQueue;
-    auto other = CoreDataStorageImplementation::open(file(), otherQueue);
+    auto other = SqliteStore::open(file(), otherQueue);
     ASSERT_TRUE(other);
     ASSERT_TRUE((*other)->addRecord({-2, ok((*other)->categories()).front(), std::nullopt, std::nullopt, at(2024, 1, 2)}));
     EXPECT_EQ(all().size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(StoreSafetyTest, AnswersCachedBeforeAnotherWriterCommittedAreNotServed) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ManualQueue childQueue;
-        auto opened = CoreDataStorageImplementation::open(file(), childQueue);
+        auto opened = SqliteStore::open(file(), childQueue);
         const bool done = opened && (*opened)->openImportContext() &&
                           (*opened)->importRecord(line(-3, "Food", at(2024, 1, 3))) && (*opened)->save();
         _exit(done ? 0 : 1);

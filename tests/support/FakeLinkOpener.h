@@ -12,8 +12,8 @@ class FakeLinkOpener final : public LinkOpener {
 public:
     bool canOpen(std::string_view) const override { return openable; }
 
-    std::expected<void, _Error> open(std::string_view address) override {
-        if (!openable) return std::unexpected(_Error::notOpenable);
+    std::expected<void, Error> open(std::string_view address) override {
+        if (!openable) return std::unexpected(Error::notOpenable);
         opened.emplace_back(address);
         return {};
     }

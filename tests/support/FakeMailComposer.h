@@ -11,14 +11,14 @@ namespace purso::testing {
 class FakeMailComposer final : public MailComposer {
 public:
     bool canSendMail() const override { return available; }
-    std::expected<void, _Error> compose(const MailMessage& message) override {
-        if (!available) return std::unexpected(_Error::cannotSendMail);
+    std::expected<void, Error> compose(const MailMessage& message) override {
+        if (!available) return std::unexpected(Error::cannotSendMail);
         mails.push_back(message);
         return {};
     }
 
     // Keeps what runs when the mail program says afterwards that it could not take the mail.
-    std::expected<void, _Error> compose(const MailMessage& message, std::function<void()> failedLater) override {
+    std::expected<void, Error> compose(const MailMessage& message, std::function<void()> failedLater) override {
         auto composed = compose(message);
         if (composed) laterFailures.push_back(std::move(failedLater));
         return composed;

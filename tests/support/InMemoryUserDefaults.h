@@ -18,13 +18,13 @@ public:
         return found->second;
     }
 
-    std::expected<void, _Error> set(std::string_view key, UserDefaultsValue value) override {
+    std::expected<void, Error> set(std::string_view key, UserDefaultsValue value) override {
         std::lock_guard lock(mutex_);
         values_.insert_or_assign(std::string(key), std::move(value));
         return result();
     }
 
-    std::expected<void, _Error> remove(std::string_view key) override {
+    std::expected<void, Error> remove(std::string_view key) override {
         std::lock_guard lock(mutex_);
         if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
         return result();
@@ -38,8 +38,8 @@ public:
     void setWritesFail(bool fail) { writesFail_ = fail; }
 
 private:
-    std::expected<void, _Error> result() const {
-        if (writesFail_) return std::unexpected(_Error::writeFailed);
+    std::expected<void, Error> result() const {
+        if (writesFail_) return std::unexpected(Error::writeFailed);
         return {};
     }
 

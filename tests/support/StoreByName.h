@@ -9,12 +9,12 @@
 
 #include "model/DateFunctions.h"
 #include "model/Record.h"
-#include "storage/CoreDataStorageImplementation.h"
+#include "storage/SqliteStore.h"
 
 namespace purso::testing {
 
 // The category of that name; throws when there is none.
-inline Category categoryNamed(CoreDataStorageImplementation& store, const std::string& name) {
+inline Category categoryNamed(SqliteStore& store, const std::string& name) {
     const auto categories = store.categories();
     if (categories)
         for (const auto& c : *categories)
@@ -23,7 +23,7 @@ inline Category categoryNamed(CoreDataStorageImplementation& store, const std::s
 }
 
 // Adds an entry filed by its category's and subcategory's names; false when the store refuses it.
-inline bool addNamed(CoreDataStorageImplementation& store, double amount, const std::string& categoryName,
+inline bool addNamed(SqliteStore& store, double amount, const std::string& categoryName,
                      TimeStamp date, std::optional<std::string> note = std::nullopt,
                      std::optional<std::string> subcategoryName = std::nullopt) {
     const Category owner = categoryNamed(store, categoryName);
@@ -37,7 +37,7 @@ inline bool addNamed(CoreDataStorageImplementation& store, double amount, const 
 
 // The small journal the end-to-end and window tests browse: Food (with Coffee), Salary and
 // Transport; two entries on 14 March 2024, one on 2 March, two in February.
-inline void addSampleJournal(CoreDataStorageImplementation& store) {
+inline void addSampleJournal(SqliteStore& store) {
     for (const char* name : {"Food", "Salary", "Transport"}) ASSERT_TRUE(store.createCategory(name));
     ASSERT_TRUE(store.createSubcategory("Coffee", categoryNamed(store, "Food").id));
     const auto at = [](int month, int day, int hour) { return *makeTimeStamp(2024, month, day, hour, 0, 0); };

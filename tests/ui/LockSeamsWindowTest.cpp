@@ -277,7 +277,7 @@ const WindowWay kWindowWays[] = {
          t.shortcut(Qt::Key_4);
          ASSERT_TRUE(t.eventually([&] { return t.row("Cloud backup") && t.stacksIdle(); }));
          t.openRow("Cloud backup", "Cloud backup");
-         if (!t.app->allDependencies().settingsStorage().isICloudSyncEnabled())
+         if (!t.app->allDependencies().settingsStorage().isBackupSyncEnabled())
              t.click(t.descendant(t.row("Cloud backup"), QStringLiteral("rowSwitch")));
          ASSERT_TRUE(t.eventually([&] { return t.row("Back up now") != nullptr; }));
          const auto before = t.rowTitles();

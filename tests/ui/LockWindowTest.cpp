@@ -188,13 +188,13 @@ TEST_F(LockWindowTest, TheWaitAfterWrongPinsCountsDownAndTheKeypadTakesNothing) 
     prepare = [](AllDependencies& dependencies) {
         ASSERT_TRUE(dependencies.pinCodeStorage().storePinCode("1234"));
         CredentialFile credentials(dependencies.dataFolder());
-        const auto kept = credentials.credential(PinCodeStorageImplementation::pinCodeKey);
+        const auto kept = credentials.credential(CredentialPinCodeStorage::pinCodeKey);
         ASSERT_EQ(kept.kind, CredentialReading::Kind::text);
         ASSERT_TRUE(kept.text.ends_with("}"));
         const std::string record = kept.text.substr(0, kept.text.size() - 1) +
                                    fmt::format(R"(,"failedAttempts":5,"waitLength":30,"waitEnd":{}}})",
                                                SystemClock().now() + 30);
-        ASSERT_TRUE(credentials.setCredential(PinCodeStorageImplementation::pinCodeKey, record));
+        ASSERT_TRUE(credentials.setCredential(CredentialPinCodeStorage::pinCodeKey, record));
     };
     start(true, true);
     hideKeypadByKey();

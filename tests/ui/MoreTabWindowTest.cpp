@@ -42,7 +42,7 @@ protected:
         auto* item = row("Cloud backup");
         return item ? descendant(item, QStringLiteral("rowSwitch")) : nullptr;
     }
-    bool syncEnabled() const { return app->allDependencies().settingsStorage().isICloudSyncEnabled(); }
+    bool syncEnabled() const { return app->allDependencies().settingsStorage().isBackupSyncEnabled(); }
 
     // Waits for the progress overlay of an action to come and go.
     void waitForOverlay() {

@@ -49,10 +49,10 @@ constexpr int kTimeout = 5000;
 inline TimeStamp at(int y, int mo, int d, int h = 12) { return *makeTimeStamp(y, mo, d, h, 0, 0); }
 
 inline std::string monthText(int y, int m) {
-    return PeriodStringFormatterImplementation().monthText(y, m, icu::Locale::getDefault());
+    return IcuPeriodStringFormatter().monthText(y, m, icu::Locale::getDefault());
 }
 inline std::string dayText(int y, int m, int d) {
-    return PeriodStringFormatterImplementation().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
+    return IcuPeriodStringFormatter().dayText(y, m, d, DayStringFormat::full, icu::Locale::getDefault());
 }
 
 class WindowTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 
 #include "common/import/ImportDelegate.h"
 #include "common/import/ImportPolicyChoice.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "kit/CanReloadData.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -49,7 +49,7 @@ std::size_t offeredEntryCount(std::string_view data) {
         const auto line = data.substr(0, end);
         // The first line is the file's title line unless it reads as an entry, as the import
         // takes it.
-        const bool title = first && !ExportImportDataConverterImplementation().parseLine(line);
+        const bool title = first && !CsvExportImportDataConverter().parseLine(line);
         first = false;
         if (!title && line.find_first_not_of(" \t\r") != std::string_view::npos) ++count;
         if (end == std::string_view::npos) break;

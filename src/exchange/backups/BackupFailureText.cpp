@@ -4,17 +4,17 @@
 
 namespace purso {
 
-std::string backupFailureReason(ICloudServiceError error) {
+std::string backupFailureReason(BackupServiceError error) {
     switch (error) {
-        case ICloudServiceError::noDocumentsURL: return localizedText("ICloud", "reasonFolderMissing");
-        case ICloudServiceError::noEnumerator: return localizedText("ICloud", "reasonFolderUnreadable");
-        case ICloudServiceError::documentOpenFailed:
-        case ICloudServiceError::unexpectedDocumentState:
+        case BackupServiceError::noDocumentsURL: return localizedText("ICloud", "reasonFolderMissing");
+        case BackupServiceError::noEnumerator: return localizedText("ICloud", "reasonFolderUnreadable");
+        case BackupServiceError::documentOpenFailed:
+        case BackupServiceError::unexpectedDocumentState:
             return localizedText("ICloud", "reasonUnreadableBackup");
-        case ICloudServiceError::iCloudUnavailable: return localizedText("ICloud", "reasonNoAccess");
-        case ICloudServiceError::noFile: return localizedText("ICloud", "reasonNoFile");
-        case ICloudServiceError::documentSaveFailed: return localizedText("ICloud", "reasonNotWritten");
-        case ICloudServiceError::unknown: break;
+        case BackupServiceError::folderUnavailable: return localizedText("ICloud", "reasonNoAccess");
+        case BackupServiceError::noFile: return localizedText("ICloud", "reasonNoFile");
+        case BackupServiceError::documentSaveFailed: return localizedText("ICloud", "reasonNotWritten");
+        case BackupServiceError::unknown: break;
     }
     return localizedText("ICloud", "reasonUnknown");
 }
@@ -37,12 +37,12 @@ std::string backupFailureReason(const AutobackupOutcome& outcome) {
     }
     if (outcome.cloudError) return backupFailureReason(*outcome.cloudError);
     switch (outcome.failedStep) {
-        case AutobackupOutcome::Step::listing: return backupFailureReason(ICloudServiceError::noEnumerator);
+        case AutobackupOutcome::Step::listing: return backupFailureReason(BackupServiceError::noEnumerator);
         case AutobackupOutcome::Step::fetch: return backupFailureReason(ExportPipeline::Failure::queryFailed);
         case AutobackupOutcome::Step::export_:
             return backupFailureReason(ExportPipeline::Failure::conversionToDataFailed);
         case AutobackupOutcome::Step::save:
-            return backupFailureReason(ICloudServiceError::documentSaveFailed);
+            return backupFailureReason(BackupServiceError::documentSaveFailed);
     }
     return localizedText("ICloud", "reasonUnknown");
 }

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "exchange/AutobackupServiceImplementation.h"
+#include "exchange/FolderAutobackupService.h"
 #include "exchange/ExportPipeline.h"
-#include "exchange/ICloudService.h"
+#include "exchange/BackupService.h"
 
 namespace purso {
 
 // Why a backup operation failed, as one sentence the user can act on (table "ICloud").
-std::string backupFailureReason(ICloudServiceError error);
+std::string backupFailureReason(BackupServiceError error);
 std::string backupFailureReason(ExportPipeline::Failure failure);
 // Why an automatic backup run failed, or else why it left an old backup it meant to delete;
 // empty for a run without a failure.

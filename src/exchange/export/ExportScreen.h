@@ -55,7 +55,7 @@ public:
     virtual ~ActionDelegate() = default;
     // Hands the mail to the user's mail program; `failedLater` runs on the main queue when the
     // mail program says afterwards that it could not take it.
-    virtual std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message,
+    virtual std::expected<void, MailComposer::Error> composeMail(const MailMessage& message,
                                                                   std::function<void()> failedLater) = 0;
     // Asks the user where to save the file; the completion runs once, on the main queue, with
     // nothing when the user cancelled.

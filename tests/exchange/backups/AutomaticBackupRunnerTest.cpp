@@ -15,9 +15,9 @@ class AutomaticBackup : public BackupTest {
 protected:
     void SetUp() override {
         BackupTest::SetUp();
-        service = std::make_unique<AutobackupServiceImplementation>(
-            AutobackupServiceImplementation::Services{
-                std::shared_ptr<ICloudService>(std::shared_ptr<void>(), &iCloud), filenames, dates, settings,
+        service = std::make_unique<FolderAutobackupService>(
+            FolderAutobackupService::Services{
+                std::shared_ptr<BackupService>(std::shared_ptr<void>(), &backups), filenames, dates, settings,
                 store.get(), exportService},
             queue, main);
     }
@@ -30,7 +30,7 @@ protected:
         return name;
     }
 
-    std::unique_ptr<AutobackupServiceImplementation> service;
+    std::unique_ptr<FolderAutobackupService> service;
 };
 
 TEST_F(AutomaticBackup, RunsOnlyWhenDueAndSaysWhyWhenItFails) {

@@ -10,16 +10,16 @@
 #include <unicode/locid.h>
 
 #include "common/import/ImportServiceDelegate.h"
-#include "exchange/AutobackupServiceImplementation.h"
-#include "exchange/BackupFilenameServiceImplementation.h"
+#include "exchange/FolderAutobackupService.h"
+#include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeFixture.h"
-#include "exchange/ICloudServiceImplementation.h"
-#include "exchange/backups/ICloudFlow.h"
+#include "exchange/BackupFolderService.h"
+#include "exchange/backups/BackupFlow.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
-#include "platform/CloudDocumentContainer.h"
+#include "platform/BackupFolder.h"
 #include "text/LocalizedText.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"
 #include "support/InMemoryUserDefaults.h"
@@ -29,11 +29,11 @@ namespace purso::testing {
 // The backup flow's questions and actions answered over the real services, each by the one call
 // the application makes: the settings, the cloud backup store over a temporary folder, the
 // export of the store's entries and the import into the store.
-class BackupServices final : public ICloudFlow::DataSource, public ICloudFlow::ActionDelegate {
+class BackupServices final : public BackupFlow::DataSource, public BackupFlow::ActionDelegate {
 public:
-    BackupServices(CoreDataStorageImplementation& store, ICloudService& cloud,
+    BackupServices(SqliteStore& store, BackupService& cloud,
                    std::shared_ptr<const BackupFilenameService> filenames,
-                   std::shared_ptr<SettingsStorageImplementation> settings,
+                   std::shared_ptr<UserDefaultsSettingsStorage> settings,
                    std::shared_ptr<ExportService> exporter, std::shared_ptr<ImportDelegate> importer,
                    MainQueue& main)
         : store_(store),
@@ -44,14 +44,14 @@ public:
           importer_(std::move(importer)),
           main_(main) {}
 
-    bool isICloudSyncEnabled() override { return settings_->isICloudSyncEnabled(); }
-    ICloudAutoBackupFrequency autobackupFrequency() override { return settings_->autobackupFrequency(); }
+    bool isBackupSyncEnabled() override { return settings_->isBackupSyncEnabled(); }
+    AutoBackupFrequency autobackupFrequency() override { return settings_->autobackupFrequency(); }
     void listBackupFiles(ListCompletion completion) override {
         cloud_.listBackupFiles(std::move(completion));
     }
     const BackupFilenameService& backupFilenameService() override { return *filenames_; }
 
-    void toggleICloudSetting(ICloudSettingItem item) override { settings_->toggleICloudSetting(item); }
+    void toggleBackupSetting(BackupSettingItem item) override { settings_->toggleBackupSetting(item); }
     void exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
                        ExportPipeline::Completion completion) override {
         ExportPipeline(store_, exporter_, main_).run(predicate, std::move(progress), std::move(completion));
@@ -68,10 +68,10 @@ public:
     ImportDelegate& importDelegate() override { return *importer_; }
 
 private:
-    CoreDataStorageImplementation& store_;
-    ICloudService& cloud_;
+    SqliteStore& store_;
+    BackupService& cloud_;
     std::shared_ptr<const BackupFilenameService> filenames_;
-    std::shared_ptr<SettingsStorageImplementation> settings_;
+    std::shared_ptr<UserDefaultsSettingsStorage> settings_;
     std::shared_ptr<ExportService> exporter_;
     std::shared_ptr<ImportDelegate> importer_;
     MainQueue& main_;
@@ -119,17 +119,17 @@ protected:
     std::filesystem::path documents = cloud / "Documents";
     // 2024-03-10 09:00 UTC, three hours later on the wall clock.
     FakeClock clock{*makeTimeStamp(2024, 3, 10, 9, 0, 0), *TimeZone::named("Europe/Moscow")};
-    std::shared_ptr<DateServiceImplementation> dates = std::make_shared<DateServiceImplementation>(clock);
-    std::shared_ptr<BackupFilenameServiceImplementation> filenames =
-        std::make_shared<BackupFilenameServiceImplementation>(
+    std::shared_ptr<ClockDateService> dates = std::make_shared<ClockDateService>(clock);
+    std::shared_ptr<DatedBackupFilenameService> filenames =
+        std::make_shared<DatedBackupFilenameService>(
             dates, std::make_shared<FakeDeviceInfo>("Kitchen Pad"));
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    std::shared_ptr<SettingsStorageImplementation> settings =
-        std::make_shared<SettingsStorageImplementation>(defaults);
-    ICloudServiceImplementation iCloud{std::make_shared<FolderCloudDocumentContainer>(cloud.path()), queue,
+    std::shared_ptr<UserDefaultsSettingsStorage> settings =
+        std::make_shared<UserDefaultsSettingsStorage>(defaults);
+    BackupFolderService backups{std::make_shared<DirectoryBackupFolder>(cloud.path()), queue,
                                        main};
-    std::shared_ptr<ExportServiceImplementation> exportService =
-        std::make_shared<ExportServiceImplementation>(converter, queue, main);
+    std::shared_ptr<CsvExportService> exportService =
+        std::make_shared<CsvExportService>(converter, queue, main);
 
 private:
     icu::Locale savedLocale_ = icu::Locale::getDefault();

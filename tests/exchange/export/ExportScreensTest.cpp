@@ -12,15 +12,15 @@
 #include "common/filters/PeriodPredicateFlowCoordinator.h"
 #include "common/filters/PeriodPredicateViewController.h"
 #include "entry/EntryFixture.h"
-#include "exchange/ExportImportDataConverterImplementation.h"
-#include "exchange/ExportServiceImplementation.h"
+#include "exchange/CsvExportImportDataConverter.h"
+#include "exchange/CsvExportService.h"
 #include "exchange/export/ExportFlowCoordinator.h"
 #include "exchange/export/ExportViewController.h"
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateIntervalService.h"
-#include "reports/StatsServiceImplementation.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "reports/StatsService.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 
 namespace purso::testing {
 namespace {
@@ -37,7 +37,7 @@ constexpr const char* kExportFilename = "2024-05-10 14:30:00 Desk.csv";
 // recorded, and answer as the test says.
 class ExportServicesDouble final : public ExportFlow::DataSource, public ExportFlow::ActionDelegate {
 public:
-    ExportServicesDouble(CoreDataStorageImplementation& store, SettingsStorageImplementation& settings,
+    ExportServicesDouble(SqliteStore& store, UserDefaultsSettingsStorage& settings,
                          std::shared_ptr<ExportService> exportService, MainQueue& main, const DateService& dates,
                          const Clock& clock)
         : store_(store),
@@ -85,10 +85,10 @@ public:
         ++exports;
         ExportPipeline(store_, exportService_, main_).run(predicate, std::move(progress), std::move(completion));
     }
-    std::expected<void, MailComposer::_Error> composeMail(const MailMessage& message,
+    std::expected<void, MailComposer::Error> composeMail(const MailMessage& message,
                                                           std::function<void()> /*failedLater*/) override {
         mails.push_back(message);
-        if (!mailProgramTakesIt) return std::unexpected(MailComposer::_Error::launcherFailed);
+        if (!mailProgramTakesIt) return std::unexpected(MailComposer::Error::launcherFailed);
         return {};
     }
     void chooseExportDestination(std::string suggestedName, std::string mimeType,
@@ -105,13 +105,13 @@ public:
     FileSaveDialog::Completion dialogAnswer;
 
 private:
-    CoreDataStorageImplementation& store_;
-    SettingsStorageImplementation& settings_;
+    SqliteStore& store_;
+    UserDefaultsSettingsStorage& settings_;
     std::shared_ptr<ExportService> exportService_;
     MainQueue& main_;
-    DateIntervalServiceImplementation intervals_;
+    CalendarDateIntervalService intervals_;
     const Clock& clock_;
-    StatsServiceImplementation stats_;
+    StatsService stats_;
 };
 
 struct ParentFlow final : ExportFlow::Delegate {
@@ -128,7 +128,7 @@ protected:
     void SetUp() override {
         EntryTest::SetUp();
         exportServices = std::make_unique<ExportServicesDouble>(
-            *store, settings, std::make_shared<ExportServiceImplementation>(converter, queue, *mainQueue), *mainQueue,
+            *store, settings, std::make_shared<CsvExportService>(converter, queue, *mainQueue), *mainQueue,
             *dateService, *clock);
         food = category("Food");
         rent = category("Rent");
@@ -199,9 +199,9 @@ protected:
     }
 
     std::shared_ptr<InMemoryUserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
-    SettingsStorageImplementation settings{defaults};
-    std::shared_ptr<ExportImportDataConverterImplementation> converter =
-        std::make_shared<ExportImportDataConverterImplementation>();
+    UserDefaultsSettingsStorage settings{defaults};
+    std::shared_ptr<CsvExportImportDataConverter> converter =
+        std::make_shared<CsvExportImportDataConverter>();
     std::unique_ptr<ExportServicesDouble> exportServices;
     ParentFlow parent;
     Category food, rent, travel;

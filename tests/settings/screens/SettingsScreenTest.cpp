@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/AmountStringFormatterImplementation.h"
+#include "entry/IcuAmountStringFormatter.h"
 #include "kit/KitFixture.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
@@ -18,7 +18,7 @@
 #include "platform/JsonFileUserDefaults.h"
 #include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
-#include "settings/SettingsStorageImplementation.h"
+#include "settings/UserDefaultsSettingsStorage.h"
 #include "settings/screens/SettingsViewController.h"
 #include "support/TempFolder.h"
 
@@ -34,7 +34,7 @@ using Kind = ScreenChange::Kind;
 // changes asked for.
 class SettingsServices final : public SettingsScreen::DataSource, public SettingsScreen::Delegate {
 public:
-    explicit SettingsServices(SettingsStorageImplementation& settings) : settings_(settings) {}
+    explicit SettingsServices(UserDefaultsSettingsStorage& settings) : settings_(settings) {}
 
     bool isQuickInputEnabled() const override { return settings_.isQuickInputEnabled(); }
     bool isShakeToClearEnabled() const override { return settings_.isShakeToClearEnabled(); }
@@ -50,7 +50,7 @@ public:
     std::vector<Item> toggled;
 
 private:
-    SettingsStorageImplementation& settings_;
+    UserDefaultsSettingsStorage& settings_;
 };
 
 const std::string kCurrencySample = "12.345,00\u00A0\u20AC";  // in de_DE
@@ -89,17 +89,17 @@ protected:
 
     // What a screen over another reader of the same settings file would show for an item.
     std::string storedValue(Item item) const {
-        SettingsStorageImplementation fileSettings(std::make_shared<JsonFileUserDefaults>(folder.path()));
+        UserDefaultsSettingsStorage fileSettings(std::make_shared<JsonFileUserDefaults>(folder.path()));
         SettingsServices fileServices(fileSettings);
         return SettingsDataSource(SettingsValues::read(fileServices), screen->formatter).valueText(item);
     }
 
     TempFolder folder;
     std::shared_ptr<JsonFileUserDefaults> defaults = std::make_shared<JsonFileUserDefaults>(folder.path());
-    SettingsStorageImplementation settings{defaults};
+    UserDefaultsSettingsStorage settings{defaults};
     SettingsServices services{settings};
     std::shared_ptr<SettingsViewController> screen =
-        std::make_shared<SettingsViewController>(std::make_shared<AmountStringFormatterImplementation>());
+        std::make_shared<SettingsViewController>(std::make_shared<IcuAmountStringFormatter>());
     std::shared_ptr<NavigationController> stack = std::make_shared<NavigationController>();
     Window window;
 
@@ -179,7 +179,7 @@ TEST_F(SettingsScreenTest, ATapDeselectsAndReloadsOnlyItsRow) {
     ChangeLog changes;
     screen->setObserver(changes.observer());
     // Another program (a command line) changes a setting while the screen shows.
-    SettingsStorageImplementation(std::make_shared<JsonFileUserDefaults>(folder.path()))
+    UserDefaultsSettingsStorage(std::make_shared<JsonFileUserDefaults>(folder.path()))
         .toggleSetting(Item::quickInput);
 
     screen->didSelectRow({2, 0});
