@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "platform/CredentialFile.h"
 #include "protection/Sodium.h"
 
 namespace purso {
@@ -111,14 +112,14 @@ double CredentialPinCodeStorage::waitAfter(int failedAttempts) {
     return step < std::size(waits) ? waits[step] : kLongestWait;
 }
 
-CredentialPinCodeStorage::CredentialPinCodeStorage(std::shared_ptr<KeychainStorage> keychainStorage,
-                                                           PinHashCost cost, std::shared_ptr<const Clock> clock)
-    : keychainStorage_(std::move(keychainStorage)),
+CredentialPinCodeStorage::CredentialPinCodeStorage(std::shared_ptr<CredentialStore> credentials, PinHashCost cost,
+                                                   std::shared_ptr<const Clock> clock)
+    : credentials_(std::move(credentials)),
       cost_(cost),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
 
 PinReading CredentialPinCodeStorage::storedPinCode() const {
-    auto value = keychainStorage_->keychainValue(pinCodeKey);
+    auto value = credentials_->credential(pinCodeKey);
     // A damaged value is moved aside and what is there then is read; a value that keeps being
     // replaced by damaged ones is not waited for forever.
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -137,13 +138,13 @@ PinReading CredentialPinCodeStorage::storedPinCode() const {
                 break;
             }
         }
-        value = keychainStorage_->keepKeychainValueAside(pinCodeKey, value, why);
+        value = credentials_->keepAside(pinCodeKey, value, why);
     }
     return PinReading::unreadable("what is kept of the PIN keeps changing into something damaged");
 }
 
 std::expected<void, std::string> CredentialPinCodeStorage::storePinCode(const std::optional<std::string>& pin) {
-    if (!pin) return keychainStorage_->setKeychainValue(std::nullopt, pinCodeKey);
+    if (!pin) return write(std::nullopt);
     if (!isPin(*pin)) return std::unexpected(std::string("a PIN is made of digits only"));
     if (!sodiumReady()) return std::unexpected(std::string("the system offers no source of randomness"));
     char verifier[crypto_pwhash_argon2id_STRBYTES];
@@ -157,8 +158,11 @@ std::expected<void, std::string> CredentialPinCodeStorage::storePinCode(const st
     return write(stored);
 }
 
-std::expected<void, std::string> CredentialPinCodeStorage::write(const StoredPinCode& stored) {
-    return keychainStorage_->setKeychainValue(recordText(stored), pinCodeKey);
+std::expected<void, std::string> CredentialPinCodeStorage::write(const std::optional<StoredPinCode>& stored) {
+    const auto text = stored ? std::optional<std::string>(recordText(*stored)) : std::nullopt;
+    auto changed = credentials_->setCredential(pinCodeKey, text ? std::optional<std::string_view>(*text) : std::nullopt);
+    if (!changed) return std::unexpected(std::move(changed.error().reason));
+    return {};
 }
 
 PinCheck CredentialPinCodeStorage::checkPinCode(std::string_view pin) {
@@ -208,8 +212,9 @@ PinCheck CredentialPinCodeStorage::checkPinCode(std::string_view pin) {
 }
 
 std::shared_ptr<CredentialPinCodeStorage> makePinCodeStorage(const std::filesystem::path& dataFolder,
-                                                                 PinHashCost cost, std::shared_ptr<const Clock> clock) {
-    return std::make_shared<CredentialPinCodeStorage>(makeKeychainStorage(dataFolder), cost, std::move(clock));
+                                                             PinHashCost cost, std::shared_ptr<const Clock> clock) {
+    return std::make_shared<CredentialPinCodeStorage>(std::make_shared<CredentialFile>(dataFolder), cost,
+                                                      std::move(clock));
 }
 
 }  // namespace purso

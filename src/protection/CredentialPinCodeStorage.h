@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/Clock.h"
-#include "protection/KeychainStorage.h"
+#include "platform/CredentialStore.h"
 #include "protection/PinCodeStorage.h"
 
 namespace purso {
@@ -22,7 +22,8 @@ struct PinHashCost {
     static PinHashCost cheapest();
 };
 
-// The PIN in the keychain under "pinCodeKey", as the JSON object
+// The PIN in the credential store (credentials.json in the data folder) under "pinCodeKey", as
+// the JSON object
 //     {"length": 4, "verifier": "$argon2id$v=19$m=65536,t=2,p=1$<salt>$<hash>",
 //      "failedAttempts": 6, "waitEnd": 764000000.5, "waitLength": 60}
 // (the verifier in the text form of libsodium's crypto_pwhash_str; the last three only while
@@ -51,25 +52,26 @@ public:
     static double waitAfter(int failedAttempts);
 
     // Without a clock, the system's.
-    explicit CredentialPinCodeStorage(std::shared_ptr<KeychainStorage> keychainStorage,
-                                          PinHashCost cost = PinHashCost::interactive(),
-                                          std::shared_ptr<const Clock> clock = nullptr);
+    explicit CredentialPinCodeStorage(std::shared_ptr<CredentialStore> credentials,
+                                      PinHashCost cost = PinHashCost::interactive(),
+                                      std::shared_ptr<const Clock> clock = nullptr);
 
     PinReading storedPinCode() const override;
     std::expected<void, std::string> storePinCode(const std::optional<std::string>& pin) override;
     PinCheck checkPinCode(std::string_view pin) override;
 
 private:
-    std::expected<void, std::string> write(const StoredPinCode& stored);
+    // Keeps the record under pinCodeKey, or removes it with nothing; a failed write answers why.
+    std::expected<void, std::string> write(const std::optional<StoredPinCode>& stored);
 
-    std::shared_ptr<KeychainStorage> keychainStorage_;
+    std::shared_ptr<CredentialStore> credentials_;
     PinHashCost cost_;
     std::shared_ptr<const Clock> clock_;
 };
 
 // The PIN storage over the credential file of the data folder.
-std::shared_ptr<CredentialPinCodeStorage> makePinCodeStorage(
-    const std::filesystem::path& dataFolder, PinHashCost cost = PinHashCost::interactive(),
-    std::shared_ptr<const Clock> clock = nullptr);
+std::shared_ptr<CredentialPinCodeStorage> makePinCodeStorage(const std::filesystem::path& dataFolder,
+                                                             PinHashCost cost = PinHashCost::interactive(),
+                                                             std::shared_ptr<const Clock> clock = nullptr);
 
 }  // namespace purso
