@@ -9,8 +9,8 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Selection.h"
+#include "model/JournalValues.h"
 #include "text/LocalizedText.h"
-#include "storage/TextMatching.h"
 
 namespace purso::cli {
 

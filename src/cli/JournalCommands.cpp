@@ -7,8 +7,8 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "exchange/CsvExportImportDataConverter.h"
 #include "model/DateFunctions.h"
+#include "model/JournalValues.h"
 #include "model/PlainRecordData.h"
 #include "text/LocalizedText.h"
 

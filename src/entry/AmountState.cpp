@@ -5,19 +5,12 @@
 #include <limits>
 #include <system_error>
 
+#include "model/JournalValues.h"
 #include "model/Rounding.h"
 
 namespace purso {
 
 namespace {
-
-// Whole cents in 64 bits: what the reports sum and what the exchange file reads back, so every
-// amount typed can be exported, restored and edited again.
-constexpr double kCentsLimit = 9223372036854775808.0;  // 2^63
-
-bool isInAmountRange(double value) {
-    return std::isfinite(value) && std::fabs(std::round(value * 100)) < kCentsLimit;
-}
 
 template <typename Digits>
 void appendDigits(std::string& text, const Digits& digits) {
@@ -59,7 +52,7 @@ std::optional<AmountState::Operation> AmountState::operationFromRawValue(std::st
 
 std::expected<AmountState, AmountState::Error> AmountState::fromAmount(double amount) {
     if (!std::isfinite(amount)) return std::unexpected(Error::notFinite);
-    if (!isInAmountRange(amount)) return std::unexpected(Error::tooLarge);
+    if (!isStorableAmount(amount)) return std::unexpected(Error::tooLarge);
 
     AmountState state(amount > 0 ? Sign::positive : Sign::negative);
     if (amount == 0) return state;
@@ -123,7 +116,7 @@ void AmountState::input(InputSymbol symbol) {
             lastNumber->fractionDigits->size() >= static_cast<std::size_t>(maxFractionDigitsCount))
             return;
         stack_.push_back(symbol);
-        if (!isInAmountRange(evaluate())) stack_.pop_back();
+        if (!isStorableAmount(evaluate())) stack_.pop_back();
     } else if (symbol.asOperation()) {
         if (stack_.empty()) return;
         if (!stack_.back().asDigit()) stack_.pop_back();  // replaces an operation or a dangling comma
@@ -161,7 +154,7 @@ double AmountState::amount() const {
     if (stack_.empty()) return 0;
     const double result = evaluate();
     // Out of range only if the stack was not typed under the input rules; never reaches a store.
-    const double magnitude = isInAmountRange(result) ? roundToFractionDigits(std::fabs(result), 2) : 0;
+    const double magnitude = isStorableAmount(result) ? roundToFractionDigits(std::fabs(result), 2) : 0;
     return sign == Sign::negative ? -magnitude : magnitude;
 }
 

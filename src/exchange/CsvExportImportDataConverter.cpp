@@ -6,6 +6,7 @@
 #include "exchange/AmountStringExportFormatter.h"
 #include "exchange/ExchangeDateFormatter.h"
 #include "exchange/ExportImportConstants.h"
+#include "model/JournalValues.h"
 #include "text/LocalizedText.h"
 
 namespace purso {
@@ -32,12 +33,6 @@ std::string reverseSubstituted(std::string_view field) {
             c = C::doubleQuote;
     }
     return text;
-}
-
-bool isStorableAmount(double amount) {
-    // Sums are kept in whole cents, in 64 bits.
-    constexpr double kCentsLimit = 9223372036854775808.0;  // 2^63
-    return std::isfinite(amount) && std::fabs(std::round(amount * 100)) < kCentsLimit;
 }
 
 std::string CsvExportImportDataConverter::makeTitleLine() {
@@ -88,6 +83,7 @@ std::optional<PlainRecordData> CsvExportImportDataConverter::parseLine(std::stri
     if (count < fields.size()) return std::nullopt;
 
     const auto amount = AmountStringExportFormatter::amount(fields[0]);
+    // A line with an amount the journal cannot keep is not an entry.
     if (!amount || !isStorableAmount(*amount)) return std::nullopt;
     // A file with CR LF line ends leaves a carriage return after the date; surrounding white
     // space is no part of the date.

@@ -14,9 +14,6 @@ public:
     void appendLine(const PlainRecordView& record, std::string& out) override;
 };
 
-// Whether an amount can be stored and edited again: finite, and under 2^63 in whole cents. A
-// line with any other amount is not an entry.
-bool isStorableAmount(double amount);
 // A name or note as the file holds it: commas, double quotes and line feeds replaced.
 void appendSubstituted(std::string_view text, std::string& out);
 // The reverse of what can be reversed: semicolons back to commas, apostrophes to double quotes.

@@ -68,29 +68,6 @@ std::string trimmed(std::string_view text) {
     return utf8(s.tempSubStringBetween(start, end));
 }
 
-std::string composedName(std::string_view name) {
-    if (isAscii(name)) return std::string(name);
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, name.data(), static_cast<int32_t>(name.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::string(name);
-    status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return std::string(name);
-    const icu::UnicodeString composed = nfc->normalize(unicode(name), status);
-    return U_SUCCESS(status) ? utf8(composed) : std::string(name);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return false;
-    const auto na = nfc->normalize(unicode(a), status);
-    const auto nb = nfc->normalize(unicode(b), status);
-    return U_SUCCESS(status) && na == nb;
-}
-
 std::vector<std::string> localizedSortKeys(const std::vector<std::string_view>& names) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getDefault(), status));

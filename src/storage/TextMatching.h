@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/JournalValues.h"
+
 namespace purso {
 
 // The form in which texts are compared when searching "ignoring case and diacritics":
@@ -18,13 +20,6 @@ bool containsFolded(std::string_view foldedHaystack, std::string_view foldedNeed
 
 // The text without white space and line breaks at either end.
 std::string trimmed(std::string_view text);
-
-// Canonically equivalent texts compare equal; case, accents and spacing still count.
-bool sameName(std::string_view a, std::string_view b);
-
-// The composed (NFC) form in which names are stored, so canonically equivalent names typed on
-// different systems are one name. Text that is not valid UTF-8 is returned as it is.
-std::string composedName(std::string_view name);
 
 // Sorts by the user's locale, ignoring case (but not accents), as names are listed.
 template <class T>

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace purso {
+
+// The rules every way into the journal keeps alike (the keypad, the command line, the exchange
+// file, the store), so that what one of them takes the others take too.
+
+// Whether an amount can be stored and edited again: finite, and below 2^63 in whole cents, the
+// range in which the reports sum and the exchange file reads an amount back.
+bool isStorableAmount(double amount);
+
+// The composed (NFC) form in which names are stored, so canonically equivalent names typed on
+// different systems are one name. Text that is not valid UTF-8 is returned as it is.
+std::string composedName(std::string_view name);
+
+// Canonically equivalent names are one name; case, accents and spacing still count.
+bool sameName(std::string_view a, std::string_view b);
+
+}  // namespace purso
