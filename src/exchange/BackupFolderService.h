@@ -14,9 +14,10 @@ class BackgroundQueue;
 class BackupFolder;
 class MainQueue;
 
-// The backup store over the backup folder port: the backups are the files of its Documents folder.
-// A name from outside (a listing, a restore request) never reaches outside the Documents folder: absolute names, "." and ".." parts, empty
-// parts and symbolic links that lead out of the folder read as `noFile`.
+// The backup store over the backup folder port: the backups are the files of its Documents
+// folder. A name from outside (a listing, a restore request) never reaches outside the Documents
+// folder: absolute names, "." and ".." parts, empty parts and symbolic links that lead out of the
+// folder read as `noFile`.
 // The queues and the service must outlive the work posted to them (the service container keeps
 // all three for the life of the application).
 class BackupFolderService final : public BackupService {
