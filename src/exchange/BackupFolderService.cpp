@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,12 +18,6 @@ namespace purso {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kPlaceholderExtension = ".icloud";
-
-bool isPlaceholder(std::string_view filename) {
-    return filename.ends_with(kPlaceholderExtension);
-}
 
 // A relative name made of ordinary parts only.
 bool isPlainRelativeName(std::string_view name) {
@@ -66,16 +59,6 @@ bool isWithin(const fs::path& folder, const fs::path& candidate) {
 
 }  // namespace
 
-std::string BackupFolderService::placeholderTarget(std::string_view placeholder) {
-    const auto slash = placeholder.rfind('/');
-    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    std::string_view last = placeholder.substr(start);
-    if (last.ends_with(kPlaceholderExtension)) last.remove_suffix(kPlaceholderExtension.size());
-    while (!last.empty() && last.front() == '.') last.remove_prefix(1);
-    while (!last.empty() && last.back() == '.') last.remove_suffix(1);
-    return std::string(placeholder.substr(0, start)) + std::string(last);
-}
-
 std::optional<fs::path> BackupFolderService::documentsFolder() {
     std::lock_guard lock(folderMutex_);
     if (folderResolved_) return documentsFolder_;
@@ -83,9 +66,9 @@ std::optional<fs::path> BackupFolderService::documentsFolder() {
     // sync folder not made yet) is looked for again at the next question, so it shows its backups
     // once it is there, without a restart.
     documentsFolderProblem_.reset();
-    const auto container = container_->containerFolder();
-    if (!container) return std::nullopt;
-    const fs::path folder = *container / "Documents";
+    const auto backupFolder = backupFolder_->folder();
+    if (!backupFolder) return std::nullopt;
+    const fs::path folder = *backupFolder / "Documents";
     if (auto made = ensurePrivateDocuments(folder); !made) {
         documentsFolderProblem_ = made.error();
         return std::nullopt;
@@ -108,7 +91,7 @@ std::optional<std::string> BackupFolderService::documentsFolderProblem() {
 
 BackupService::Result<fs::path> BackupFolderService::resolve(std::string_view filename,
                                                                      bool mustExist) {
-    if (!container_->hasIdentity()) return std::unexpected(Error::folderUnavailable);
+    if (!backupFolder_->isUsable()) return std::unexpected(Error::folderUnavailable);
     const auto folder = documentsFolder();
     if (!folder) return std::unexpected(Error::noDocumentsURL);
     if (!isPlainRelativeName(filename)) return std::unexpected(Error::noFile);
@@ -178,46 +161,12 @@ void BackupFolderService::locateBackupFile(std::string filename,
 }
 
 BackupService::Result<fs::path> BackupFolderService::localBackupFile(std::string_view filename) {
-    if (isPlaceholder(filename)) return std::unexpected(Error::noFile);
     return resolve(filename, true);
 }
 
 void BackupFolderService::locate(std::string filename, Located located) {
     background_.async([this, filename = std::move(filename), located = std::move(located)] {
-        if (!isPlaceholder(filename)) return located(resolve(filename, true));
-        const auto placeholder = resolve(filename, true);
-        if (!placeholder) return located(std::unexpected(placeholder.error()));
-        if (!container_->startDownloading(*placeholder)) return located(std::unexpected(Error::unknown));
-        // The wait between checks goes through the main queue's clock, not a sleeping thread.
-        main_.asyncAfter(kDownloadPollInterval,
-                         [this, target = placeholderTarget(filename), path = *placeholder, located] {
-                             pollDownload(target, path, 1, located);
-                         });
-    });
-}
-
-void BackupFolderService::pollDownload(const std::string& target, const fs::path& placeholder,
-                                               int attempt, const Located& located) {
-    const auto folder = documentsFolder();
-    if (!folder) return background_.async([located] { located(std::unexpected(Error::noDocumentsURL)); });
-    const auto status = container_->downloadStatus(*folder / fs::path(target));
-    if (!status) return background_.async([located] { located(std::unexpected(Error::unknown)); });
-    std::error_code error;
-    const bool done = *status != BackupFolder::DownloadStatus::notDownloaded ||
-                      !fs::exists(fs::symlink_status(placeholder, error)) || attempt >= kDownloadPolls;
-    if (!done) {
-        main_.asyncAfter(kDownloadPollInterval, [this, target, placeholder, attempt, located] {
-            pollDownload(target, placeholder, attempt + 1, located);
-        });
-        return;
-    }
-    // Whether or not the download was seen to finish, the file is looked for by its name.
-    background_.async([this, target, located] {
-        const auto names = list();
-        if (!names) return located(std::unexpected(names.error()));
-        if (std::find(names->begin(), names->end(), target) == names->end())
-            return located(std::unexpected(Error::noFile));
-        located(resolve(target, true));
+        located(resolve(filename, true));
     });
 }
 

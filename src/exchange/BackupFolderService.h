@@ -14,22 +14,18 @@ class BackgroundQueue;
 class BackupFolder;
 class MainQueue;
 
-// The cloud backup store over the container port. A name from outside (a listing, a restore
-// request) never reaches outside the Documents folder: absolute names, "." and ".." parts, empty
-// parts and symbolic links that lead out of the folder read as `noFile`.
+// The backup store over the backup folder port: the backups are the files of its Documents
+// folder. A name from outside (a listing, a restore request) never reaches outside the Documents
+// folder: absolute names, "." and ".." parts, empty parts and symbolic links that lead out of the
+// folder read as `noFile`.
 // The queues and the service must outlive the work posted to them (the service container keeps
 // all three for the life of the application).
 class BackupFolderService final : public BackupService {
 public:
     using Error = BackupServiceError;
 
-    // How often and how far apart a placeholder's download is checked.
-    static constexpr int kDownloadPolls = 10;
-    static constexpr double kDownloadPollInterval = 1.0;
-
-    BackupFolderService(std::shared_ptr<BackupFolder> container,
-                                BackgroundQueue& background, MainQueue& main)
-        : container_(std::move(container)), background_(background), main_(main) {}
+    BackupFolderService(std::shared_ptr<BackupFolder> folder, BackgroundQueue& background, MainQueue& main)
+        : backupFolder_(std::move(folder)), background_(background), main_(main) {}
 
     void listBackupFiles(std::function<void(Result<std::vector<std::string>>)> completion) override;
     void readBackupFile(std::string filename, std::function<void(Result<std::string>)> completion) override;
@@ -37,20 +33,16 @@ public:
                         std::function<void(Result<void>)> completion) override;
     void deleteBackupFile(std::string filename, std::function<void(Result<void>)> completion) override;
 
-    // The file a backup's name stands for (after downloading a placeholder), for reading it in
-    // parts rather than whole; the completion runs on the main queue.
+    // The file a backup's name stands for, for reading it in parts rather than whole; the
+    // completion runs on the main queue.
     void locateBackupFile(std::string filename, std::function<void(Result<std::filesystem::path>)> completion);
-    // The file of a backup that is on this device (not a placeholder), checked as every name
-    // from outside is; on the caller's thread, without the queues.
+    // The file a backup's name stands for, checked as every name from outside is; on the
+    // caller's thread, without the queues.
     Result<std::filesystem::path> localBackupFile(std::string_view filename);
 
     // Why the Documents folder cannot be used, once it was looked for (nothing when it can, or when
-    // the container itself is missing): say, another user's folder that others may write to.
+    // the backup folder itself is missing): say, another user's folder that others may write to.
     std::optional<std::string> documentsFolderProblem();
-
-    // The name of the file a placeholder stands for: in its last part, ".icloud" and the full
-    // stops at either end go (".a.csv.icloud" -> "a.csv", "sub/.a.csv.icloud" -> "sub/a.csv").
-    static std::string placeholderTarget(std::string_view placeholder);
 
 private:
     using ReadCompletion = std::function<void(Result<std::string>)>;
@@ -65,11 +57,9 @@ private:
     Result<std::vector<std::string>> list();
     void locate(std::string filename, Located located);
     void readDocument(const Result<std::filesystem::path>& file, const ReadCompletion& completion);
-    void pollDownload(const std::string& target, const std::filesystem::path& placeholder, int attempt,
-                      const Located& located);
     void deliver(const ReadCompletion& completion, Result<std::string> result);
 
-    std::shared_ptr<BackupFolder> container_;
+    std::shared_ptr<BackupFolder> backupFolder_;
     BackgroundQueue& background_;
     MainQueue& main_;
 

@@ -8,28 +8,28 @@
 namespace purso {
 
 enum class BackupServiceError {
-    noDocumentsURL,           // the container or its Documents folder cannot be resolved
+    noDocumentsURL,           // the backup folder or its Documents folder cannot be resolved
     noEnumerator,             // the folder cannot be listed
     documentOpenFailed,       // a backup could not be read
-    folderUnavailable,        // no cloud identity: the container is missing or not writable
+    folderUnavailable,        // the backup folder is missing or this user may not write in it
     noFile,                   // no such file in the folder, or a name that would lead out of it
     unexpectedDocumentState,  // the document is neither closed nor open
     documentSaveFailed,       // a backup could not be written
     unknown,                  // a failure without a more specific cause
 };
 
-// The backup files in the Documents folder of the cloud container, known by their names
-// (paths relative to that folder, "/" between sub-folders).
+// The backup files in the Documents folder of the backup folder, known by their names (paths
+// relative to that folder, "/" between sub-folders).
 class BackupService {
 public:
     template <class T>
     using Result = std::expected<T, BackupServiceError>;
 
     virtual ~BackupService() = default;
-    // Every item below the folder, recursively, placeholders under their own names. Completes on
-    // the caller's thread before returning.
+    // Every item below the folder, recursively, each under its own name. Completes on the
+    // caller's thread before returning.
     virtual void listBackupFiles(std::function<void(Result<std::vector<std::string>>)> completion) = 0;
-    // The bytes of one file; a placeholder is downloaded first. Completes on the main queue.
+    // The bytes of the file of that name, as it is in the folder. Completes on the main queue.
     virtual void readBackupFile(std::string filename,
                                 std::function<void(Result<std::string>)> completion) = 0;
     // Writes the bytes as the file of that name. Completes on the main queue.

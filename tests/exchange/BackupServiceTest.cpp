@@ -153,12 +153,12 @@ TEST_F(CloudFolder, NamesFromOutsideNeverLeaveTheDocumentsFolder) {
 }
 
 TEST_F(CloudFolder, WithoutAUsableContainerEveryOperationFails) {
-    port->identity = false;
+    port->usable = false;
     EXPECT_EQ(readFile("a.csv"), std::unexpected(Error::folderUnavailable));
     EXPECT_EQ(save("x", "a.csv"), std::unexpected(Error::folderUnavailable));
     EXPECT_EQ(remove("a.csv"), std::unexpected(Error::folderUnavailable));
 
-    // No container folder: nothing to list.
+    // No backup folder: nothing to list.
     auto none = std::make_shared<FakeBackupFolder>(std::nullopt);
     service = std::make_unique<BackupFolderService>(none, background, main);
     EXPECT_EQ(list(), std::unexpected(Error::noDocumentsURL));
@@ -232,112 +232,52 @@ TEST_F(CloudFolder, TheDocumentsFolderIsItsOwnersAloneWhateverTheUmask) {
     }
 }
 
-TEST_F(CloudFolder, APlainFolderHasAnIdentityWhenItExistsAndIsWritable) {
-    EXPECT_TRUE(DirectoryBackupFolder(container).hasIdentity());
-    EXPECT_FALSE(DirectoryBackupFolder(root / "missing").hasIdentity());
-    EXPECT_FALSE(DirectoryBackupFolder(std::nullopt).hasIdentity());
+TEST_F(CloudFolder, APlainFolderIsUsableWhenItExistsAndIsWritable) {
+    EXPECT_TRUE(DirectoryBackupFolder(container).isUsable());
+    EXPECT_FALSE(DirectoryBackupFolder(root / "missing").isUsable());
+    EXPECT_FALSE(DirectoryBackupFolder(std::nullopt).isUsable());
     write(root / "file", "");
-    EXPECT_FALSE(DirectoryBackupFolder(root / "file").hasIdentity());
+    EXPECT_FALSE(DirectoryBackupFolder(root / "file").isUsable());
     if (::geteuid() != 0) {  // the superuser may write anywhere
         ::chmod(container.c_str(), 0500);
-        EXPECT_FALSE(DirectoryBackupFolder(container).hasIdentity());
+        EXPECT_FALSE(DirectoryBackupFolder(container).isUsable());
         ::chmod(container.c_str(), 0700);
     }
-    DirectoryBackupFolder folder(container);
-    write(container / "a.csv", "x");
-    EXPECT_EQ(folder.downloadStatus(container / "a.csv"), BackupFolder::DownloadStatus::current);
-    EXPECT_EQ(folder.downloadStatus(container / "b.csv"),
-              BackupFolder::DownloadStatus::notDownloaded);
 }
 
-class Placeholders : public CloudFolder {
-protected:
-    void SetUp() override {
-        list();
-        write(documents / ".b.csv.icloud", "");
-    }
-
-    // The sync client brings the file at the given status check and removes the placeholder.
-    void downloadAfter(int reads, const std::string& placeholder, const std::string& target) {
-        port->onStatus = [=, this](int count) {
-            if (count != reads) return;
-            write(documents / target, "downloaded");
-            fs::remove(documents / placeholder);
-        };
-    }
-};
-
-TEST_F(Placeholders, APlaceholderIsDownloadedBeforeItIsRead) {
-    downloadAfter(3, ".b.csv.icloud", "b.csv");
-    auto result = startRead(".b.csv.icloud");
-    settle();
-    EXPECT_EQ(port->downloadsStarted, 1);
-    for (int second = 1; second <= 2; ++second) {
-        main.advance(1);
-        settle();
-        EXPECT_FALSE(*result) << "still waiting after " << second << " s";
-    }
-    main.advance(1);
-    settle();
-    ASSERT_TRUE(*result);
-    EXPECT_EQ(**result, "downloaded");
-    EXPECT_EQ(port->statusReads, 3);
-}
-
-TEST_F(Placeholders, ASubFolderPlaceholderIsLookedUpInItsFolder) {
-    write(documents / "old" / ".c.csv.icloud", "");
-    downloadAfter(1, "old/.c.csv.icloud", "old/c.csv");
-    auto result = startRead("old/.c.csv.icloud");
-    settle();
-    main.advance(1);
-    settle();
-    EXPECT_EQ(*result, "downloaded");
-}
-
-TEST_F(Placeholders, ADownloadThatNeverEndsGivesUpAfterTenChecks) {
-    auto result = startRead(".b.csv.icloud");
-    settle();
-    main.advance(9);
-    settle();
-    EXPECT_FALSE(*result);
-    main.advance(1);
-    settle();
-    EXPECT_EQ(*result, std::unexpected(Error::noFile));
-    EXPECT_EQ(port->statusReads, 10);
-    EXPECT_EQ(main.pendingCount(), 0u);
-}
-
-TEST_F(Placeholders, APlaceholderThatGoesAwayWithoutItsFileEndsTheWaitEarly) {
-    port->onStatus = [this](int count) {
-        if (count == 2) fs::remove(documents / ".b.csv.icloud");
+// A name is the file of that name, whatever it ends in: a listed name reads back as the bytes of
+// that file (with no other file looked for and nothing left waiting on the main queue's clock), by
+// every way in, and a name whose file is not there is no file.
+TEST_F(CloudFolder, AListedNameReadsBackAsTheFileOfThatName) {
+    list();
+    const std::pair<std::string, std::string> files[] = {
+        {"2024-03-05 14:07:09 ##3##Pad.csv", "plain"},
+        {".2024-03-05 14:07:09 ##3##Pad.csv.icloud", "dotted"},
+        {"old/.c.csv.icloud", "in a sub-folder"},
     };
-    auto result = startRead(".b.csv.icloud");
-    settle();
-    main.advance(2);
-    settle();
-    EXPECT_EQ(*result, std::unexpected(Error::noFile));
-    EXPECT_EQ(port->statusReads, 2);
-}
-
-TEST_F(Placeholders, FailuresToStartOrToCheckTheDownloadEndTheRead) {
-    port->startFails = true;
-    EXPECT_EQ(readFile(".b.csv.icloud"), std::unexpected(Error::unknown));
-    port->startFails = false;
-    port->statusFails = true;
-    auto result = startRead(".b.csv.icloud");
-    settle();
-    main.advance(1);
-    settle();
-    EXPECT_EQ(*result, std::unexpected(Error::unknown));
-    EXPECT_EQ(readFile(".missing.csv.icloud"), std::unexpected(Error::noFile));
-}
-
-TEST(PlaceholderTarget, DropsTheMarkOfTheLastPartOnly) {
-    EXPECT_EQ(BackupFolderService::placeholderTarget(".b.csv.icloud"), "b.csv");
-    EXPECT_EQ(BackupFolderService::placeholderTarget("..b.csv..icloud"), "b.csv");
-    EXPECT_EQ(BackupFolderService::placeholderTarget(".2024-03-05 14:07:09 ##3##Pad.csv.icloud"),
-              "2024-03-05 14:07:09 ##3##Pad.csv");
-    EXPECT_EQ(BackupFolderService::placeholderTarget("old.d/.c.csv.icloud"), "old.d/c.csv");
+    for (const auto& [name, bytes] : files) write(documents / name, bytes);
+    const auto names = list();
+    ASSERT_TRUE(names);
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(std::find(names->begin(), names->end(), name), names->end());
+        EXPECT_EQ(readFile(name), bytes);
+        EXPECT_EQ(main.pendingCount(), 0u);
+        std::optional<BackupService::Result<fs::path>> located;
+        service->locateBackupFile(name, [&](auto r) { located = std::move(r); });
+        settle();
+        ASSERT_TRUE(located);
+        ASSERT_TRUE(*located);
+        EXPECT_EQ(read(**located), bytes);
+        const auto local = service->localBackupFile(name);
+        ASSERT_TRUE(local);
+        EXPECT_EQ(read(*local), bytes);
+    }
+    for (const std::string missing : {"old/c.csv", ".missing.csv.icloud", "missing.csv"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(readFile(missing), std::unexpected(Error::noFile));
+        EXPECT_EQ(service->localBackupFile(missing), std::unexpected(Error::noFile));
+    }
 }
 
 }  // namespace
