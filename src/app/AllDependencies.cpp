@@ -32,7 +32,7 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     ports.makeImportService = standardImportService;
     ports.deviceInfo = std::make_shared<HostDeviceInfo>();
     const auto cloudFolder = cloudFolderPath();
-    ports.cloudContainer = std::make_shared<DirectoryBackupFolder>(cloudFolder);
+    ports.backupFolder = std::make_shared<DirectoryBackupFolder>(cloudFolder);
     // A fresh install has no backup folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
     ports.prepareCloudFolder = [cloudFolder] {
@@ -89,7 +89,7 @@ const std::shared_ptr<CsvExportService>& AllDependencies::exportService() {
 BackupFolderService& AllDependencies::backupService() {
     if (!backupService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
     if (!backupService_)
-        backupService_ = std::make_shared<BackupFolderService>(ports_.cloudContainer, *ports_.backgroundQueue,
+        backupService_ = std::make_shared<BackupFolderService>(ports_.backupFolder, *ports_.backgroundQueue,
                                                                        *mainQueue_);
     return *backupService_;
 }

@@ -58,7 +58,7 @@ public:
         std::shared_ptr<MailComposer> mailComposer;
         std::shared_ptr<const DeviceInfo> deviceInfo;
         // The synced backup folder.
-        std::shared_ptr<BackupFolder> cloudContainer;
+        std::shared_ptr<BackupFolder> backupFolder;
         // Run before the backup store is first used.
         std::function<void()> prepareCloudFolder;
         // Where "Save as" asks the user for a file; nothing where no window can ask.

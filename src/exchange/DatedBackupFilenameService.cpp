@@ -78,7 +78,7 @@ std::string DatedBackupFilenameService::makeExportFilename() const {
 std::optional<BackupFile::Metadata> DatedBackupFilenameService::parseBackupFilename(
     std::string_view filename) const {
     const auto parts = split(filename, recordsCountSeparator_);
-    // A placeholder's leading full stop goes with the white space.
+    // A leading full stop (as in a hidden copy a sync client left) goes with the white space.
     const auto date = ExchangeDateFormatter::date(trimmed(trimmedWhitespace(parts[0]), '.'));
     if (!date || parts.size() < 2) return std::nullopt;
     const auto count = integer(parts[1]);

@@ -50,7 +50,7 @@ struct AppTestPorts {
         ports.fileSaveDialog = fileSaveDialog;
         // The backup folder, in the data folder.
         std::filesystem::create_directories(dataFolder / "backups");
-        ports.cloudContainer = std::make_shared<DirectoryBackupFolder>(dataFolder / "backups");
+        ports.backupFolder = std::make_shared<DirectoryBackupFolder>(dataFolder / "backups");
         ports.makeImportService = [this](AllDependencies&) {
             ++importServicesMade;
             return importService;
