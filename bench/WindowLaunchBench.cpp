@@ -22,8 +22,8 @@
 
 #include "app/AllDependencies.h"
 #include "app/AppDelegate.h"
-#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "text/LocalizedText.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"
 

@@ -1,8 +1,8 @@
 #include "app/AppCoordinator.h"
 
 #include "app/MainFlowCoordinator.h"
-#include "onboarding/OnboardingFlowCoordinator.h"
 #include "kit/Window.h"
+#include "onboarding/OnboardingFlowCoordinator.h"
 
 namespace purso {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "onboarding/OnboardingChecker.h"
-#include "onboarding/OnboardingFlow.h"
 #include "common/PresentationServices.h"
 #include "kit/BaseCoordinator.h"
+#include "onboarding/OnboardingChecker.h"
+#include "onboarding/OnboardingFlow.h"
 
 namespace purso {
 

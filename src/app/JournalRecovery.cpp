@@ -14,24 +14,24 @@
 #include <unistd.h>
 
 #include "app/AllDependencies.h"
+#include "exchange/BackupFolderService.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeLineSource.h"
-#include "exchange/CsvExportImportDataConverter.h"
-#include "exchange/BackupFolderService.h"
 #include "exchange/StoreImportService.h"
+#include "model/Clock.h"
 #include "model/DateFunctions.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/BackgroundQueue.h"
-#include "model/Clock.h"
 #include "platform/BackupFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceInfo.h"
 #include "platform/MainQueue.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RegularFile.h"
-#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

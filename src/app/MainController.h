@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "app/JournalGate.h"
 #include "batch/BatchChangesFlow.h"
 #include "common/EditCategoriesFlow.h"
-#include "others/OthersFlow.h"
+#include "common/import/ImportDelegate.h"
+#include "entry/screens/RecordFlow.h"
 #include "exchange/backups/BackupFlow.h"
 #include "exchange/export/ExportFlow.h"
-#include "settings/screens/SettingsScreen.h"
-#include "common/import/ImportDelegate.h"
 #include "journal/JournalFlow.h"
-#include "entry/screens/RecordFlow.h"
 #include "kit/LockableFlow.h"
-#include "reports/flow/ReportFlow.h"
 #include "model/Period.h"
+#include "others/OthersFlow.h"
 #include "protection/screens/PasswordSettingScreen.h"
-#include "app/JournalGate.h"
+#include "reports/flow/ReportFlow.h"
+#include "settings/screens/SettingsScreen.h"
 #include "storage/RecordFetchPredicate.h"
 
 namespace purso {

@@ -7,11 +7,11 @@
 #include "batch/BatchChangesFlow.h"
 #include "common/PresentationServices.h"
 #include "entry/screens/RecordEditFlowFactory.h"
+#include "exchange/backups/BackupFlow.h"
+#include "exchange/export/ExportFlow.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/LockableFlow.h"
 #include "kit/LockableNavigationController.h"
-#include "exchange/backups/BackupFlow.h"
-#include "exchange/export/ExportFlow.h"
 #include "protection/screens/PinCodeScreen.h"
 
 namespace purso {

@@ -2,9 +2,9 @@
 
 #include "batch/BatchChangesScreen.h"
 #include "common/CategoryPickingFlow.h"
+#include "common/NoteScreen.h"
 #include "common/SubcategoryPickingFlow.h"
 #include "common/filters/PeriodPredicateFlow.h"
-#include "common/NoteScreen.h"
 #include "entry/screens/RecordFlow.h"
 #include "kit/Coordinator.h"
 

@@ -2,9 +2,9 @@
 
 #include "batch/BatchChangesViewController.h"
 #include "common/CategoryPickingFlowCoordinator.h"
+#include "common/NoteViewController.h"
 #include "common/SubcategoryPickingFlowCoordinator.h"
 #include "common/filters/PeriodPredicateFlowCoordinator.h"
-#include "common/NoteViewController.h"
 #include "entry/screens/RecordFlowCoordinator.h"
 #include "text/LocalizedText.h"
 

@@ -5,10 +5,10 @@
 #include "app/AllDependencies.h"
 #include "app/MainController.h"
 #include "cli/DrainedMainQueue.h"
-#include "exchange/FolderAutobackupService.h"
-#include "exchange/DatedBackupFilenameService.h"
-#include "exchange/CsvExportService.h"
 #include "exchange/BackupFolderService.h"
+#include "exchange/CsvExportService.h"
+#include "exchange/DatedBackupFilenameService.h"
+#include "exchange/FolderAutobackupService.h"
 #include "reports/StatsService.h"
 
 namespace purso::cli {

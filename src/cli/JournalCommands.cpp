@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "journal/JournalPeriodCellViewModel.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "journal/JournalPeriodCellViewModel.h"
 #include "model/DateFunctions.h"
 #include "model/JournalValues.h"
 #include "model/PlainRecordData.h"

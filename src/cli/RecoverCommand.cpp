@@ -8,8 +8,8 @@
 #include "app/JournalRecovery.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

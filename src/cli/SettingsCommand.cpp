@@ -12,8 +12,8 @@
 #include "cli/Output.h"
 #include "entry/IcuAmountStringFormatter.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "text/LocalizedText.h"
 #include "settings/UserDefaultsSettingsStorage.h"
+#include "text/LocalizedText.h"
 
 namespace purso::cli {
 

@@ -14,8 +14,8 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
+#include "text/LocalizedText.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "kit/GenericDataSource.h"
 #include "kit/StackDeparture.h"
 #include "kit/TableViewController.h"
-#include "model/TextTrimming.h"
 #include "model/CheckableItem.h"
 #include "model/Palette.h"
+#include "model/TextTrimming.h"
 #include "platform/MainQueue.h"
 #include "text/LocalizedText.h"
 

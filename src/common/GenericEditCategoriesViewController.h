@@ -15,8 +15,8 @@
 #include "kit/alerts/DeleteConfirmation.h"
 #include "model/Category.h"
 #include "platform/MainQueue.h"
-#include "text/LocalizedText.h"
 #include "storage/StorageServices.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

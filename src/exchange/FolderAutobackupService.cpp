@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "exchange/BackupFilenameService.h"
-#include "exchange/ExportService.h"
 #include "exchange/BackupService.h"
+#include "exchange/ExportService.h"
 #include "model/DateService.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/MainQueue.h"

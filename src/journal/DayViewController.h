@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "journal/JournalFlow.h"
 #include "common/RecordListDataSource.h"
+#include "journal/JournalFlow.h"
 #include "kit/CanReloadData.h"
 #include "kit/TableViewController.h"
 

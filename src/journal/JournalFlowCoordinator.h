@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "journal/JournalFlow.h"
 #include "common/PresentationServices.h"
 #include "entry/screens/RecordEditFlowFactory.h"
 #include "entry/screens/RecordFlowDelegate.h"
+#include "journal/JournalFlow.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/NavigationController.h"
 

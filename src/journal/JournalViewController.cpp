@@ -1,8 +1,8 @@
 #include "journal/JournalViewController.h"
 
-#include "model/TextTrimming.h"
 #include "kit/alerts/DeleteConfirmation.h"
 #include "model/Palette.h"
+#include "model/TextTrimming.h"
 #include "text/LocalizedText.h"
 
 namespace purso {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/RecordListDataSource.h"
 #include "journal/JournalFlow.h"
 #include "journal/JournalPeriodListDataSource.h"
-#include "common/RecordListDataSource.h"
 #include "kit/CanReloadData.h"
 #include "kit/GenericDataSource.h"
 #include "kit/TableViewController.h"

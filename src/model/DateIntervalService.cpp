@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "model/Clock.h"
 #include "model/DateFunctions.h"
 #include "model/DateService.h"
-#include "model/Clock.h"
 
 namespace purso {
 

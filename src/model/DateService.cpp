@@ -1,7 +1,7 @@
 #include "model/DateService.h"
 
-#include "model/DateFunctions.h"
 #include "model/Clock.h"
+#include "model/DateFunctions.h"
 
 namespace purso {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "kit/BaseCoordinator.h"
 #include "onboarding/OnboardingFlow.h"
 #include "onboarding/OnboardingScreen.h"
 #include "onboarding/OnboardingViewController.h"
-#include "kit/BaseCoordinator.h"
 
 namespace purso {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/import/CanImportRecords.h"
-#include "onboarding/OnboardingPageContent.h"
-#include "onboarding/OnboardingScreen.h"
 #include "kit/Cell.h"
 #include "kit/ViewController.h"
 #include "model/Palette.h"
+#include "onboarding/OnboardingPageContent.h"
+#include "onboarding/OnboardingScreen.h"
 
 namespace purso {
 

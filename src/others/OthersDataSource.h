@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "others/OthersItem.h"
 #include "kit/GenericDataSource.h"
+#include "others/OthersItem.h"
 
 namespace purso {
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "kit/BaseCoordinator.h"
+#include "kit/NavigationController.h"
 #include "onboarding/OnboardingFlow.h"
 #include "others/OthersFlow.h"
 #include "others/OthersScreen.h"
-#include "kit/BaseCoordinator.h"
-#include "kit/NavigationController.h"
 #include "settings/AppRater.h"
 
 namespace purso {

@@ -1,8 +1,8 @@
 #include "others/OthersViewController.h"
 
+#include "kit/alerts/AlertController.h"
 #include "others/SupportContacts.h"
 #include "others/SupportMail.h"
-#include "kit/alerts/AlertController.h"
 #include "text/LocalizedText.h"
 
 namespace purso::OthersScreen {

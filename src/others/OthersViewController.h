@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/TableViewController.h"
 #include "others/OthersDataSource.h"
 #include "others/OthersScreen.h"
-#include "kit/TableViewController.h"
 
 namespace purso {
 

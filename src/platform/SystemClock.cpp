@@ -1,7 +1,7 @@
 #include <chrono>
 
-#include "model/DateFunctions.h"
 #include "model/Clock.h"
+#include "model/DateFunctions.h"
 
 namespace purso {
 

@@ -1,8 +1,8 @@
 #include "settings/ReviewsAdapter.h"
 
-#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/WriteReviewPage.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "storage/SqliteStore.h"
 #include "storage/RecordMapper.h"
+#include "storage/SqliteStore.h"
 #include "storage/StoreConnection.h"
 
 namespace purso {

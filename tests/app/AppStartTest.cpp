@@ -9,17 +9,17 @@
 #include "app/MainFlowCoordinator.h"
 #include "app/RootTabBarController.h"
 #include "journal/JournalViewController.h"
-#include "reports/screens/ReportViewController.h"
-#include "onboarding/OnboardingFlowCoordinator.h"
-#include "onboarding/OnboardingViewController.h"
 #include "kit/LockableNavigationController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"
-#include "text/LocalizedText.h"
+#include "onboarding/OnboardingFlowCoordinator.h"
+#include "onboarding/OnboardingViewController.h"
+#include "reports/screens/ReportViewController.h"
 #include "settings/SettingsKeys.h"
 #include "support/AppTestPorts.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

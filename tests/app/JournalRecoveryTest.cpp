@@ -9,11 +9,11 @@
 
 #include "app/AllDependencies.h"
 #include "app/JournalRecovery.h"
-#include "text/LocalizedText.h"
 #include "storage/MakeMainContext.h"
 #include "support/AppTestPorts.h"
 #include "support/ConnectedProcess.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

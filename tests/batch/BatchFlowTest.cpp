@@ -13,12 +13,12 @@
 #include "batch/BatchChangesViewController.h"
 #include "batch/BatchJournalDouble.h"
 #include "batch/BatchRecordListViewController.h"
+#include "common/DatePickerViewController.h"
 #include "common/GenericCategoryPickingViewController.h"
+#include "common/NoteViewController.h"
 #include "common/filters/CustomPeriodViewController.h"
 #include "common/filters/PeriodPredicateViewController.h"
-#include "common/NoteViewController.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
-#include "common/DatePickerViewController.h"
 #include "entry/screens/RecordViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TableViewController.h"
@@ -26,11 +26,11 @@
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
-#include "text/LocalizedText.h"
 #include "support/FakeClock.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualMainQueue.h"
 #include "support/TableRows.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

@@ -18,8 +18,8 @@
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
-#include "text/LocalizedText.h"
 #include "support/ManualMainQueue.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

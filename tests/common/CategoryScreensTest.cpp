@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/CategoryPickingFlowCoordinator.h"
+#include "common/DatePickerViewController.h"
 #include "common/EditCategoriesFlowCoordinator.h"
-#include "common/SubcategoryPickingFlowCoordinator.h"
 #include "common/NameViewController.h"
 #include "common/NoteViewController.h"
-#include "common/DatePickerViewController.h"
+#include "common/SubcategoryPickingFlowCoordinator.h"
 #include "entry/EntryFixture.h"
 #include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"

@@ -10,9 +10,9 @@
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "kit/alerts/DeleteConfirmation.h"
-#include "text/LocalizedText.h"
 #include "support/FakeImportService.h"
 #include "support/ManualMainQueue.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/DatePickerViewController.h"
 #include "common/filters/CategoryPredicateViewController.h"
 #include "common/filters/CustomPeriodViewController.h"
 #include "common/filters/PeriodPredicateFlowCoordinator.h"
 #include "common/filters/PeriodPredicateViewController.h"
-#include "common/DatePickerViewController.h"
 #include "entry/EntryFixture.h"
 #include "settings/UserDefaultsSettingsStorage.h"
 

@@ -3,9 +3,9 @@
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
 #include "entry/AmountCellViewModel.h"
 #include "entry/IcuAmountStringFormatter.h"
-#include "text/LocalizedText.h"
 #include "settings/UserDefaultsSettingsStorage.h"
 #include "support/InMemoryUserDefaults.h"
+#include "text/LocalizedText.h"
 
 namespace purso {
 namespace {

@@ -14,12 +14,12 @@
 #include "kit/Window.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
-#include "text/LocalizedText.h"
 #include "storage/StoreFixture.h"
 #include "support/FakeClock.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualMainQueue.h"
 #include "support/TableRows.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "entry/RecordState.h"
 #include "entry/screens/AmountKeypadAction.h"
 #include "entry/screens/ChangeSignButtonStyle.h"
-#include "entry/RecordState.h"
 
 namespace purso {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <unicode/locid.h>
 
+#include "common/DatePickerViewController.h"
 #include "common/GenericCategoryPickingViewController.h"
 #include "common/NoteViewController.h"
-#include "common/DatePickerViewController.h"
 #include "entry/EntryFixture.h"
 #include "entry/screens/RecordFlowCoordinator.h"
 #include "entry/screens/RecordViewController.h"

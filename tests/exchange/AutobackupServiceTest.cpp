@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "exchange/FolderAutobackupService.h"
+#include "exchange/BackupFolderService.h"
 #include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeDateFormatter.h"
 #include "exchange/ExchangeFixture.h"
-#include "exchange/BackupFolderService.h"
+#include "exchange/FolderAutobackupService.h"
 #include "model/DateService.h"
 #include "platform/BackupFolder.h"
 #include "settings/SettingsKeys.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/BackupFolderService.h"
+#include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/StoreImportService.h"
 #include "model/DateFunctions.h"
 #include "platform/BackupFolder.h"

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "journal/JournalFlow.h"
 #include "entry/ActualFormatAmountStringFormatterFactory.h"
+#include "journal/JournalFlow.h"
 #include "kit/KitFixture.h"
 #include "kit/Window.h"
 #include "model/PeriodStringFormatter.h"
-#include "text/LocalizedText.h"
 #include "storage/StoreFixture.h"
 #include "support/InMemoryUserDefaults.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 

@@ -4,11 +4,11 @@
 #include <unicode/locid.h>
 
 #include "JournalFixture.h"
+#include "common/RecordListDataSource.h"
 #include "journal/DayViewController.h"
 #include "journal/JournalFlowCoordinator.h"
 #include "journal/JournalViewController.h"
 #include "journal/MonthViewController.h"
-#include "common/RecordListDataSource.h"
 #include "kit/alerts/AlertController.h"
 
 namespace purso::testing {

@@ -12,11 +12,11 @@
 #include "kit/LockableNavigationController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
-#include "model/TextTrimming.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "kit/alerts/ProgressRing.h"
+#include "model/TextTrimming.h"
 #include "support/ManualMainQueue.h"
 
 namespace purso::testing {

@@ -8,8 +8,8 @@
 #include "model/CheckableItem.h"
 #include "model/Palette.h"
 #include "model/Period.h"
-#include "model/Rounding.h"
 #include "model/Record.h"
+#include "model/Rounding.h"
 #include "model/SafeCollection.h"
 #include "model/Summary.h"
 

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "common/GenericEditCategoriesViewController.h"
-#include "onboarding/OnboardingFlowCoordinator.h"
-#include "others/OthersFlowCoordinator.h"
-#include "others/OthersViewController.h"
 #include "kit/TableViewController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
+#include "onboarding/OnboardingFlowCoordinator.h"
+#include "others/OthersFlowCoordinator.h"
+#include "others/OthersViewController.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "protection/screens/PinCodeViewController.h"
-#include "text/LocalizedText.h"
 #include "support/FakeDeviceInfo.h"
 #include "support/FakeLinkOpener.h"
 #include "support/ManualMainQueue.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

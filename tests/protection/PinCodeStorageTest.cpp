@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/CredentialFile.h"
-#include "protection/PinLockerService.h"
 #include "protection/CredentialPinCodeStorage.h"
+#include "protection/PinLockerService.h"
 #include "protection/ProtectionFiles.h"
 #include "support/FakeClock.h"
 #include "support/Superuser.h"

@@ -18,8 +18,8 @@
 #include "reports/lists/DayRecordListViewController.h"
 #include "reports/lists/SubcategoryRecordListViewController.h"
 #include "reports/lists/SummaryItemRecordListViewController.h"
-#include "text/LocalizedText.h"
 #include "support/InMemoryUserDefaults.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

@@ -20,18 +20,18 @@
 #include "reports/NoneSubcategory.h"
 #include "reports/StatsService.h"
 #include "reports/SummaryItemTitle.h"
-#include "reports/screens/ReportScreensDataSource.h"
 #include "reports/screens/AveragesViewController.h"
 #include "reports/screens/CategoriesPieChartViewController.h"
 #include "reports/screens/ReportByCategoriesViewController.h"
 #include "reports/screens/ReportByDaysViewController.h"
 #include "reports/screens/ReportByMonthsViewController.h"
 #include "reports/screens/ReportBySubcategoriesViewController.h"
+#include "reports/screens/ReportScreensDataSource.h"
 #include "reports/screens/ReportViewController.h"
 #include "reports/screens/SubcategoriesPieChartViewController.h"
-#include "text/LocalizedText.h"
 #include "settings/UserDefaultsSettingsStorage.h"
 #include "support/InMemoryUserDefaults.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

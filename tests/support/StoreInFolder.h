@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "storage/SqliteStore.h"
 #include "storage/MakeMainContext.h"
+#include "storage/SqliteStore.h"
 
 namespace purso::testing {
 

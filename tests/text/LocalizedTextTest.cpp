@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "text/PursoVersion.h"
 #include "text/LocalizedText.h"
+#include "text/PursoVersion.h"
 
 namespace purso {
 namespace {

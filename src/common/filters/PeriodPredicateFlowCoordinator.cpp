@@ -1,8 +1,8 @@
 #include "common/filters/PeriodPredicateFlowCoordinator.h"
 
+#include "common/DatePickerViewController.h"
 #include "common/filters/CustomPeriodViewController.h"
 #include "common/filters/PeriodPredicateViewController.h"
-#include "common/DatePickerViewController.h"
 
 namespace purso {
 

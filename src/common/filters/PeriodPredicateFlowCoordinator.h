@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "common/PresentationServices.h"
 #include "common/filters/CustomPeriodScreen.h"
 #include "common/filters/PeriodPredicateFlow.h"
 #include "common/filters/PeriodPredicateScreen.h"
-#include "common/PresentationServices.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/NavigationController.h"
 

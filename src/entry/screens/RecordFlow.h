@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "common/CategoryPickingFlow.h"
-#include "common/SubcategoryPickingFlow.h"
-#include "common/NoteScreen.h"
 #include "common/DatePickerScreen.h"
+#include "common/NoteScreen.h"
+#include "common/SubcategoryPickingFlow.h"
 #include "entry/screens/RecordFlowDelegate.h"
 #include "entry/screens/RecordScreen.h"
 

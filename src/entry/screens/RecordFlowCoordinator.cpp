@@ -1,9 +1,9 @@
 #include "entry/screens/RecordFlowCoordinator.h"
 
 #include "common/CategoryPickingFlowCoordinator.h"
-#include "common/SubcategoryPickingFlowCoordinator.h"
-#include "common/NoteViewController.h"
 #include "common/DatePickerViewController.h"
+#include "common/NoteViewController.h"
+#include "common/SubcategoryPickingFlowCoordinator.h"
 #include "entry/screens/RecordViewController.h"
 #include "text/LocalizedText.h"
 

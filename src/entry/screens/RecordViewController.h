@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/PresentationServices.h"
+#include "entry/RecordState.h"
 #include "entry/screens/AmountKeypadAction.h"
 #include "entry/screens/ChangeSignButtonStyle.h"
 #include "entry/screens/RecordDataSource.h"
 #include "entry/screens/RecordFlow.h"
-#include "entry/RecordState.h"
 #include "kit/CanHandleKeyPresses.h"
 #include "kit/CanHandleShake.h"
 #include "kit/TableViewController.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "exchange/FolderAutobackupService.h"
-#include "exchange/ExportPipeline.h"
 #include "exchange/BackupService.h"
+#include "exchange/ExportPipeline.h"
+#include "exchange/FolderAutobackupService.h"
 
 namespace purso {
 

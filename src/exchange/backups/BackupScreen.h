@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/ExportPipeline.h"
 #include "exchange/BackupService.h"
+#include "exchange/ExportPipeline.h"
 #include "settings/BackupSettingsStorage.h"
 #include "storage/RecordFetchPredicate.h"
 

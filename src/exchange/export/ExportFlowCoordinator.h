@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "common/PresentationServices.h"
 #include "common/filters/CategoryPredicateScreen.h"
 #include "common/filters/PeriodPredicateFlow.h"
-#include "common/PresentationServices.h"
 #include "exchange/export/ExportFlow.h"
 #include "kit/BaseCoordinator.h"
 #include "kit/NavigationController.h"

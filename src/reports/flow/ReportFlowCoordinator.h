@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "common/PresentationServices.h"
 #include "common/filters/CategoryPredicateScreen.h"
 #include "common/filters/PeriodPredicateFlow.h"
-#include "common/PresentationServices.h"
 #include "entry/screens/RecordEditFlowFactory.h"
 #include "entry/screens/RecordFlowDelegate.h"
 #include "kit/BaseCoordinator.h"

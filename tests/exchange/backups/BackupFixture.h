@@ -10,19 +10,19 @@
 #include <unicode/locid.h>
 
 #include "common/import/ImportServiceDelegate.h"
-#include "exchange/FolderAutobackupService.h"
+#include "exchange/BackupFolderService.h"
 #include "exchange/DatedBackupFilenameService.h"
 #include "exchange/ExchangeFixture.h"
-#include "exchange/BackupFolderService.h"
+#include "exchange/FolderAutobackupService.h"
 #include "exchange/backups/BackupFlow.h"
 #include "model/DateService.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/BackupFolder.h"
-#include "text/LocalizedText.h"
 #include "settings/UserDefaultsSettingsStorage.h"
 #include "support/FakeClock.h"
 #include "support/FakeDeviceInfo.h"
 #include "support/InMemoryUserDefaults.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 

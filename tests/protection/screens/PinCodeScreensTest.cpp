@@ -14,9 +14,9 @@
 #include "protection/screens/LockScreen.h"
 #include "protection/screens/PasswordSettingViewController.h"
 #include "protection/screens/PinCodeViewController.h"
-#include "text/LocalizedText.h"
 #include "support/FakeBiometricAuthService.h"
 #include "support/ManualMainQueue.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

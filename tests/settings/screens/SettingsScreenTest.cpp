@@ -16,11 +16,11 @@
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserDefaultsSettingsStorage.h"
 #include "settings/screens/SettingsViewController.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {
