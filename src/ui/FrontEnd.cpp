@@ -28,7 +28,12 @@
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
 #include "ui/ScreenRetainer.h"
+#include "ui/TintedIconProvider.h"
 #include "ui/fprintd/SessionLockWatcher.h"
+
+// The Purso.Window module's type registration (made by qt_add_qml_module): naming it links the
+// module's registration into the program.
+void qml_register_types_Purso_Window();
 
 namespace purso::ui {
 
@@ -162,6 +167,14 @@ std::optional<QRect> FrontEnd::usableGeometry(const std::string& stored, const Q
     return outer.marginsRemoved(frame);
 }
 
+void FrontEnd::prepareEngine(QQmlEngine& engine) {
+    // Where the Purso.Window module lies among the resources (qt_add_qml_module's prefix).
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+}
+
+QUrl FrontEnd::moduleFile(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Purso/Window/") + name); }
+
 void FrontEnd::configureApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Purso"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Purso"));
@@ -181,6 +194,8 @@ void FrontEnd::configureApplication() {
     QIcon::setThemeName(QStringLiteral("breeze"));
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     qmlRegisterType<ScreenRetainer>("Purso.Glue", 1, 0, "ScreenRetainer");
+    volatile auto registration = &qml_register_types_Purso_Window;
+    Q_UNUSED(registration);
 }
 
 FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
@@ -210,11 +225,12 @@ bool FrontEnd::launch() {
     // Qt's own texts (the save dialog's) in the catalogue's language, before any QML is made.
     if (auto* application = QCoreApplication::instance()) installQtTranslations(*application);
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*engine_);
     engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
     engine_->rootContext()->setContextProperty(QStringLiteral("texts"), &texts_);
     engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
     engine_->rootContext()->setContextProperty(QStringLiteral("fileSaveDialog"), saveDialog);
-    engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));
+    engine_->load(moduleFile(QStringLiteral("Main.qml")));
     auto* shown = this->window();
     if (!shown) return false;
     if (saveDialog) {

@@ -17,6 +17,7 @@
 #include "ui/WindowAppearance.h"
 
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace purso {
@@ -53,6 +54,10 @@ public:
     // Once, after the QGuiApplication exists and before any FrontEnd: style, icon theme, names,
     // and the QML types of the front end.
     static void configureApplication();
+    // What every engine of the window's QML needs: the module's place and the tinted icons.
+    static void prepareEngine(QQmlEngine& engine);
+    // The URL of one of the Purso.Window module's QML files.
+    static QUrl moduleFile(const QString& name);
 
     explicit FrontEnd(AppDelegate& app, QObject* parent = nullptr);
     ~FrontEnd() override;

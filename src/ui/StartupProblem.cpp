@@ -57,9 +57,10 @@ void StartupProblem::describe(const FatalStartupError& error) {
 bool StartupProblem::show() {
     if (engine_) return window() != nullptr;
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    FrontEnd::prepareEngine(*engine_);
     engine_->rootContext()->setContextProperty(QStringLiteral("problem"), this);
     engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
-    engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/StartupProblem.qml")));
+    engine_->load(FrontEnd::moduleFile(QStringLiteral("StartupProblem.qml")));
     auto* shown = window();
     if (!shown) return false;
     const auto* screen = shown->screen() ? shown->screen() : QGuiApplication::primaryScreen();

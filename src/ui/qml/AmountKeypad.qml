@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The amount keypad at the bottom of the entry screen, as wide as its readable column: every key
 // on its grid slot, as the entry screen places it, coloured by its kind. It slides in and out
@@ -97,11 +96,11 @@ Rectangle {
                     text: key.text
                     font.pixelSize: Math.min(28, key.height * 0.5)
                 }
-                IconImage {
+                TintedIcon {
                     anchors.centerIn: parent
                     visible: key.modelData.icon !== ""
                     name: key.modelData.icon
-                    sourceSize: Qt.size(26, 26)
+                    size: 26
                     color: keypad.Material.foreground
                 }
                 // The sign: a ring and a minus or plus inside, in the sign's colour.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // One row of a table as its cell describes it, under its section's header when it starts the
@@ -234,10 +233,9 @@ Column {
                     }
                 }
 
-                IconImage {
+                TintedIcon {
                     visible: cell.accessoryIcon !== ""
                     name: cell.accessoryIcon
-                    sourceSize: Qt.size(16, 16)
                     color: cell.accessory === "checkmark" ? appearance.accent : appearance.tertiaryText
                 }
             }

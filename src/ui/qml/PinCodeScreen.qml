@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The PIN screen: its title, a row of dots (those typed filled) and a keypad of round keys, each
 // key and dot on its grid slot as the screen places them. It covers what lies under it and takes
@@ -180,11 +179,11 @@ Rectangle {
                             color: key.slotKind === "digit" ? page.Material.foreground : appearance.accent
                             opacity: key.enabled ? 1 : 0.5
                         }
-                        IconImage {
+                        TintedIcon {
                             anchors.centerIn: parent
                             visible: key.cornerKind === "image" || key.cornerKind === "backspace"
                             name: key.corner?.icon ?? ""
-                            sourceSize: Qt.size(30, 30)
+                            size: 30
                             color: key.cornerKind === "image" ? appearance.accent : page.Material.foreground
                             opacity: key.enabled ? 1 : 0.4
                         }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The progress overlay over the whole window: a spinner, then a ring filling with the fraction
 // done, then a check mark or a cross. It takes every input while it is up.
@@ -83,13 +82,13 @@ Rectangle {
             }
         }
 
-        IconImage {
+        TintedIcon {
             id: mark
             objectName: overlay.phase === "success" ? "successMark" : "failureMark"
             anchors.centerIn: parent
             visible: overlay.phase === "success" || overlay.phase === "failure"
-            source: overlay.phase === "failure" ? "qrc:/purso/images/mark-failure.svg" : "qrc:/purso/images/mark-success.svg"
-            sourceSize: Qt.size(72, 72)
+            file: overlay.phase === "failure" ? "purso/images/mark-failure.svg" : "purso/images/mark-success.svg"
+            size: 72
             color: overlay.phase === "failure" ? appearance.destructive : appearance.accent
             scale: visible ? 1 : 0.6
             Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // Every table screen: an optional large title and search field above the rows. The rows take
@@ -247,10 +246,9 @@ Page {
                 Keys.onReturnPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
                 Component.onCompleted: text = table.screen?.searchText ?? ""
 
-                IconImage {
+                TintedIcon {
                     anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                     name: "edit-find"
-                    sourceSize: Qt.size(16, 16)
                     color: appearance.secondaryText
                 }
                 ToolButton {
