@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -25,9 +24,10 @@
 #include "platform/UserDefaults.h"
 #include "settings/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "ui/QmlSingletons.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
-#include "ui/ScreenRetainer.h"
+#include "ui/TextCatalogue.h"
 #include "ui/TintedIconProvider.h"
 #include "ui/fprintd/SessionLockWatcher.h"
 
@@ -193,7 +193,6 @@ void FrontEnd::configureApplication() {
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(QStringLiteral("breeze"));
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    qmlRegisterType<ScreenRetainer>("Purso.Glue", 1, 0, "ScreenRetainer");
     volatile auto registration = &qml_register_types_Purso_Window;
     Q_UNUSED(registration);
 }
@@ -204,6 +203,12 @@ FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
       registry_(appearance_),
       deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))) {
     connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::rootScreenChanged);
+}
+
+FrontEnd* FrontEnd::create(QQmlEngine* engine, QJSEngine*) { return providedSingleton<FrontEnd>(engine); }
+
+QuickFileSaveDialog* FrontEnd::fileSaveDialog() const {
+    return dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
 }
 
 FrontEnd::~FrontEnd() {
@@ -221,15 +226,13 @@ bool FrontEnd::launch() {
     registry_.setRoot(window->rootViewController());
 
     // "Save as" asks in this window when the application's save dialog is the window's own.
-    auto* saveDialog = dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
+    auto* saveDialog = fileSaveDialog();
     // Qt's own texts (the save dialog's) in the catalogue's language, before any QML is made.
     if (auto* application = QCoreApplication::instance()) installQtTranslations(*application);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*engine_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
-    engine_->rootContext()->setContextProperty(QStringLiteral("texts"), &texts_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("fileSaveDialog"), saveDialog);
+    provideSingleton(*engine_, *this);
+    provideSingleton(*engine_, appearance_);
     engine_->load(moduleFile(QStringLiteral("Main.qml")));
     auto* shown = this->window();
     if (!shown) return false;

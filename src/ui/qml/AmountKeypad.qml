@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
@@ -9,7 +10,7 @@ import QtQuick.Controls.Material
 Rectangle {
     id: keypad
 
-    property QtObject screen: null
+    required property QtObject screen
     property bool shown: false
     readonly property var frames: screen && width > 0 && height > 0 ? screen.keyFrames(width, height) : []
 
@@ -17,7 +18,7 @@ Rectangle {
     width: parent?.width ?? 0
     height: Math.round(Math.min((parent?.height ?? 0) * 0.55, width * 1.05))
     visible: shown || slide.running
-    color: appearance.keypadBackground
+    color: Appearance.keypadBackground
 
     // Slides when it is shown or hidden; a size change puts it in place at once.
     NumberAnimation on y {
@@ -64,9 +65,9 @@ Rectangle {
             required property int index
             readonly property string kind: modelData.kind
             readonly property var frame: keypad.frames[index]
-            readonly property color baseColor: kind === "digit" ? appearance.keypadDigitKey
-                                              : kind === "sign" ? appearance.keypadSignKey
-                                              : appearance.keypadOtherKey
+            readonly property color baseColor: kind === "digit" ? Appearance.keypadDigitKey
+                                              : kind === "sign" ? Appearance.keypadSignKey
+                                              : Appearance.keypadOtherKey
 
             objectName: "keypadKey"
             text: modelData.title
@@ -77,15 +78,15 @@ Rectangle {
             y: Math.round(frame?.y ?? 0)
             width: Math.round((frame?.x ?? 0) + (frame?.width ?? 0)) - x
             height: Math.round((frame?.y ?? 0) + (frame?.height ?? 0)) - y
-            Accessible.name: kind === "backspace" ? texts.text("Window", "backspace") : kind === "hide" ? texts.text("Window", "hideKeypad")
-                           : kind === "sign" ? (keypad.screen?.signPositive ? texts.text("Window", "signIncome") : texts.text("Window", "signExpense"))
+            Accessible.name: kind === "backspace" ? Texts.text("Window", "backspace") : kind === "hide" ? Texts.text("Window", "hideKeypad")
+                           : kind === "sign" ? (keypad.screen?.signPositive ? Texts.text("Window", "signIncome") : Texts.text("Window", "signExpense"))
                            : text
             FocusRing {}
             onClicked: keypad.screen.pressKeypadKey(index)
 
             background: Rectangle {
                 radius: 0
-                color: key.down ? (appearance.dark ? Qt.lighter(key.baseColor, 1.35) : Qt.darker(key.baseColor, 1.2))
+                color: key.down ? (Appearance.dark ? Qt.lighter(key.baseColor, 1.35) : Qt.darker(key.baseColor, 1.2))
                                 : key.baseColor
             }
 
