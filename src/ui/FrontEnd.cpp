@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -25,10 +24,16 @@
 #include "platform/UserDefaults.h"
 #include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
+#include "ui/QmlSingletons.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
-#include "ui/ScreenRetainer.h"
+#include "ui/TextCatalogue.h"
+#include "ui/TintedIconProvider.h"
 #include "ui/fprintd/SessionLockWatcher.h"
+
+// The Purso.Window module's type registration (made by qt_add_qml_module): naming it links the
+// module's registration into the program.
+void qml_register_types_Purso_Window();
 
 namespace purso::ui {
 
@@ -162,6 +167,14 @@ std::optional<QRect> FrontEnd::usableGeometry(const std::string& stored, const Q
     return outer.marginsRemoved(frame);
 }
 
+void FrontEnd::prepareEngine(QQmlEngine& engine) {
+    // Where the Purso.Window module lies among the resources (qt_add_qml_module's prefix).
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+}
+
+QUrl FrontEnd::moduleFile(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Purso/Window/") + name); }
+
 void FrontEnd::configureApplication() {
     QGuiApplication::setApplicationName(QStringLiteral("Purso"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Purso"));
@@ -180,7 +193,8 @@ void FrontEnd::configureApplication() {
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(QStringLiteral("breeze"));
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    qmlRegisterType<ScreenRetainer>("Purso.Glue", 1, 0, "ScreenRetainer");
+    volatile auto registration = &qml_register_types_Purso_Window;
+    Q_UNUSED(registration);
 }
 
 FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
@@ -189,6 +203,12 @@ FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
       registry_(appearance_),
       deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))) {
     connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::rootScreenChanged);
+}
+
+FrontEnd* FrontEnd::create(QQmlEngine* engine, QJSEngine*) { return providedSingleton<FrontEnd>(engine); }
+
+QuickFileSaveDialog* FrontEnd::fileSaveDialog() const {
+    return dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
 }
 
 FrontEnd::~FrontEnd() {
@@ -206,15 +226,14 @@ bool FrontEnd::launch() {
     registry_.setRoot(window->rootViewController());
 
     // "Save as" asks in this window when the application's save dialog is the window's own.
-    auto* saveDialog = dynamic_cast<QuickFileSaveDialog*>(app_.allDependencies().fileSaveDialog());
+    auto* saveDialog = fileSaveDialog();
     // Qt's own texts (the save dialog's) in the catalogue's language, before any QML is made.
     if (auto* application = QCoreApplication::instance()) installQtTranslations(*application);
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->rootContext()->setContextProperty(QStringLiteral("frontEnd"), this);
-    engine_->rootContext()->setContextProperty(QStringLiteral("texts"), &texts_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("fileSaveDialog"), saveDialog);
-    engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/Main.qml")));
+    prepareEngine(*engine_);
+    provideSingleton(*engine_, *this);
+    provideSingleton(*engine_, appearance_);
+    engine_->load(moduleFile(QStringLiteral("Main.qml")));
     auto* shown = this->window();
     if (!shown) return false;
     if (saveDialog) {

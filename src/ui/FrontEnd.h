@@ -11,12 +11,15 @@
 #include <QRect>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include "ui/ScreenRegistry.h"
-#include "ui/TextCatalogue.h"
+#include "ui/QuickFileSaveDialog.h"
 #include "ui/WindowAppearance.h"
 
 class QQmlApplicationEngine;
+class QJSEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace purso {
@@ -35,8 +38,12 @@ class SessionLockWatcher;
 // background: the window minimised or hidden, the session's screen locked, or the machine asleep,
 // for as long as any of these lasts). Losing the focus to another window is not the background:
 // switching windows never locks the journal.
+//
+// QML reaches it as the Purso.Window module's singleton `FrontEnd`.
 class FrontEnd final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QObject* rootScreen READ rootScreen NOTIFY rootScreenChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
     Q_PROPERTY(QString shakeShortcut READ shakeShortcut CONSTANT)
@@ -48,13 +55,21 @@ class FrontEnd final : public QObject {
     Q_PROPERTY(bool quitEnabled READ quitEnabled NOTIFY commandsChanged)
     // The screen in front has a search field of its own, which its Find shortcut reaches.
     Q_PROPERTY(bool searchInFront READ searchInFront NOTIFY commandsChanged)
+    // Where "Save as" asks, when the application's save dialog is the window's own; else null.
+    Q_PROPERTY(QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
 
 public:
     // Once, after the QGuiApplication exists and before any FrontEnd: style, icon theme, names,
     // and the QML types of the front end.
     static void configureApplication();
+    // What every engine of the window's QML needs: the module's place and the tinted icons.
+    static void prepareEngine(QQmlEngine& engine);
+    // The URL of one of the Purso.Window module's QML files.
+    static QUrl moduleFile(const QString& name);
 
     explicit FrontEnd(AppDelegate& app, QObject* parent = nullptr);
+    // The front end that made `engine` (QML_SINGLETON).
+    static FrontEnd* create(QQmlEngine* engine, QJSEngine* scriptEngine);
     ~FrontEnd() override;
 
     // Starts the first flow and opens the window. False when the window could not be made; the
@@ -65,6 +80,7 @@ public:
     WindowAppearance& appearance() { return appearance_; }
     QObject* rootScreen() const;
     QString deleteTitle() const { return deleteTitle_; }
+    QuickFileSaveDialog* fileSaveDialog() const;
     // The key sequence that stands for the device shake.
     QString shakeShortcut() const;
 
@@ -148,7 +164,6 @@ private:
 
     AppDelegate& app_;
     WindowAppearance appearance_;
-    TextCatalogue texts_;
     ScreenRegistry registry_;
     QString deleteTitle_;
     bool background_ = false;

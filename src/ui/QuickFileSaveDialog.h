@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ namespace purso::ui {
 // extension added), `replaceAsked` has the window ask, and confirmReplace answers.
 class QuickFileSaveDialog final : public QObject, public FileSaveDialog {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The front end's fileSaveDialog")
     // The dialog's accept button.
     Q_PROPERTY(QString acceptLabel READ acceptLabel CONSTANT)
 

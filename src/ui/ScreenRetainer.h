@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 
 namespace purso::ui {
@@ -11,6 +12,7 @@ class ScreenObject;
 // registry keeps the screen's object, even after the screen has left the model.
 class ScreenRetainer : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:

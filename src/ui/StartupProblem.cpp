@@ -5,13 +5,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
 
 #include "app/AppDelegate.h"
 #include "text/LocalizedText.h"
 #include "ui/FrontEnd.h"
+#include "ui/QmlSingletons.h"
 
 namespace purso::ui {
 
@@ -28,6 +28,8 @@ StartupProblem::StartupProblem(const FatalStartupError& error, MakeDelegate make
     recovery_ = JournalRecovery::standard();
     describe(error);
 }
+
+StartupProblem* StartupProblem::create(QQmlEngine* engine, QJSEngine*) { return providedSingleton<StartupProblem>(engine); }
 
 StartupProblem::~StartupProblem() {
     engine_.reset();
@@ -57,9 +59,10 @@ void StartupProblem::describe(const FatalStartupError& error) {
 bool StartupProblem::show() {
     if (engine_) return window() != nullptr;
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->rootContext()->setContextProperty(QStringLiteral("problem"), this);
-    engine_->rootContext()->setContextProperty(QStringLiteral("appearance"), &appearance_);
-    engine_->load(QUrl(QStringLiteral("qrc:/purso/qml/StartupProblem.qml")));
+    FrontEnd::prepareEngine(*engine_);
+    provideSingleton(*engine_, *this);
+    provideSingleton(*engine_, appearance_);
+    engine_->load(FrontEnd::moduleFile(QStringLiteral("StartupProblem.qml")));
     auto* shown = window();
     if (!shown) return false;
     const auto* screen = shown->screen() ? shown->screen() : QGuiApplication::primaryScreen();

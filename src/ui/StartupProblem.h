@@ -5,13 +5,16 @@
 #include <optional>
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include "app/JournalRecovery.h"
 #include "storage/MakeMainContext.h"
 #include "ui/WindowAppearance.h"
 
+class QJSEngine;
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace purso {
@@ -29,6 +32,9 @@ namespace purso::ui {
 // window goes on as after a normal start.
 class StartupProblem final : public QObject {
     Q_OBJECT
+    // StartupProblem.qml's singleton: the problem shown.
+    QML_NAMED_ELEMENT(Problem)
+    QML_SINGLETON
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString reason READ reason NOTIFY changed)
     Q_PROPERTY(QString meaning READ meaning NOTIFY changed)
@@ -50,6 +56,8 @@ public:
     using MakeDelegate = std::function<std::unique_ptr<AppDelegate>()>;
 
     StartupProblem(const FatalStartupError& error, MakeDelegate makeDelegate, QObject* parent = nullptr);
+    // The problem that made `engine` (QML_SINGLETON).
+    static StartupProblem* create(QQmlEngine* engine, QJSEngine* scriptEngine);
     ~StartupProblem() override;
 
     // Opens the window. False when it could not be made (the QML errors have been printed).

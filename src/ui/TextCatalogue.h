@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QVariantList>
 
@@ -9,11 +10,13 @@ class QTranslator;
 
 namespace purso::ui {
 
-// The text catalogue (settings/LocalizedText.h) as QML reaches it, through the `texts` context
-// property: every text the QML itself shows or names for the accessibility bus comes from here,
+// The text catalogue (settings/LocalizedText.h) as QML reaches it, as the Purso.Window module's
+// singleton `Texts`: every text the QML itself shows or names for the accessibility bus comes from here,
 // in the catalogue's current language.
 class TextCatalogue final : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Texts)
+    QML_SINGLETON
 
 public:
     using QObject::QObject;

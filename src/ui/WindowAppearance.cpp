@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "ui/QmlSingletons.h"
+
 namespace purso::ui {
 
 namespace {
@@ -41,6 +43,10 @@ Appearance fromSystemPalette() {
 double unit(double component) { return std::clamp(component / 255.0, 0.0, 1.0); }
 
 }  // namespace
+
+WindowAppearance* WindowAppearance::create(QQmlEngine* engine, QJSEngine*) {
+    return providedSingleton<WindowAppearance>(engine);
+}
 
 WindowAppearance::WindowAppearance(QObject* parent) : QObject(parent), forced_(fromEnvironment()) {
     if (qApp) qApp->installEventFilter(this);

@@ -4,16 +4,24 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include "model/Palette.h"
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace purso::ui {
 
 // Light or dark, as the system shows it, unless PURSO_APPEARANCE (light or dark) or a test pins
 // it. Also the front end's own colours for that appearance; the application's colours come
 // resolved through resolve().
+//
+// QML reaches the window's own as the singleton `Appearance` (provideSingleton).
 class WindowAppearance final : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Appearance)
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(QColor destructive READ destructive NOTIFY changed)
@@ -37,6 +45,8 @@ class WindowAppearance final : public QObject {
 
 public:
     explicit WindowAppearance(QObject* parent = nullptr);
+    // The one provided to `engine` (QML_SINGLETON).
+    static WindowAppearance* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     Appearance appearance() const { return appearance_; }
     bool dark() const { return appearance_ == Appearance::dark; }

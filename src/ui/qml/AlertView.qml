@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -10,7 +11,7 @@ import QtQuick.Layouts
 Item {
     id: alert
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property bool opened: dialog.opened
     readonly property var actions: screen?.actions ?? []
@@ -30,10 +31,10 @@ Item {
         width: alert.dialogWidth
         modal: true
         focus: true
-        // The window's own veil: the style's is a light grey over the dark appearance.
+        // The window's own veil: the style's is a light grey over the dark Appearance.
         Overlay.modal: Rectangle {
             objectName: "modalVeil"
-            color: appearance.modalVeil
+            color: Appearance.modalVeil
         }
         // Under another presentation the dialog steps back until that one has gone.
         readonly property bool covered: alert.screen?.covered ?? false
@@ -43,7 +44,7 @@ Item {
             radius: 14
             color: alert.Material.dialogColor
             border.width: 1
-            border.color: appearance.separator
+            border.color: Appearance.separator
         }
         title: alert.screen?.title ?? ""
         header: Label {
@@ -83,7 +84,7 @@ Item {
             text: alert.screen?.message ?? ""
             wrapMode: Text.Wrap
             visible: text.length > 0
-            color: appearance.secondaryText
+            color: Appearance.secondaryText
         }
 
         footer: Item {
@@ -118,7 +119,7 @@ Item {
                         text: modelData.title
                         font.bold: modelData.style === "cancel"
                         font.capitalization: Font.MixedCase
-                        Material.foreground: modelData.style === "destructive" ? appearance.destructive : appearance.accent
+                        Material.foreground: modelData.style === "destructive" ? Appearance.destructive : Appearance.accent
                         Accessible.name: text
                         FocusRing {}
                         Keys.onReturnPressed: dialog.take(index)

@@ -1,7 +1,7 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The amount keypad at the bottom of the entry screen, as wide as its readable column: every key
 // on its grid slot, as the entry screen places it, coloured by its kind. It slides in and out
@@ -10,7 +10,7 @@ import QtQuick.Controls.impl
 Rectangle {
     id: keypad
 
-    property QtObject screen: null
+    required property QtObject screen
     property bool shown: false
     readonly property var frames: screen && width > 0 && height > 0 ? screen.keyFrames(width, height) : []
 
@@ -18,7 +18,7 @@ Rectangle {
     width: parent?.width ?? 0
     height: Math.round(Math.min((parent?.height ?? 0) * 0.55, width * 1.05))
     visible: shown || slide.running
-    color: appearance.keypadBackground
+    color: Appearance.keypadBackground
 
     // Slides when it is shown or hidden; a size change puts it in place at once.
     NumberAnimation on y {
@@ -65,9 +65,9 @@ Rectangle {
             required property int index
             readonly property string kind: modelData.kind
             readonly property var frame: keypad.frames[index]
-            readonly property color baseColor: kind === "digit" ? appearance.keypadDigitKey
-                                              : kind === "sign" ? appearance.keypadSignKey
-                                              : appearance.keypadOtherKey
+            readonly property color baseColor: kind === "digit" ? Appearance.keypadDigitKey
+                                              : kind === "sign" ? Appearance.keypadSignKey
+                                              : Appearance.keypadOtherKey
 
             objectName: "keypadKey"
             text: modelData.title
@@ -78,15 +78,15 @@ Rectangle {
             y: Math.round(frame?.y ?? 0)
             width: Math.round((frame?.x ?? 0) + (frame?.width ?? 0)) - x
             height: Math.round((frame?.y ?? 0) + (frame?.height ?? 0)) - y
-            Accessible.name: kind === "backspace" ? texts.text("Window", "backspace") : kind === "hide" ? texts.text("Window", "hideKeypad")
-                           : kind === "sign" ? (keypad.screen?.signPositive ? texts.text("Window", "signIncome") : texts.text("Window", "signExpense"))
+            Accessible.name: kind === "backspace" ? Texts.text("Window", "backspace") : kind === "hide" ? Texts.text("Window", "hideKeypad")
+                           : kind === "sign" ? (keypad.screen?.signPositive ? Texts.text("Window", "signIncome") : Texts.text("Window", "signExpense"))
                            : text
             FocusRing {}
             onClicked: keypad.screen.pressKeypadKey(index)
 
             background: Rectangle {
                 radius: 0
-                color: key.down ? (appearance.dark ? Qt.lighter(key.baseColor, 1.35) : Qt.darker(key.baseColor, 1.2))
+                color: key.down ? (Appearance.dark ? Qt.lighter(key.baseColor, 1.35) : Qt.darker(key.baseColor, 1.2))
                                 : key.baseColor
             }
 
@@ -97,11 +97,11 @@ Rectangle {
                     text: key.text
                     font.pixelSize: Math.min(28, key.height * 0.5)
                 }
-                IconImage {
+                TintedIcon {
                     anchors.centerIn: parent
                     visible: key.modelData.icon !== ""
                     name: key.modelData.icon
-                    sourceSize: Qt.size(26, 26)
+                    size: 26
                     color: keypad.Material.foreground
                 }
                 // The sign: a ring and a minus or plus inside, in the sign's colour.

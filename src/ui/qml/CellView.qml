@@ -1,7 +1,7 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // One row of a table as its cell describes it, under its section's header when it starts the
@@ -45,7 +45,7 @@ Column {
     // What a screen reader says for the row, when the screen says it (undefined: its texts).
     required property var accessibleName
 
-    property QtObject tableScreen: null
+    required property QtObject tableScreen
     property real listWidth: 0
     // The row the keyboard is on, while the list has the keyboard: it wears a focus ring.
     readonly property bool keyboardCurrent: ListView.isCurrentItem && (ListView.view?.keyboardActive ?? false)
@@ -80,7 +80,7 @@ Column {
         visible: cell.sectionTitle !== undefined
         width: cell.width
         height: visible ? header.implicitHeight : 0
-        color: appearance.sectionBackground
+        color: Appearance.sectionBackground
         Accessible.role: Accessible.Heading
         Accessible.name: header.text
         Accessible.ignored: !visible
@@ -95,7 +95,7 @@ Column {
             text: cell.sectionTitle ?? ""
             font.pixelSize: 13
             font.bold: true
-            color: appearance.secondaryText
+            color: Appearance.secondaryText
             elide: Text.ElideRight
         }
     }
@@ -202,7 +202,7 @@ Column {
                         text: cell.twoLines(cell.subtitle ?? "")
                         font.pixelSize: cell.subtitleSize
                         font.bold: cell.subtitleBold
-                        color: cell.subtitleColor ?? appearance.secondaryText
+                        color: cell.subtitleColor ?? Appearance.secondaryText
                         elide: Text.ElideRight
                         maximumLineCount: 2
                     }
@@ -234,11 +234,10 @@ Column {
                     }
                 }
 
-                IconImage {
+                TintedIcon {
                     visible: cell.accessoryIcon !== ""
                     name: cell.accessoryIcon
-                    sourceSize: Qt.size(16, 16)
-                    color: cell.accessory === "checkmark" ? appearance.accent : appearance.tertiaryText
+                    color: cell.accessory === "checkmark" ? Appearance.accent : Appearance.tertiaryText
                 }
             }
 
@@ -248,19 +247,19 @@ Column {
                 anchors.right: parent.right
                 width: deleteLabel.implicitWidth
                 height: parent.height
-                color: deleteButton.SwipeDelegate.pressed ? Qt.darker(appearance.destructive, 1.15) : appearance.destructive
+                color: deleteButton.SwipeDelegate.pressed ? Qt.darker(Appearance.destructive, 1.15) : Appearance.destructive
                 SwipeDelegate.onClicked: cell.tableScreen.commitDelete(cell.index)
                 Accessible.role: Accessible.Button
                 Accessible.name: deleteLabel.text
                 Accessible.onPressAction: cell.tableScreen.commitDelete(cell.index)
-                Component.onCompleted: frontEnd.keepWith(deleteButton, row)
+                Component.onCompleted: FrontEnd.keepWith(deleteButton, row)
 
                 Label {
                     id: deleteLabel
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 18
                     rightPadding: 18
-                    text: frontEnd.deleteTitle
+                    text: FrontEnd.deleteTitle
                     color: "white"
                     font.pixelSize: 17
                 }
@@ -291,7 +290,7 @@ Column {
             Rectangle {
                 anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
                 height: 1
-                color: appearance.separator
+                color: Appearance.separator
             }
 
             Rectangle {
@@ -301,7 +300,7 @@ Column {
                 color: "transparent"
                 radius: 4
                 border.width: 2
-                border.color: appearance.accent
+                border.color: Appearance.accent
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -11,7 +12,7 @@ import QtQuick.Layouts
 Page {
     id: page
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property int year: screen?.year ?? 2001
     readonly property int month: screen?.month ?? 1
@@ -73,7 +74,7 @@ Page {
         radius: 8
         color: "transparent"
         border.width: 1
-        border.color: appearance.accent
+        border.color: Appearance.accent
         clip: true
 
         Row {
@@ -96,13 +97,13 @@ Page {
                     Accessible.checked: selected
                     onClicked: page.screen.selectShortcut(index + 1)
                     background: Rectangle {
-                        color: segment.selected ? appearance.accent
-                             : segment.down ? appearance.searchBackground : "transparent"
+                        color: segment.selected ? Appearance.accent
+                             : segment.down ? Appearance.searchBackground : "transparent"
                         Rectangle {
                             visible: segment.index === 1
                             width: 1
                             height: parent.height
-                            color: appearance.accent
+                            color: Appearance.accent
                         }
                     }
                     contentItem: Label {
@@ -110,7 +111,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 15
-                        color: segment.selected ? "white" : appearance.accent
+                        color: segment.selected ? "white" : Appearance.accent
                     }
                     FocusRing { onAccent: segment.selected }
                 }
@@ -164,7 +165,7 @@ Page {
                 Tumbler {
                     id: dayWheel
                     objectName: "dayWheel"
-                    Accessible.name: texts.text("Window", "day")
+                    Accessible.name: Texts.text("Window", "day")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(dayWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(dayWheel, -1)
@@ -184,7 +185,7 @@ Page {
                 Tumbler {
                     id: monthWheel
                     objectName: "monthWheel"
-                    Accessible.name: texts.text("Window", "month")
+                    Accessible.name: Texts.text("Window", "month")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(monthWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(monthWheel, -1)
@@ -202,7 +203,7 @@ Page {
                 Tumbler {
                     id: yearWheel
                     objectName: "yearWheel"
-                    Accessible.name: texts.text("Window", "year")
+                    Accessible.name: Texts.text("Window", "year")
                     focusPolicy: Qt.TabFocus
                     WheelTurning { onTurned: (steps) => wheelRow.turn(yearWheel, steps) }
                     Keys.onUpPressed: wheelRow.turn(yearWheel, -1)
@@ -274,18 +275,18 @@ Page {
                 }
                 ToolButton {
                     objectName: "previousMonth"
-                    Accessible.name: texts.text("Window", "previousMonth")
+                    Accessible.name: Texts.text("Window", "previousMonth")
                     icon.name: "go-previous"
-                    icon.color: appearance.accent
+                    icon.color: Appearance.accent
                     focusPolicy: Qt.TabFocus
                     FocusRing {}
                     onClicked: month.page_(-1)
                 }
                 ToolButton {
                     objectName: "nextMonth"
-                    Accessible.name: texts.text("Window", "nextMonth")
+                    Accessible.name: Texts.text("Window", "nextMonth")
                     icon.name: "go-next"
-                    icon.color: appearance.accent
+                    icon.color: Appearance.accent
                     focusPolicy: Qt.TabFocus
                     FocusRing {}
                     onClicked: month.page_(1)
@@ -302,7 +303,7 @@ Page {
                     text: shortName.toUpperCase()
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 12
-                    color: appearance.secondaryText
+                    color: Appearance.secondaryText
                 }
             }
 
@@ -339,15 +340,15 @@ Page {
                         width: 38
                         height: 38
                         radius: 19
-                        color: dayCell.picked ? appearance.accent : "transparent"
+                        color: dayCell.picked ? Appearance.accent : "transparent"
                     }
                     Label {
                         anchors.centerIn: parent
                         text: dayCell.day
                         font.pixelSize: 19
                         font.bold: dayCell.picked || dayCell.today
-                        color: dayCell.picked ? "white" : dayCell.today ? appearance.accent
-                             : dayCell.inMonth ? page.Material.foreground : appearance.tertiaryText
+                        color: dayCell.picked ? "white" : dayCell.today ? Appearance.accent
+                             : dayCell.inMonth ? page.Material.foreground : Appearance.tertiaryText
                     }
                 }
             }

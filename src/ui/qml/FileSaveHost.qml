@@ -9,7 +9,7 @@ Item {
     objectName: "fileSaveHost"
 
     // The application's save dialog (QuickFileSaveDialog); null where it is not this window's.
-    property QtObject port: null
+    required property QtObject port
     // The dialog is up: the window's own shortcuts wait.
     readonly property bool asking: dialog.visible
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
@@ -28,7 +29,7 @@ Menu {
         radius: 6
         color: menu.Material.dialogColor
         border.width: 1
-        border.color: appearance.separator
+        border.color: Appearance.separator
     }
     width: {
         const wanted = Math.max(implicitBackgroundWidth + leftInset + rightInset, widestItem + leftPadding + rightPadding)

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 
 // The ring round a control that the keyboard reached with Tab or Shift+Tab (its visualFocus),
 // inside its edges so that no clipping list or neighbour hides it; in the accent colour, or in
@@ -15,5 +16,5 @@ Rectangle {
     color: "transparent"
     radius: 6
     border.width: 2
-    border.color: onAccent ? (appearance.dark ? "black" : "white") : appearance.accent
+    border.color: onAccent ? (Appearance.dark ? "black" : "white") : Appearance.accent
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -6,7 +7,7 @@ import QtQuick.Layouts
 // The application's one window: the window's root screen, and whatever it presents over it.
 // The front end gives it its size and place (the last ones, or a desktop size in the middle of
 // the screen) and shows it. The window's own shortcuts act only while no presentation is in
-// front (frontEnd.commandsEnabled) and the shortcuts sheet is closed.
+// front (FrontEnd.commandsEnabled) and the shortcuts sheet is closed.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
@@ -14,71 +15,71 @@ ApplicationWindow {
     minimumHeight: 480
     title: "Purso"
 
-    Material.theme: appearance.dark ? Material.Dark : Material.Light
-    Material.accent: appearance.accent
-    Material.primary: appearance.accent
+    Material.theme: Appearance.dark ? Material.Dark : Material.Light
+    Material.accent: Appearance.accent
+    Material.primary: Appearance.accent
 
-    readonly property bool commandsEnabled: frontEnd.commandsEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
+    readonly property bool commandsEnabled: FrontEnd.commandsEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
 
     ScreenView {
         id: rootView
         anchors.fill: parent
-        screen: frontEnd.rootScreen
+        screen: FrontEnd.rootScreen
     }
 
     // The device shake: the screen in front answers it (the entry screen clears a new entry).
     Shortcut {
-        sequence: frontEnd.shakeShortcut
+        sequence: FrontEnd.shakeShortcut
         context: Qt.ApplicationShortcut
-        onActivated: frontEnd.shake()
+        onActivated: FrontEnd.shake()
     }
 
     // Ctrl+1 to Ctrl+4: the tabs; Ctrl+Tab and Ctrl+Shift+Tab: the next and previous one.
     Shortcut {
         sequences: ["Ctrl+1"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.selectTab(0)
+        onActivated: FrontEnd.selectTab(0)
     }
     Shortcut {
         sequences: ["Ctrl+2"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.selectTab(1)
+        onActivated: FrontEnd.selectTab(1)
     }
     Shortcut {
         sequences: ["Ctrl+3"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.selectTab(2)
+        onActivated: FrontEnd.selectTab(2)
     }
     Shortcut {
         sequences: ["Ctrl+4"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.selectTab(3)
+        onActivated: FrontEnd.selectTab(3)
     }
     Shortcut {
         sequences: ["Ctrl+Tab"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.stepTab(1)
+        onActivated: FrontEnd.stepTab(1)
     }
     Shortcut {
         // X11 reports Shift+Tab as Backtab.
         sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+Backtab"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.stepTab(-1)
+        onActivated: FrontEnd.stepTab(-1)
     }
     Shortcut {
         sequences: ["Ctrl+N"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.newEntry()
+        onActivated: FrontEnd.newEntry()
     }
     // The journal's search, from any tab; a screen with a search field of its own takes Ctrl+F
     // itself (TableScreen's Find).
     Shortcut {
         sequences: [StandardKey.Find]
-        enabled: window.commandsEnabled && !frontEnd.searchInFront
-        onActivated: frontEnd.findInJournal()
+        enabled: window.commandsEnabled && !FrontEnd.searchInFront
+        onActivated: FrontEnd.findInJournal()
     }
     Connections {
-        target: frontEnd
+        target: FrontEnd
         // After the tab has come and taken the keyboard for its rows.
         function onJournalSearchRequested() { Qt.callLater(window.focusJournalSearch) }
         function onShortcutsRequested() { window.showShortcuts() }
@@ -87,18 +88,18 @@ ApplicationWindow {
     Shortcut {
         // Ctrl+Q, whatever the platform's Quit says (none on some desktops).
         sequences: ["Ctrl+Q"]
-        enabled: frontEnd.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
-        onActivated: frontEnd.quit()
+        enabled: FrontEnd.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
+        onActivated: FrontEnd.quit()
     }
     Shortcut {
         sequences: ["F1"]
         enabled: window.commandsEnabled
-        onActivated: frontEnd.showShortcuts()
+        onActivated: FrontEnd.showShortcuts()
     }
 
     // Every shortcut of the window, from F1 or a bar's menu.
     function showShortcuts() {
-        if (frontEnd.commandsEnabled && !shortcutsSheet.visible)
+        if (FrontEnd.commandsEnabled && !shortcutsSheet.visible)
             shortcutsSheet.open()
     }
 
@@ -112,12 +113,12 @@ ApplicationWindow {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnEscape
-        // The window's own veil: the style's is a light grey over the dark appearance.
+        // The window's own veil: the style's is a light grey over the dark Appearance.
         Overlay.modal: Rectangle {
             objectName: "modalVeil"
-            color: appearance.modalVeil
+            color: Appearance.modalVeil
         }
-        title: texts.text("Window", "keyboardShortcuts")
+        title: Texts.text("Window", "keyboardShortcuts")
         // The keyboard goes back to the screen it came from.
         onClosed: Qt.callLater(rootView.takeKeyboardBack)
         onOpened: closeButton.forceActiveFocus()
@@ -125,7 +126,7 @@ ApplicationWindow {
             radius: 14
             color: shortcutsSheet.Material.dialogColor
             border.width: 1
-            border.color: appearance.separator
+            border.color: Appearance.separator
         }
         header: Label {
             text: shortcutsSheet.title
@@ -143,40 +144,40 @@ ApplicationWindow {
         // Sections of [keys, what they do]; what the keys are is each screen's (README's
         // keyboard paragraph says the same).
         readonly property var sections: [
-            { title: texts.text("Window", "sectionWindow"), rows: [
-                ["Ctrl+1 … Ctrl+4", texts.text("Window", "shortcutTabs")],
-                ["Ctrl+Tab, Ctrl+Shift+Tab", texts.text("Window", "shortcutNextTab")],
-                ["Ctrl+N", texts.text("Window", "shortcutNewEntry")],
-                ["Ctrl+F", texts.text("Window", "shortcutFind")],
-                ["Tab, Shift+Tab", texts.text("Window", "shortcutMoveFocus")],
-                ["F1", texts.text("Window", "shortcutThisList")],
-                ["Ctrl+Q", texts.text("Window", "shortcutQuit")] ] },
-            { title: texts.text("Window", "sectionLists"), rows: [
-                [texts.text("Window", "keysUpDown"), texts.text("Window", "shortcutRows")],
-                [texts.text("Window", "keysEnterSpace"), texts.text("Window", "shortcutChooseRow")],
-                [texts.text("Window", "keysTyping"), texts.text("Window", "shortcutTyping")],
-                ["Delete", texts.text("Window", "shortcutDeleteRow")],
-                [texts.text("Window", "keysRowMenu"), texts.text("Window", "shortcutRowMenu")],
-                ["Escape", texts.text("Window", "shortcutLeaveList")],
-                [texts.text("Window", "keysAltLeft"), texts.text("Window", "back")] ] },
-            { title: texts.text("Window", "sectionEntry"), rows: [
-                ["0 … 9", texts.text("Window", "shortcutTypeAmount")],
-                [". ,  + − * /", texts.text("Window", "shortcutOperations")],
-                ["Backspace", texts.text("Window", "shortcutDeleteSymbol")],
-                ["Enter, Escape", texts.text("Window", "shortcutHideKeypad")],
-                ["F9", texts.text("Window", "shortcutChangeSign")],
-                ["Ctrl+S, Ctrl+Enter", texts.text("Window", "shortcutSaveEntry")],
-                [frontEnd.shakeShortcut, texts.text("Window", "shortcutShake")] ] },
-            { title: texts.text("Window", "sectionDateNoteName"), rows: [
-                [texts.text("Window", "keysLeftRight"), texts.text("Window", "shortcutDay")],
-                [texts.text("Window", "keysPageUpDown"), texts.text("Window", "shortcutMonth")],
-                [texts.text("Window", "keysMouseWheel"), texts.text("Window", "shortcutWheel")],
-                ["Enter", texts.text("Window", "shortcutDoneDateName")],
-                ["Ctrl+Enter", texts.text("Window", "shortcutDoneNote")],
-                ["Escape", texts.text("Window", "back")] ] },
-            { title: texts.text("Window", "sectionIntroduction"), rows: [
-                [texts.text("Window", "keysLeftRight"), texts.text("Window", "shortcutPage")],
-                ["Enter", texts.text("Window", "shortcutStart")] ] }
+            { title: Texts.text("Window", "sectionWindow"), rows: [
+                ["Ctrl+1 … Ctrl+4", Texts.text("Window", "shortcutTabs")],
+                ["Ctrl+Tab, Ctrl+Shift+Tab", Texts.text("Window", "shortcutNextTab")],
+                ["Ctrl+N", Texts.text("Window", "shortcutNewEntry")],
+                ["Ctrl+F", Texts.text("Window", "shortcutFind")],
+                ["Tab, Shift+Tab", Texts.text("Window", "shortcutMoveFocus")],
+                ["F1", Texts.text("Window", "shortcutThisList")],
+                ["Ctrl+Q", Texts.text("Window", "shortcutQuit")] ] },
+            { title: Texts.text("Window", "sectionLists"), rows: [
+                [Texts.text("Window", "keysUpDown"), Texts.text("Window", "shortcutRows")],
+                [Texts.text("Window", "keysEnterSpace"), Texts.text("Window", "shortcutChooseRow")],
+                [Texts.text("Window", "keysTyping"), Texts.text("Window", "shortcutTyping")],
+                ["Delete", Texts.text("Window", "shortcutDeleteRow")],
+                [Texts.text("Window", "keysRowMenu"), Texts.text("Window", "shortcutRowMenu")],
+                ["Escape", Texts.text("Window", "shortcutLeaveList")],
+                [Texts.text("Window", "keysAltLeft"), Texts.text("Window", "back")] ] },
+            { title: Texts.text("Window", "sectionEntry"), rows: [
+                ["0 … 9", Texts.text("Window", "shortcutTypeAmount")],
+                [". ,  + − * /", Texts.text("Window", "shortcutOperations")],
+                ["Backspace", Texts.text("Window", "shortcutDeleteSymbol")],
+                ["Enter, Escape", Texts.text("Window", "shortcutHideKeypad")],
+                ["F9", Texts.text("Window", "shortcutChangeSign")],
+                ["Ctrl+S, Ctrl+Enter", Texts.text("Window", "shortcutSaveEntry")],
+                [FrontEnd.shakeShortcut, Texts.text("Window", "shortcutShake")] ] },
+            { title: Texts.text("Window", "sectionDateNoteName"), rows: [
+                [Texts.text("Window", "keysLeftRight"), Texts.text("Window", "shortcutDay")],
+                [Texts.text("Window", "keysPageUpDown"), Texts.text("Window", "shortcutMonth")],
+                [Texts.text("Window", "keysMouseWheel"), Texts.text("Window", "shortcutWheel")],
+                ["Enter", Texts.text("Window", "shortcutDoneDateName")],
+                ["Ctrl+Enter", Texts.text("Window", "shortcutDoneNote")],
+                ["Escape", Texts.text("Window", "back")] ] },
+            { title: Texts.text("Window", "sectionIntroduction"), rows: [
+                [Texts.text("Window", "keysLeftRight"), Texts.text("Window", "shortcutPage")],
+                ["Enter", Texts.text("Window", "shortcutStart")] ] }
         ]
 
         contentItem: ScrollView {
@@ -199,7 +200,7 @@ ApplicationWindow {
                             topPadding: 8
                             text: modelData.title
                             font.bold: true
-                            color: appearance.accent
+                            color: Appearance.accent
                         }
                         Repeater {
                             model: modelData.rows
@@ -218,7 +219,7 @@ ApplicationWindow {
                                     Layout.fillWidth: true
                                     text: modelData[1]
                                     wrapMode: Text.Wrap
-                                    color: appearance.secondaryText
+                                    color: Appearance.secondaryText
                                 }
                             }
                         }
@@ -232,12 +233,12 @@ ApplicationWindow {
             Button {
                 id: closeButton
                 objectName: "shortcutsClose"
-                text: texts.text("Window", "close")
+                text: Texts.text("Window", "close")
                 flat: true
                 font.capitalization: Font.MixedCase
                 focusPolicy: Qt.StrongFocus
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                Material.foreground: appearance.accent
+                Material.foreground: Appearance.accent
                 FocusRing {}
             }
         }
@@ -246,7 +247,7 @@ ApplicationWindow {
     // "Save as": where the application asks for a file to save to.
     FileSaveHost {
         id: fileSaveHost
-        port: fileSaveDialog
+        port: FrontEnd.fileSaveDialog
     }
 
     // A file dropped anywhere on the window is handed to the application.
@@ -257,7 +258,7 @@ ApplicationWindow {
             if (!drop.hasUrls)
                 return
             drop.accept(Qt.CopyAction)
-            frontEnd.openUrls(drop.urls)
+            FrontEnd.openUrls(drop.urls)
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -8,7 +9,7 @@ import QtQuick.Layouts
 Page {
     id: nav
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property var topView: stack.currentItem
     readonly property bool topLargeTitleOnScreen: topView?.largeTitleOnScreen ?? false
     readonly property QtObject topScreen: topView?.screen ?? null
@@ -25,7 +26,7 @@ Page {
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 1
-                color: appearance.separator
+                color: Appearance.separator
                 opacity: nav.topLargeTitleOnScreen ? 0 : 1
             }
         }
@@ -33,7 +34,7 @@ Page {
         // The bar's buttons and title over the screens' readable column.
         Item {
             id: barColumn
-            width: Math.min(parent.width, appearance.readableWidth)
+            width: Math.min(parent.width, Appearance.readableWidth)
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
 
@@ -48,8 +49,8 @@ Page {
                     visible: (nav.screen?.depth ?? 0) > 1
                     enabled: !(nav.screen?.covered ?? true)
                     icon.name: "go-previous"
-                    icon.color: appearance.accent
-                    Accessible.name: texts.text("Window", "back")
+                    icon.color: Appearance.accent
+                    Accessible.name: Texts.text("Window", "back")
                     onClicked: nav.screen.popViewController()
                     FocusRing {}
                 }
@@ -59,9 +60,9 @@ Page {
                     objectName: "menuButton"
                     enabled: !(nav.screen?.covered ?? true)
                     icon.name: "overflow-menu"
-                    icon.color: appearance.accent
+                    icon.color: Appearance.accent
                     focusPolicy: Qt.TabFocus
-                    Accessible.name: texts.text("Window", "menu")
+                    Accessible.name: Texts.text("Window", "menu")
                     onClicked: {
                         // The screen's own menu (which ends with the shortcuts), or the window's.
                         const menu = nav.topView?.menu ?? windowMenu
@@ -78,14 +79,14 @@ Page {
                     visible: nav.topScreen?.hasRightButton ?? false
                     text: iconName === "" ? title : ""
                     icon.name: iconName
-                    icon.color: appearance.accent
-                    Material.foreground: appearance.accent
+                    icon.color: Appearance.accent
+                    Material.foreground: Appearance.accent
                     focusPolicy: Qt.TabFocus
                     // An icon-only button is named by its action.
                     Accessible.name: title !== "" ? title
-                                   : iconName === "dialog-ok" ? texts.text("Window", "done")
-                                   : iconName === "list-add" ? texts.text("Window", "add")
-                                   : iconName === "dialog-cancel" ? texts.text("Common", "cancel") : texts.text("Window", "action")
+                                   : iconName === "dialog-ok" ? Texts.text("Window", "done")
+                                   : iconName === "list-add" ? Texts.text("Window", "add")
+                                   : iconName === "dialog-cancel" ? Texts.text("Common", "cancel") : Texts.text("Window", "action")
                     onClicked: nav.topScreen.tapRightButton()
                     FocusRing {}
                 }
@@ -113,8 +114,8 @@ Page {
         objectName: "windowMenu"
         MenuItem {
             objectName: "shortcutsAction"
-            text: texts.text("Window", "keyboardShortcuts") + "  (F1)"
-            onTriggered: frontEnd.showShortcuts()
+            text: Texts.text("Window", "keyboardShortcuts") + "  (F1)"
+            onTriggered: FrontEnd.showShortcuts()
         }
     }
 

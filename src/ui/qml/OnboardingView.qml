@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -10,7 +11,7 @@ import QtQuick.Layouts
 Rectangle {
     id: onboarding
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property var pages: screen?.pages ?? []
     readonly property var style: screen?.style ?? ({})
@@ -39,7 +40,7 @@ Rectangle {
         height: parent.height
         visible: !onboarding.style.flatBackground
         gradient: Gradient {
-            GradientStop { position: 0; color: appearance.pageGlow }
+            GradientStop { position: 0; color: Appearance.pageGlow }
             GradientStop { position: 0.6; color: "transparent" }
         }
     }
@@ -100,7 +101,7 @@ Rectangle {
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        color: appearance.secondaryText
+                        color: Appearance.secondaryText
                         lineHeight: 1.15
                     }
                     Item { Layout.fillHeight: true; Layout.preferredHeight: 1 }
@@ -133,7 +134,7 @@ Rectangle {
             count: onboarding.pages.length
             currentIndex: pager.currentIndex
             interactive: true
-            Accessible.name: texts.format("Window", "pageOfCount", [pager.currentIndex + 1, count])
+            Accessible.name: Texts.format("Window", "pageOfCount", [pager.currentIndex + 1, count])
             // A tapped dot turns the pages.
             onCurrentIndexChanged: {
                 if (currentIndex >= 0 && currentIndex !== pager.currentIndex)
@@ -145,8 +146,8 @@ Rectangle {
                 implicitHeight: 8
                 radius: 4
                 color: index === indicator.currentIndex
-                    ? (onboarding.style.currentIndicatorColor ?? appearance.accent)
-                    : (onboarding.style.indicatorColor ?? appearance.tertiaryText)
+                    ? (onboarding.style.currentIndicatorColor ?? Appearance.accent)
+                    : (onboarding.style.indicatorColor ?? Appearance.tertiaryText)
             }
         }
 
@@ -182,7 +183,7 @@ Rectangle {
         font.pixelSize: onboarding.style.skipFontSize ?? 14
         font.bold: onboarding.style.skipFontBold ?? false
         font.capitalization: Font.MixedCase
-        Material.foreground: onboarding.style.skipColor ?? appearance.accent
+        Material.foreground: onboarding.style.skipColor ?? Appearance.accent
         focusPolicy: Qt.TabFocus
         Accessible.name: text
         onClicked: onboarding.screen.tapSkip()

@@ -4,7 +4,7 @@ import QtQuick.Controls
 // A kind of screen this front end does not draw yet: its title only.
 Page {
     id: other
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
 
     Label {

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Shapes
@@ -15,7 +16,7 @@ Item {
 
     required property var slices
     required property int row
-    property QtObject tableScreen: null
+    required property QtObject tableScreen
     property real rowHeight: 0
     // What a screen reader calls the chart (its section's title).
     property string chartName
@@ -177,7 +178,7 @@ Item {
 
             ShapePath {
                 fillColor: "transparent"
-                strokeColor: appearance.accent
+                strokeColor: Appearance.accent
                 strokeWidth: 3
                 joinStyle: ShapePath.RoundJoin
                 PathAngleArc {
@@ -276,6 +277,6 @@ Item {
     Rectangle {
         anchors { left: parent.left; leftMargin: 16; right: parent.right; bottom: parent.bottom }
         height: 1
-        color: appearance.separator
+        color: Appearance.separator
     }
 }

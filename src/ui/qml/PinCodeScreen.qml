@@ -1,7 +1,7 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The PIN screen: its title, a row of dots (those typed filled) and a keypad of round keys, each
 // key and dot on its grid slot as the screen places them. It covers what lies under it and takes
@@ -11,7 +11,7 @@ import QtQuick.Controls.impl
 Rectangle {
     id: page
 
-    property QtObject screen: null
+    required property QtObject screen
 
     objectName: "pinCodeScreen"
     color: Material.background
@@ -56,7 +56,7 @@ Rectangle {
             width: Math.max(1, count * 14 + Math.max(0, count - 1) * 11)
             height: 14
             Accessible.role: Accessible.Indicator
-            Accessible.name: texts.format("Window", "digitsEntered", [filled, count])
+            Accessible.name: Texts.format("Window", "digitsEntered", [filled, count])
 
             Repeater {
                 model: dots.count
@@ -113,7 +113,7 @@ Rectangle {
             wrapMode: Text.Wrap
             text: page.screen?.statusText ?? ""
             font.pixelSize: 15
-            color: appearance.accent
+            color: Appearance.accent
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -165,9 +165,9 @@ Rectangle {
                     background: Rectangle {
                         radius: width / 2
                         visible: key.slotKind === "digit"
-                        color: key.down ? (appearance.dark ? Qt.lighter(appearance.keypadDigitKey, 1.35)
-                                                           : Qt.darker(appearance.keypadDigitKey, 1.2))
-                                        : appearance.keypadDigitKey
+                        color: key.down ? (Appearance.dark ? Qt.lighter(Appearance.keypadDigitKey, 1.35)
+                                                           : Qt.darker(Appearance.keypadDigitKey, 1.2))
+                                        : Appearance.keypadDigitKey
                         opacity: key.enabled ? 1 : 0.6
                     }
 
@@ -177,15 +177,15 @@ Rectangle {
                             visible: key.cornerKind !== "image" && key.cornerKind !== "backspace"
                             text: key.text
                             font.pixelSize: key.slotKind === "digit" ? Math.min(30, key.height * 0.42) : 16
-                            color: key.slotKind === "digit" ? page.Material.foreground : appearance.accent
+                            color: key.slotKind === "digit" ? page.Material.foreground : Appearance.accent
                             opacity: key.enabled ? 1 : 0.5
                         }
-                        IconImage {
+                        TintedIcon {
                             anchors.centerIn: parent
                             visible: key.cornerKind === "image" || key.cornerKind === "backspace"
                             name: key.corner?.icon ?? ""
-                            sourceSize: Qt.size(30, 30)
-                            color: key.cornerKind === "image" ? appearance.accent : page.Material.foreground
+                            size: 30
+                            color: key.cornerKind === "image" ? Appearance.accent : page.Material.foreground
                             opacity: key.enabled ? 1 : 0.4
                         }
                     }

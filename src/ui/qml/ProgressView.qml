@@ -1,14 +1,14 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 
 // The progress overlay over the whole window: a spinner, then a ring filling with the fraction
 // done, then a check mark or a cross. It takes every input while it is up.
 Rectangle {
     id: overlay
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property string phase: screen?.state ?? "activity"
 
@@ -16,7 +16,7 @@ Rectangle {
     color: Qt.rgba(0, 0, 0, 0.25)
     opacity: 0
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: texts.text("Window", "inProgress")
+    Accessible.name: Texts.text("Window", "inProgress")
     // Every key stops here: nothing under the overlay sees the keyboard.
     Keys.onPressed: (event) => { event.accepted = true }
     Keys.onShortcutOverride: (event) => { event.accepted = true }
@@ -40,7 +40,7 @@ Rectangle {
         width: 140
         height: 140
         radius: 18
-        color: appearance.overlayBox
+        color: Appearance.overlayBox
 
         BusyIndicator {
             objectName: "spinner"
@@ -57,8 +57,8 @@ Rectangle {
             anchors.fill: parent
             visible: overlay.phase === "progress"
             readonly property double fraction: overlay.screen?.progress ?? 0
-            readonly property color track: appearance.separator
-            readonly property color fill: appearance.accent
+            readonly property color track: Appearance.separator
+            readonly property color fill: Appearance.accent
             onFractionChanged: requestPaint()
             onVisibleChanged: requestPaint()
             onTrackChanged: requestPaint()
@@ -83,14 +83,14 @@ Rectangle {
             }
         }
 
-        IconImage {
+        TintedIcon {
             id: mark
             objectName: overlay.phase === "success" ? "successMark" : "failureMark"
             anchors.centerIn: parent
             visible: overlay.phase === "success" || overlay.phase === "failure"
-            source: overlay.phase === "failure" ? "qrc:/purso/images/mark-failure.svg" : "qrc:/purso/images/mark-success.svg"
-            sourceSize: Qt.size(72, 72)
-            color: overlay.phase === "failure" ? appearance.destructive : appearance.accent
+            file: overlay.phase === "failure" ? "purso/images/mark-failure.svg" : "purso/images/mark-success.svg"
+            size: 72
+            color: overlay.phase === "failure" ? Appearance.destructive : Appearance.accent
             scale: visible ? 1 : 0.6
             Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutBack } }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
@@ -10,7 +11,7 @@ import QtQuick.Controls.Material
 Item {
     id: record
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: table.largeTitleOnScreen
     readonly property bool keypadShown: (screen?.keyboardOnScreen ?? false) && visible
 
@@ -27,8 +28,8 @@ Item {
         }
         MenuItem {
             objectName: "shortcutsAction"
-            text: texts.text("Window", "keyboardShortcuts") + "  (F1)"
-            onTriggered: frontEnd.showShortcuts()
+            text: Texts.text("Window", "keyboardShortcuts") + "  (F1)"
+            onTriggered: FrontEnd.showShortcuts()
         }
     }
 
@@ -48,7 +49,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 13
-            color: appearance.secondaryText
+            color: Appearance.secondaryText
             text: (record.screen?.shakeToClearTitle ?? "") + ": " + (record.screen?.shakeToClearShortcut ?? "")
         }
     }

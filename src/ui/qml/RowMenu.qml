@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
@@ -55,7 +56,7 @@ FittedMenu {
         visible: menu.canDelete
         height: visible ? implicitHeight : 0
         enabled: menu.canDelete
-        Material.foreground: appearance.destructive
+        Material.foreground: Appearance.destructive
         Accessible.name: text
         onTriggered: menu.deleteChosen(menu.row)
     }

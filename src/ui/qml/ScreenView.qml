@@ -1,5 +1,5 @@
 import QtQuick
-import Purso.Glue
+import Purso.Window
 
 // Draws one screen by its kind and, over it, the screen it presents (recursively). A focus
 // scope: the stack gives the focus to the view it shows, and the screen inside keeps the item it
@@ -10,7 +10,7 @@ import Purso.Glue
 //
 // Every screen's content keeps a readable width: on a wide window the screens that show content
 // (tables, the entry screen, the date, note and name screens, the introduction) stand in a
-// centred column of at most appearance.readableWidth, here, once for all of them. Containers
+// centred column of at most Appearance.readableWidth, here, once for all of them. Containers
 // (stacks, tabs) and what covers the window (alerts, the overlay) take the whole width.
 FocusScope {
     id: view
@@ -24,7 +24,7 @@ FocusScope {
     readonly property string kind: screen?.kind ?? ""
     readonly property bool fullWidth: kind === "" || kind === "navigation" || kind === "tabBar"
                                       || kind === "alert" || kind === "progress" || kind === "pinCode"
-    readonly property real contentWidth: fullWidth ? width : Math.min(width, appearance.readableWidth)
+    readonly property real contentWidth: fullWidth ? width : Math.min(width, Appearance.readableWidth)
 
     ScreenRetainer { screen: view.screen }
 

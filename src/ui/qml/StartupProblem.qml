@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -14,21 +15,21 @@ ApplicationWindow {
     minimumHeight: 480
     title: "Purso"
 
-    Material.theme: appearance.dark ? Material.Dark : Material.Light
-    Material.accent: appearance.accent
-    Material.primary: appearance.accent
+    Material.theme: Appearance.dark ? Material.Dark : Material.Light
+    Material.accent: Appearance.accent
+    Material.primary: Appearance.accent
 
     onClosing: (close) => {
-        if (problem.working)
+        if (Problem.working)
             close.accepted = false
         else
-            problem.quit()
+            Problem.quit()
     }
 
     Shortcut {
         sequences: ["Escape", "Ctrl+Q"]
-        enabled: !problem.working
-        onActivated: problem.quit()
+        enabled: !Problem.working
+        onActivated: Problem.quit()
     }
 
     // The keyboard on the first way on that is there (again after a way failed or a restore ended).
@@ -42,7 +43,7 @@ ApplicationWindow {
     }
     Component.onCompleted: Qt.callLater(focusFirstButton)
     Connections {
-        target: problem
+        target: Problem
         function onChanged() {
             const item = window.activeFocusItem
             if (!item || !item.visible || !item.enabled)
@@ -58,7 +59,7 @@ ApplicationWindow {
         Layout.fillWidth: true
         font.capitalization: Font.MixedCase
         focusPolicy: Qt.StrongFocus
-        Material.foreground: prominent ? "white" : appearance.accent
+        Material.foreground: prominent ? "white" : Appearance.accent
         Accessible.name: text
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
@@ -66,10 +67,10 @@ ApplicationWindow {
             implicitHeight: 44
             radius: 6
             opacity: control.enabled ? 1 : 0.5
-            color: control.prominent ? (control.down ? Qt.darker(appearance.accent, 1.2) : appearance.accent)
-                                     : (control.down || control.hovered ? appearance.sectionBackground : "transparent")
+            color: control.prominent ? (control.down ? Qt.darker(Appearance.accent, 1.2) : Appearance.accent)
+                                     : (control.down || control.hovered ? Appearance.sectionBackground : "transparent")
             border.width: control.prominent ? 0 : 1
-            border.color: appearance.separator
+            border.color: Appearance.separator
         }
         FocusRing { onAccent: control.prominent }
     }
@@ -84,7 +85,7 @@ ApplicationWindow {
             id: column
             objectName: "problemColumn"
             // A readable column in the middle of a wide window.
-            width: Math.min(appearance.readableWidth, scroller.availableWidth - 48)
+            width: Math.min(Appearance.readableWidth, scroller.availableWidth - 48)
             x: (scroller.availableWidth - width) / 2
             spacing: 14
 
@@ -93,7 +94,7 @@ ApplicationWindow {
             Label {
                 objectName: "problemTitle"
                 Layout.fillWidth: true
-                text: problem.title
+                text: Problem.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 24
@@ -104,7 +105,7 @@ ApplicationWindow {
             Label {
                 objectName: "problemMeaning"
                 Layout.fillWidth: true
-                text: problem.meaning
+                text: Problem.meaning
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 16
@@ -115,10 +116,10 @@ ApplicationWindow {
             Label {
                 objectName: "problemReason"
                 Layout.fillWidth: true
-                text: problem.reason
+                text: Problem.reason
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: appearance.secondaryText
+                color: Appearance.secondaryText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -126,7 +127,7 @@ ApplicationWindow {
                 objectName: "problemBackup"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: problem.backupText
+                text: Problem.backupText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
@@ -136,21 +137,21 @@ ApplicationWindow {
                 objectName: "problemOutcome"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: problem.outcome
+                text: Problem.outcome
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: appearance.destructive
+                color: Appearance.destructive
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
 
             ColumnLayout {
                 Layout.fillWidth: true
-                visible: problem.working
+                visible: Problem.working
                 spacing: 6
                 Label {
                     Layout.fillWidth: true
-                    text: problem.progressTitle
+                    text: Problem.progressTitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                 }
@@ -159,8 +160,8 @@ ApplicationWindow {
                     Layout.fillWidth: true
                     from: 0
                     to: 1
-                    value: problem.progress
-                    Accessible.name: problem.progressTitle
+                    value: Problem.progress
+                    Accessible.name: Problem.progressTitle
                 }
             }
 
@@ -169,25 +170,25 @@ ApplicationWindow {
             WayButton {
                 id: restoreButton
                 objectName: "restoreButton"
-                visible: problem.canRestore
+                visible: Problem.canRestore
                 prominent: true
-                text: problem.restoreTitle
-                onClicked: problem.restore()
+                text: Problem.restoreTitle
+                onClicked: Problem.restore()
             }
             WayButton {
                 id: retryButton
                 objectName: "retryButton"
-                visible: problem.canRetry
+                visible: Problem.canRetry
                 prominent: true
-                text: problem.retryTitle
-                onClicked: problem.retry()
+                text: Problem.retryTitle
+                onClicked: Problem.retry()
             }
             WayButton {
                 id: quitButton
                 objectName: "quitButton"
-                enabled: !problem.working
-                text: problem.quitTitle
-                onClicked: problem.quit()
+                enabled: !Problem.working
+                text: Problem.quitTitle
+                onClicked: Problem.quit()
             }
 
             Item { Layout.preferredHeight: 32 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -9,7 +10,7 @@ import QtQuick.Layouts
 Item {
     id: tabs
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property var screens: screen?.tabs ?? []
     readonly property QtObject current: screens[screen?.selectedIndex ?? 0] ?? null
     readonly property bool largeTitleOnScreen: false
@@ -45,19 +46,19 @@ Item {
         Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 1
-            color: appearance.separator
+            color: Appearance.separator
         }
     }
 
     TabBar {
         id: bar
         objectName: "tabBar"
-        width: Math.min(parent.width, appearance.readableWidth)
+        width: Math.min(parent.width, Appearance.readableWidth)
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
         position: TabBar.Footer
         visible: !(tabs.current?.hidesTabBar ?? false)
         Accessible.role: Accessible.PageTabList
-        Accessible.name: texts.text("Window", "tabs")
+        Accessible.name: Texts.text("Window", "tabs")
         currentIndex: tabs.screen?.selectedIndex ?? 0
         Material.elevation: 0
         // The selected tab shows in its colour; no sliding underline.

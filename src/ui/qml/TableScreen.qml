@@ -1,7 +1,7 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // Every table screen: an optional large title and search field above the rows. The rows take
@@ -16,7 +16,7 @@ import QtQuick.Layouts
 Page {
     id: table
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool showsLargeTitle: screen?.showsLargeTitle ?? false
     // The large title is on screen until the list scrolls it away; the bar shows the small one then.
     readonly property bool largeTitleOnScreen: showsLargeTitle
@@ -66,7 +66,7 @@ Page {
 
     RowMenu {
         id: rowMenu
-        deleteTitle: frontEnd.deleteTitle
+        deleteTitle: FrontEnd.deleteTitle
         onOpenChosen: (row) => table.screen.select(row)
         onDeleteChosen: (row) => table.screen.commitDelete(row)
         onClosed: if (table.takesInput) list.forceActiveFocus()
@@ -237,9 +237,9 @@ Page {
                 Accessible.searchEdit: true
                 background: Rectangle {
                     radius: 10
-                    color: appearance.searchBackground
+                    color: Appearance.searchBackground
                     border.width: search.activeFocus ? 2 : 0
-                    border.color: appearance.accent
+                    border.color: Appearance.accent
                 }
                 onTextEdited: table.screen.setSearchText(text)
                 Keys.onDownPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
@@ -247,11 +247,10 @@ Page {
                 Keys.onReturnPressed: { list.forceActiveFocus(); list.moveCurrent(1) }
                 Component.onCompleted: text = table.screen?.searchText ?? ""
 
-                IconImage {
+                TintedIcon {
                     anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
                     name: "edit-find"
-                    sourceSize: Qt.size(16, 16)
-                    color: appearance.secondaryText
+                    color: Appearance.secondaryText
                 }
                 ToolButton {
                     id: clear
@@ -264,7 +263,7 @@ Page {
                     icon.name: "edit-clear"
                     icon.width: 16
                     icon.height: 16
-                    icon.color: appearance.secondaryText
+                    icon.color: Appearance.secondaryText
                     Accessible.name: table.screen?.clearSearchTitle ?? ""
                     onClicked: {
                         search.clear()
@@ -316,7 +315,7 @@ Page {
                             flat: true
                             font.capitalization: Font.MixedCase
                             font.pixelSize: 17
-                            Material.foreground: appearance.accent
+                            Material.foreground: Appearance.accent
                             Accessible.name: text
                             FocusRing {}
                             // The list scrolls to its end to show the button the keyboard reached.

@@ -8,7 +8,7 @@ import QtQuick.Controls.Material
 Page {
     id: page
 
-    property QtObject screen: null
+    required property QtObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property bool multiline: screen?.multiline ?? false
     function takeFocus() {
