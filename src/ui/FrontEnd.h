@@ -13,8 +13,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/ScreenRegistry.h"
 #include "ui/QuickFileSaveDialog.h"
+#include "ui/ScreenRegistry.h"
 #include "ui/WindowAppearance.h"
 
 class QQmlApplicationEngine;

@@ -12,17 +12,17 @@
 #include "journal/DayViewController.h"
 #include "journal/JournalViewController.h"
 #include "journal/MonthViewController.h"
-#include "onboarding/OnboardingViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"
+#include "onboarding/OnboardingViewController.h"
 #include "platform/JsonFileUserDefaults.h"
-#include "text/LocalizedText.h"
 #include "support/AppTestPorts.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

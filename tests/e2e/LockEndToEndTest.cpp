@@ -11,27 +11,27 @@
 #include <functional>
 #include <iterator>
 
+#include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
-#include "app/AppCoordinator.h"
 #include "app/RootTabBarController.h"
 #include "journal/JournalViewController.h"
-#include "onboarding/OnboardingViewController.h"
 #include "kit/LockableNavigationController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
 #include "model/DateFunctions.h"
+#include "onboarding/OnboardingViewController.h"
 #include "platform/CredentialFile.h"
 #include "protection/screens/BiometryUnlockPinCodeViewController.h"
 #include "protection/screens/PasswordSettingViewController.h"
-#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "support/AppTestPorts.h"
 #include "support/FakeBiometricAuthService.h"
 #include "support/StoreByName.h"
 #include "support/Superuser.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

@@ -11,23 +11,23 @@
 #include <cctype>
 #include <functional>
 
-#include "app/AppDelegate.h"
 #include "app/AppCoordinator.h"
+#include "app/AppDelegate.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
 #include "batch/BatchChangesViewController.h"
-#include "journal/JournalViewController.h"
 #include "e2e/AppDriver.h"
 #include "exchange/backups/BackupViewController.h"
 #include "exchange/export/ExportViewController.h"
+#include "journal/JournalViewController.h"
 #include "kit/LockableNavigationController.h"
 #include "kit/alerts/AlertController.h"
 #include "kit/alerts/CircularProgressViewController.h"
 #include "model/DateFunctions.h"
 #include "protection/screens/PinCodeViewController.h"
-#include "text/LocalizedText.h"
 #include "settings/SettingsKeys.h"
 #include "support/StoreByName.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

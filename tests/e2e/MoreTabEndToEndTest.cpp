@@ -16,11 +16,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/RootTabBarController.h"
-#include "common/filters/CustomPeriodViewController.h"
-#include "common/NoteViewController.h"
-#include "entry/screens/AmountKeypadAction.h"
-#include "entry/IcuAmountStringFormatter.h"
 #include "common/DatePickerViewController.h"
+#include "common/NoteViewController.h"
+#include "common/filters/CustomPeriodViewController.h"
+#include "e2e/AppDriver.h"
+#include "entry/IcuAmountStringFormatter.h"
+#include "entry/screens/AmountKeypadAction.h"
 #include "entry/screens/RecordViewController.h"
 #include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/backups/BackupViewController.h"
@@ -34,14 +35,13 @@
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
 #include "platform/DeviceInfo.h"
-#include "text/LocalizedText.h"
-#include "support/KeypadKeys.h"
 #include "settings/SettingsKeys.h"
 #include "settings/screens/SettingsViewController.h"
-#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
+#include "support/KeypadKeys.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {

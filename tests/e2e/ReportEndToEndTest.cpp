@@ -8,23 +8,23 @@
 
 #include "app/AppDelegate.h"
 #include "app/RootTabBarController.h"
-#include "onboarding/OnboardingViewController.h"
-#include "layout/AmountKeyboardLayout.h"
+#include "e2e/AppDriver.h"
 #include "entry/screens/AmountKeypadAction.h"
 #include "entry/screens/RecordViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "kit/alerts/CircularProgressViewController.h"
+#include "layout/AmountKeyboardLayout.h"
 #include "model/DateFunctions.h"
 #include "model/PeriodStringFormatter.h"
+#include "onboarding/OnboardingViewController.h"
 #include "reports/screens/CategoriesPieChartViewController.h"
 #include "reports/screens/ReportViewController.h"
-#include "text/LocalizedText.h"
-#include "e2e/AppDriver.h"
 #include "support/AppTestPorts.h"
 #include "support/KeypadKeys.h"
 #include "support/StoreByName.h"
 #include "support/TempFolder.h"
+#include "text/LocalizedText.h"
 
 namespace purso::testing {
 namespace {
