@@ -71,7 +71,7 @@ bool until(const std::function<bool()>& done) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
-    purso::ui::FrontEnd::configureApplication();
+    purso::ui::configureApplication();
     QElapsedTimer clock;
     clock.start();
 
@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
     const double shownAt = clock.nsecsElapsed() / 1e6;
 
     // Ctrl+2 chooses the Journal tab, as the user would.
-    frontEnd.selectTab(1);
+    frontEnd.commands().selectTab(1);
     const auto journalTitle = QString::fromStdString(purso::localizedText("JournalFlow", "journalTitle"));
     if (!until([&] {
             return shown(window, QStringLiteral("largeTitle"), journalTitle) > 0 && shown(window, QStringLiteral("row")) > 0;

@@ -2,38 +2,24 @@
 
 #include <algorithm>
 
+
 #include <QFile>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QtQml>
 
 #include "app/AppDelegate.h"
 #include "entry/screens/RecordViewController.h"
 #include "kit/HardwareInputRouting.h"
-#include "kit/NavigationController.h"
-#include "kit/TabBarController.h"
-#include "kit/TableViewController.h"
 #include "kit/Window.h"
 #include "kit/alerts/AlertController.h"
-#include "platform/UserDefaults.h"
-#include "settings/SettingsKeys.h"
 #include "text/LocalizedText.h"
 #include "ui/QmlSingletons.h"
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenObject.h"
 #include "ui/TextCatalogue.h"
-#include "ui/TintedIconProvider.h"
-#include "ui/fprintd/SessionLockWatcher.h"
-
-// The Purso.Window module's type registration (made by qt_add_qml_module): naming it links the
-// module's registration into the program.
-void qml_register_types_Purso_Window();
 
 namespace purso::ui {
 
@@ -82,126 +68,16 @@ bool insidePopup(const QQuickItem* item) {
     return false;
 }
 
-// Whether the screen in front belongs to a presentation over the window (an alert, the overlay,
-// a dialogue, a presented stack), rather than to the window's root. A locked tab's unlock screen
-// lies over that tab only: the tab bar and the window's commands stay usable beside it.
-bool presentationInFront(ViewController& root) {
-    for (const ViewController* screen = frontmostScreen(root); screen; screen = screen->parent())
-        if (screen->presentingViewController() &&
-            screen->modalPresentationStyle() != ModalPresentationStyle::overCurrentContext)
-            return true;
-    return false;
-}
-
-// The root screen of a tab: the bottom of its stack, or the tab's screen itself.
-ViewController* tabRoot(ViewController& tab) {
-    if (auto* stack = dynamic_cast<NavigationController*>(&tab))
-        return stack->viewControllers().empty() ? nullptr : stack->viewControllers().front().get();
-    return &tab;
-}
-
-// The first tab whose root screen passes `test`; -1 for none.
-template <class Test>
-int tabWhere(const TabBarController& tabs, Test test) {
-    const auto& screens = tabs.viewControllers();
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        if (auto* root = tabRoot(*screens[i]); root && test(*root)) return static_cast<int>(i);
-    return -1;
-}
-
-bool hasSearchField(const ViewController& screen) {
-    const auto* table = dynamic_cast<const TableViewController*>(&screen);
-    return table && table->searchBar().has_value();
-}
-
-// A comfortable window on a desktop, in logical pixels: room for the readable column with
-// space beside it, never more than most of the screen.
-constexpr QSize kDefaultSize(1024, 720);
-// Larger than any screen: a stored size beyond it is not a window's.
-constexpr int kLargestSide = 16384;
-// How much of a stored geometry must lie on a screen for the window to be found there.
-constexpr int kLeastOnScreen = 64;
-
 }  // namespace
-
-QRect FrontEnd::defaultGeometry(const QRect& available) {
-    const int width = std::min(kDefaultSize.width(), available.width() * 9 / 10);
-    const int height = std::min(kDefaultSize.height(), available.height() * 9 / 10);
-    return {available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2, width,
-            height};
-}
-
-std::optional<QRect> FrontEnd::usableGeometry(const std::string& stored, const QList<QRect>& screens,
-                                              const QSize& minimum, const QMargins& frame) {
-    const auto parts = QString::fromStdString(stored).split(QLatin1Char(','));
-    if (parts.size() != 4) return std::nullopt;
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || std::abs(values[i]) > kLargestSide) return std::nullopt;
-    }
-    const QRect geometry(values[0], values[1], values[2], values[3]);
-    if (geometry.width() < std::max(1, minimum.width()) || geometry.height() < std::max(1, minimum.height()))
-        return std::nullopt;
-    QRect outer = geometry.marginsAdded(frame);
-    // The screen that shows most of it, if one shows enough to find the window there.
-    const QRect* best = nullptr;
-    qint64 bestArea = 0;
-    for (const auto& screen : screens) {
-        const QRect common = screen.intersected(outer);
-        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
-        if (common.width() >= std::min(kLeastOnScreen, outer.width()) &&
-            common.height() >= std::min(kLeastOnScreen, outer.height()) && area > bestArea) {
-            best = &screen;
-            bestArea = area;
-        }
-    }
-    if (!best) return std::nullopt;
-    // Wholly on that screen, as far as it is large enough.
-    const QSize least = minimum.grownBy(frame);
-    outer.setWidth(std::max(std::min(outer.width(), best->width()), least.width()));
-    outer.setHeight(std::max(std::min(outer.height(), best->height()), least.height()));
-    outer.moveLeft(std::clamp(outer.left(), best->left(), std::max(best->left(), best->right() + 1 - outer.width())));
-    outer.moveTop(std::clamp(outer.top(), best->top(), std::max(best->top(), best->bottom() + 1 - outer.height())));
-    return outer.marginsRemoved(frame);
-}
-
-void FrontEnd::prepareEngine(QQmlEngine& engine) {
-    // Where the Purso.Window module lies among the resources (qt_add_qml_module's prefix).
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
-}
-
-QUrl FrontEnd::moduleFile(const QString& name) { return QUrl(QStringLiteral("qrc:/qt/qml/Purso/Window/") + name); }
-
-void FrontEnd::configureApplication() {
-    QGuiApplication::setApplicationName(QStringLiteral("Purso"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Purso"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("purso"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/purso/images/purso.svg")));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // The symbol names map on Breeze names, whatever the desktop's own theme. Platforms without
-    // a desktop theme (offscreen, bare X servers) know no icon folders, so name the XDG ones.
-    QStringList searchPaths = QIcon::themeSearchPaths();
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const auto& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const QString icons = dir + QStringLiteral("/icons");
-        if (!searchPaths.contains(icons)) searchPaths.push_back(icons);
-    }
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setThemeName(QStringLiteral("breeze"));
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    volatile auto registration = &qml_register_types_Purso_Window;
-    Q_UNUSED(registration);
-}
 
 FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
     : QObject(parent),
       app_(app),
       registry_(appearance_),
-      deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))) {
+      deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))),
+      geometry_(app.allDependencies().userDefaults()),
+      commands_(app),
+      background_(app) {
     connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::rootScreenChanged);
 }
 
@@ -212,7 +88,7 @@ QuickFileSaveDialog* FrontEnd::fileSaveDialog() const {
 }
 
 FrontEnd::~FrontEnd() {
-    if (!geometryStored_) storeGeometry();
+    if (!geometry_.stored()) geometry_.store();
     engine_.reset();
     if (auto* window = app_.window()) window->setObserver({});
 }
@@ -233,6 +109,7 @@ bool FrontEnd::launch() {
     prepareEngine(*engine_);
     provideSingleton(*engine_, *this);
     provideSingleton(*engine_, appearance_);
+    provideSingleton(*engine_, commands_);
     engine_->load(moduleFile(QStringLiteral("Main.qml")));
     auto* shown = this->window();
     if (!shown) return false;
@@ -242,168 +119,17 @@ bool FrontEnd::launch() {
         connect(saveDialog, &QuickFileSaveDialog::replaceAsked, this, &FrontEnd::askReplace);
     }
     shown->installEventFilter(this);
-    connect(&registry_, &ScreenRegistry::screensChanged, this, &FrontEnd::updateCommands);
-    connect(&registry_, &ScreenRegistry::rootChanged, this, &FrontEnd::updateCommands);
-    updateCommands();
+    commands_.setWindow(shown);
+    connect(&registry_, &ScreenRegistry::screensChanged, &commands_, &WindowCommands::update);
+    connect(&registry_, &ScreenRegistry::rootChanged, &commands_, &WindowCommands::update);
+    commands_.update();
     // The window comes up where it was last closed, or at a desktop size in the middle of the
     // screen the first time.
-    restoreGeometry(*shown);
-    trackGeometry();
+    geometry_.restore(*shown);
     connect(shown, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
-        windowAway_ = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
-        updateBackground();
+        background_.setWindowAway(visibility == QWindow::Minimized || visibility == QWindow::Hidden);
     });
     return true;
-}
-
-void FrontEnd::restoreGeometry(QQuickWindow& window) {
-    // Made first, so that the platform says what frame it puts round the window, where it knows.
-    window.create();
-    const auto& defaults = app_.allDependencies().userDefaults();
-    QList<QRect> screens;
-    for (const auto* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-    std::optional<QRect> geometry;
-    if (const auto stored = defaults.text(settingsKeys::kKeyWindowGeometry))
-        geometry = usableGeometry(*stored, screens, window.minimumSize(), window.frameMargins());
-    if (!geometry) {
-        const auto* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-        geometry = defaultGeometry(screen ? screen->availableGeometry() : QRect(QPoint(), kDefaultSize));
-    }
-    window.setGeometry(*geometry);
-    normalGeometry_ = *geometry;
-    // Shown at its normal geometry first, so that leaving the maximised state comes back to it.
-    window.setVisibility(QWindow::Windowed);
-    if (defaults.boolean(settingsKeys::kKeyWindowMaximized).value_or(false)) window.setWindowStates(Qt::WindowMaximized);
-}
-
-void FrontEnd::trackGeometry() {
-    auto* shown = window();
-    const auto note = [this] {
-        auto* shown = window();
-        if (!shown || !shown->isVisible()) return;
-        const QRect geometry = shown->geometry();
-        if (shown->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
-            if (geometry == normalGeometry_ && previousNormalGeometry_.isValid()) normalGeometry_ = previousNormalGeometry_;
-            return;
-        }
-        if (geometry == normalGeometry_) return;
-        previousNormalGeometry_ = normalGeometry_;
-        normalGeometry_ = geometry;
-    };
-    connect(shown, &QWindow::xChanged, this, note);
-    connect(shown, &QWindow::yChanged, this, note);
-    connect(shown, &QWindow::widthChanged, this, note);
-    connect(shown, &QWindow::heightChanged, this, note);
-    connect(shown, &QWindow::windowStateChanged, this, note);
-}
-
-void FrontEnd::storeGeometry() {
-    auto* shown = window();
-    if (!shown) return;
-    geometryStored_ = true;
-    const QRect normal = normalGeometry_.isValid() ? normalGeometry_ : shown->geometry();
-    const bool maximized = shown->windowStates().testFlag(Qt::WindowMaximized);
-    auto& defaults = app_.allDependencies().userDefaults();
-    const std::string geometry = QStringLiteral("%1,%2,%3,%4")
-                                     .arg(normal.x())
-                                     .arg(normal.y())
-                                     .arg(normal.width())
-                                     .arg(normal.height())
-                                     .toStdString();
-    // Unchanged values are not written again; a failed write only loses the geometry.
-    if (defaults.text(settingsKeys::kKeyWindowGeometry) != geometry)
-        (void)defaults.set(settingsKeys::kKeyWindowGeometry, geometry);
-    if (defaults.boolean(settingsKeys::kKeyWindowMaximized) != maximized)
-        (void)defaults.set(settingsKeys::kKeyWindowMaximized, maximized);
-}
-
-void FrontEnd::updateCommands() {
-    auto* appWindow = app_.window();
-    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
-    const bool enabled = root && !presentationInFront(*root);
-    const bool search = root && hasSearchField(*frontmostScreen(*root));
-    // A PIN screen holds no question that quitting would leave half answered: a PIN half typed
-    // is simply not stored.
-    const bool quit = enabled || (root && frontmostScreen(*root)->kind() == ScreenKind::pinCode);
-    if (enabled == commandsEnabled_ && search == searchInFront_ && quit == quitEnabled_) return;
-    commandsEnabled_ = enabled;
-    searchInFront_ = search;
-    quitEnabled_ = quit;
-    emit commandsChanged();
-}
-
-TabBarController* FrontEnd::commandableTabs() const {
-    auto* appWindow = app_.window();
-    auto* root = appWindow ? appWindow->rootViewController() : nullptr;
-    if (!root || presentationInFront(*root)) return nullptr;
-    return dynamic_cast<TabBarController*>(root);
-}
-
-void FrontEnd::selectTab(int index) {
-    // From the event loop, as every input from QML reaches the screens.
-    QMetaObject::invokeMethod(
-        this,
-        [this, index] {
-            if (auto* tabs = commandableTabs()) tabs->setSelectedIndex(index);
-        },
-        Qt::QueuedConnection);
-}
-
-void FrontEnd::stepTab(int step) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, step] {
-            auto* tabs = commandableTabs();
-            const int count = tabs ? static_cast<int>(tabs->viewControllers().size()) : 0;
-            if (count == 0) return;
-            tabs->setSelectedIndex(((tabs->selectedIndex() + step) % count + count) % count);
-        },
-        Qt::QueuedConnection);
-}
-
-void FrontEnd::newEntry() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            auto* tabs = commandableTabs();
-            if (!tabs) return;
-            const int index = tabWhere(*tabs, [](ViewController& screen) { return dynamic_cast<RecordViewController*>(&screen) != nullptr; });
-            tabs->setSelectedIndex(index >= 0 ? index : 0);
-        },
-        Qt::QueuedConnection);
-}
-
-void FrontEnd::findInJournal() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            auto* tabs = commandableTabs();
-            if (!tabs) return;
-            // The journal: the tab that starts with a search field.
-            const int index = tabWhere(*tabs, hasSearchField);
-            if (index < 0) return;
-            auto keepAlive = tabs->shared_from_this();
-            tabs->setSelectedIndex(index);
-            if (auto* stack = dynamic_cast<NavigationController*>(tabs->selectedViewController());
-                stack && stack->viewControllers().size() > 1)
-                stack->popToRootViewController(false);
-            emit journalSearchRequested();
-        },
-        Qt::QueuedConnection);
-}
-
-void FrontEnd::showShortcuts() {
-    if (commandsEnabled_) emit shortcutsRequested();
-}
-
-void FrontEnd::quit() {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!quitEnabled_) return;
-            if (auto* shown = window()) shown->close();
-        },
-        Qt::QueuedConnection);
 }
 
 QQuickWindow* FrontEnd::window() const {
@@ -443,7 +169,7 @@ bool FrontEnd::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     // The window closes (its close button, Ctrl+Q): the geometry is kept for the next launch.
     if (type == QEvent::Close && watched == window()) {
-        storeGeometry();
+        geometry_.store();
         emit windowClosed();
         return QObject::eventFilter(watched, event);
     }
@@ -505,35 +231,6 @@ ViewController* FrontEnd::frontmostWindowScreen() {
     auto* appWindow = app_.window();
     auto* root = appWindow ? appWindow->rootViewController() : nullptr;
     return root ? frontmostScreen(*root) : nullptr;
-}
-
-void FrontEnd::watchSession(QDBusConnection systemBus, QDBusConnection sessionBus) {
-    sessionLock_ = std::make_unique<SessionLockWatcher>(std::move(systemBus), std::move(sessionBus));
-    connect(sessionLock_.get(), &SessionLockWatcher::sessionLocked, this, [this] { setSessionLocked(true); });
-    connect(sessionLock_.get(), &SessionLockWatcher::sessionUnlocked, this, [this] { setSessionLocked(false); });
-    // The application locks before the machine sleeps, while the watcher still holds it back.
-    connect(sessionLock_.get(), &SessionLockWatcher::goingToSleep, this, [this] { setAsleep(true); });
-    connect(sessionLock_.get(), &SessionLockWatcher::wokeUp, this, [this] { setAsleep(false); });
-}
-
-void FrontEnd::setSessionLocked(bool locked) {
-    sessionLocked_ = locked;
-    updateBackground();
-}
-
-void FrontEnd::setAsleep(bool asleep) {
-    asleep_ = asleep;
-    updateBackground();
-}
-
-void FrontEnd::updateBackground() {
-    const bool background = windowAway_ || sessionLocked_ || asleep_;
-    if (background == background_) return;
-    background_ = background;
-    if (background)
-        app_.didEnterBackground();
-    else
-        app_.willEnterForeground();
 }
 
 }  // namespace purso::ui

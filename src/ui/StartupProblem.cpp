@@ -59,14 +59,14 @@ void StartupProblem::describe(const FatalStartupError& error) {
 bool StartupProblem::show() {
     if (engine_) return window() != nullptr;
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    FrontEnd::prepareEngine(*engine_);
+    prepareEngine(*engine_);
     provideSingleton(*engine_, *this);
     provideSingleton(*engine_, appearance_);
-    engine_->load(FrontEnd::moduleFile(QStringLiteral("StartupProblem.qml")));
+    engine_->load(moduleFile(QStringLiteral("StartupProblem.qml")));
     auto* shown = window();
     if (!shown) return false;
     const auto* screen = shown->screen() ? shown->screen() : QGuiApplication::primaryScreen();
-    shown->setGeometry(FrontEnd::defaultGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 720)));
+    shown->setGeometry(WindowGeometry::defaultGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 720)));
     shown->show();
     shown->requestActivate();
     return true;

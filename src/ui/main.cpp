@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     // screen's factor, fractional ones (125 %, 150 %) included, as the desktop sets it.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QGuiApplication application(argc, argv);
-    purso::ui::FrontEnd::configureApplication();
+    purso::ui::configureApplication();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Purso, a personal money journal."));
@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
     }
     // The session's screen lock and the machine's sleep send the application to the background, as
     // minimising does.
-    frontEnd.watchSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    frontEnd.background().watchSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     // With a PIN set, files named here wait until the PIN is entered. Files another `purso`
     // handed over meanwhile (while a journal that could not be opened was being restored) follow.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);

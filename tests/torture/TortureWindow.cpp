@@ -272,7 +272,7 @@ int main(int argc, char* argv[]) {
     // desktop's D-Bus services, which play no part in the journal).
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QGuiApplication application(argc, argv);
-    purso::ui::FrontEnd::configureApplication();
+    purso::ui::configureApplication();
 
     const auto options = parseOptions(application.arguments());
     if (!options) {

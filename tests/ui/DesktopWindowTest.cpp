@@ -385,7 +385,7 @@ TEST_F(DesktopWindowTest, AFirstLaunchOpensCentredAndTheGeometryIsRememberedAndC
     ASSERT_TRUE(eventually([&] { return window->contentItem()->size() == QSizeF(window->size()); }));
     const QRect screen = available();
     const QRect first = window->geometry();
-    EXPECT_EQ(first, ui::FrontEnd::defaultGeometry(screen));
+    EXPECT_EQ(first, ui::WindowGeometry::defaultGeometry(screen));
     EXPECT_TRUE(screen.contains(first));
     EXPECT_LE(std::abs(first.center().x() - screen.center().x()), 1) << "centred";
     EXPECT_LE(std::abs(first.center().y() - screen.center().y()), 1);

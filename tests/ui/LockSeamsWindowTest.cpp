@@ -302,10 +302,10 @@ const LockMoment kLockMoments[] = {
     {"Minimised",
      [](LockSeamsWindowTest& t) { t.window->showMinimized(); },
      [](LockSeamsWindowTest& t) { t.restoreAndDraw(); }},
-    {"SessionLocked", [](LockSeamsWindowTest& t) { t.frontEnd->setSessionLocked(true); },
-     [](LockSeamsWindowTest& t) { t.frontEnd->setSessionLocked(false); }},
-    {"Asleep", [](LockSeamsWindowTest& t) { t.frontEnd->setAsleep(true); },
-     [](LockSeamsWindowTest& t) { t.frontEnd->setAsleep(false); }},
+    {"SessionLocked", [](LockSeamsWindowTest& t) { t.frontEnd->background().setSessionLocked(true); },
+     [](LockSeamsWindowTest& t) { t.frontEnd->background().setSessionLocked(false); }},
+    {"Asleep", [](LockSeamsWindowTest& t) { t.frontEnd->background().setAsleep(true); },
+     [](LockSeamsWindowTest& t) { t.frontEnd->background().setAsleep(false); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaysAndMoments, LockSeamsWindowTable,

@@ -177,9 +177,9 @@ TEST_F(LockWindowTest, SwitchingWindowsDoesNotLockButMinimisingOrTheSessionLockD
 
     typeDigits("1234");
     ASSERT_TRUE(eventually([&] { return journalShown(); }));
-    frontEnd->setSessionLocked(true);
+    frontEnd->background().setSessionLocked(true);
     EXPECT_TRUE(locked()) << "the session's screen lock";
-    frontEnd->setSessionLocked(false);
+    frontEnd->background().setSessionLocked(false);
     EXPECT_EQ(tabs.selectedIndex(), 0);
 }
 

@@ -207,7 +207,7 @@ TEST_F(RussianWindowTest, EveryTabItsScreensAndTheShortcutsAreRussian) {
     }
 
     // The shortcuts' sheet.
-    frontEnd->showShortcuts();
+    frontEnd->commands().showShortcuts();
     ASSERT_TRUE(eventually([&] {
         auto* sheet = window->findChild<QObject*>(QStringLiteral("shortcutsSheet"));
         return sheet && sheet->property("opened").toBool() && !shown(QStringLiteral("shortcutRow")).empty();

@@ -65,7 +65,7 @@ TEST_F(SessionLockWindowTest, SleepLocksTheJournalAndTheWindowReturnsOnlyOnceThe
     ASSERT_NO_FATAL_FAILURE(start(true, true));
     hideKeypadByKey();
     // As main() does, on the private bus as both the system and the session bus.
-    frontEnd->watchSession(bus.connection(), bus.connection());
+    frontEnd->background().watchSession(bus.connection(), bus.connection());
     click(shown(QStringLiteral("tab")).at(1));
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; }));
     typePin();
@@ -77,17 +77,17 @@ TEST_F(SessionLockWindowTest, SleepLocksTheJournalAndTheWindowReturnsOnlyOnceThe
     prepareForSleep(true);
     ASSERT_TRUE(eventually([&] { return locked() && inhibitors() == 0; }))
         << "locked before the machine sleeps, which it then may";
-    EXPECT_TRUE(frontEnd->inBackground());
+    EXPECT_TRUE(frontEnd->background().inBackground());
 
     // GNOME locks the screen as the machine goes down; on waking the session is still locked.
     setGnomeLocked(true);
     prepareForSleep(false);
     ASSERT_TRUE(eventually([&] { return inhibitors() == 1; })) << "awake again";
-    EXPECT_TRUE(frontEnd->inBackground()) << "the session's lock lasts";
+    EXPECT_TRUE(frontEnd->background().inBackground()) << "the session's lock lasts";
     EXPECT_TRUE(locked());
 
     setGnomeLocked(false);
-    ASSERT_TRUE(eventually([&] { return !frontEnd->inBackground(); }));
+    ASSERT_TRUE(eventually([&] { return !frontEnd->background().inBackground(); }));
     click(shown(QStringLiteral("tab")).at(1));
     ASSERT_TRUE(eventually([&] { return pinScreen() != nullptr; })) << "the journal asks for the PIN again";
     EXPECT_THAT(rowTitles(), ::testing::IsEmpty());

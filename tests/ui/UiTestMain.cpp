@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     previousHandler = qInstallMessageHandler(recordWarnings);
     QGuiApplication application(argc, argv);
-    purso::ui::FrontEnd::configureApplication();
+    purso::ui::configureApplication();
     return RUN_ALL_TESTS();
 }

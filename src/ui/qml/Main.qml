@@ -7,7 +7,7 @@ import QtQuick.Layouts
 // The application's one window: the window's root screen, and whatever it presents over it.
 // The front end gives it its size and place (the last ones, or a desktop size in the middle of
 // the screen) and shows it. The window's own shortcuts act only while no presentation is in
-// front (FrontEnd.commandsEnabled) and the shortcuts sheet is closed.
+// front (WindowCommands.commandsEnabled) and the shortcuts sheet is closed.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
@@ -19,7 +19,7 @@ ApplicationWindow {
     Material.accent: Appearance.accent
     Material.primary: Appearance.accent
 
-    readonly property bool commandsEnabled: FrontEnd.commandsEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
+    readonly property bool commandsEnabled: WindowCommands.commandsEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
 
     ScreenView {
         id: rootView
@@ -38,48 +38,48 @@ ApplicationWindow {
     Shortcut {
         sequences: ["Ctrl+1"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.selectTab(0)
+        onActivated: WindowCommands.selectTab(0)
     }
     Shortcut {
         sequences: ["Ctrl+2"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.selectTab(1)
+        onActivated: WindowCommands.selectTab(1)
     }
     Shortcut {
         sequences: ["Ctrl+3"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.selectTab(2)
+        onActivated: WindowCommands.selectTab(2)
     }
     Shortcut {
         sequences: ["Ctrl+4"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.selectTab(3)
+        onActivated: WindowCommands.selectTab(3)
     }
     Shortcut {
         sequences: ["Ctrl+Tab"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.stepTab(1)
+        onActivated: WindowCommands.stepTab(1)
     }
     Shortcut {
         // X11 reports Shift+Tab as Backtab.
         sequences: ["Ctrl+Shift+Tab", "Ctrl+Shift+Backtab", "Ctrl+Backtab"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.stepTab(-1)
+        onActivated: WindowCommands.stepTab(-1)
     }
     Shortcut {
         sequences: ["Ctrl+N"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.newEntry()
+        onActivated: WindowCommands.newEntry()
     }
     // The journal's search, from any tab; a screen with a search field of its own takes Ctrl+F
     // itself (TableScreen's Find).
     Shortcut {
         sequences: [StandardKey.Find]
-        enabled: window.commandsEnabled && !FrontEnd.searchInFront
-        onActivated: FrontEnd.findInJournal()
+        enabled: window.commandsEnabled && !WindowCommands.searchInFront
+        onActivated: WindowCommands.findInJournal()
     }
     Connections {
-        target: FrontEnd
+        target: WindowCommands
         // After the tab has come and taken the keyboard for its rows.
         function onJournalSearchRequested() { Qt.callLater(window.focusJournalSearch) }
         function onShortcutsRequested() { window.showShortcuts() }
@@ -88,18 +88,18 @@ ApplicationWindow {
     Shortcut {
         // Ctrl+Q, whatever the platform's Quit says (none on some desktops).
         sequences: ["Ctrl+Q"]
-        enabled: FrontEnd.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
-        onActivated: FrontEnd.quit()
+        enabled: WindowCommands.quitEnabled && !shortcutsSheet.visible && !fileSaveHost.asking
+        onActivated: WindowCommands.quit()
     }
     Shortcut {
         sequences: ["F1"]
         enabled: window.commandsEnabled
-        onActivated: FrontEnd.showShortcuts()
+        onActivated: WindowCommands.showShortcuts()
     }
 
     // Every shortcut of the window, from F1 or a bar's menu.
     function showShortcuts() {
-        if (FrontEnd.commandsEnabled && !shortcutsSheet.visible)
+        if (WindowCommands.commandsEnabled && !shortcutsSheet.visible)
             shortcutsSheet.open()
     }
 

@@ -115,7 +115,7 @@ Page {
         MenuItem {
             objectName: "shortcutsAction"
             text: Texts.text("Window", "keyboardShortcuts") + "  (F1)"
-            onTriggered: FrontEnd.showShortcuts()
+            onTriggered: WindowCommands.showShortcuts()
         }
     }
 

@@ -29,7 +29,7 @@ Item {
         MenuItem {
             objectName: "shortcutsAction"
             text: Texts.text("Window", "keyboardShortcuts") + "  (F1)"
-            onTriggered: FrontEnd.showShortcuts()
+            onTriggered: WindowCommands.showShortcuts()
         }
     }
 
