@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +201,77 @@ TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().failure, ImportFailure(Error::readFailed));
     EXPECT_EQ(failed.error().error, std::errc::bad_file_descriptor);
+}
+
+// Files from other editors and systems: a byte-order mark, with or without the title line, and
+// line ends of every kind. Each reads whole, nothing skipped, through the text in memory (the
+// window's import) and through a file read in blocks (the command line's).
+TEST_F(ExportImport, EveryEntryIsReadWhateverTheMarkAndLineEnds) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string title = "Sum,Category,Subcategory,Note,Date";
+    const std::string a = line(-1, 1), b = line(-2, 2);
+    // A line whose end lands on the last byte of the file's first block (64 KiB), so that the
+    // reader sees a carriage return before it knows what follows it.
+    auto padded = [&](std::size_t endAt) {
+        const std::string head = "-3,Food,(null),";
+        const std::string tail = ",2024-03-03 10:00:00";
+        return head + std::string(endAt - head.size() - tail.size(), 'n') + tail;
+    };
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<double> amounts;  // the journal afterwards, oldest first
+    };
+    const std::vector<Case> cases = {
+        {"mark, no title line", bom + a + "\n" + b, {-1, -2}},
+        {"mark and title line", bom + title + "\n" + a + "\n" + b + "\n", {-1, -2}},
+        {"CR only", title + "\r" + a + "\r" + b, {-1, -2}},
+        {"CR only, no title line, CR at the end", a + "\r" + b + "\r", {-1, -2}},
+        {"mark, CR only, no title line", bom + a + "\r" + b, {-1, -2}},
+        {"CR LF", title + "\r\n" + a + "\r\n" + b + "\r\n", {-1, -2}},
+        {"CR only, then LF and CR LF", title + "\r" + a + "\n" + b + "\r\n", {-1, -2}},
+        {"CR LF across the first block's end", padded(kBlock - 1) + "\r\n" + a, {-1, -3}},
+        {"CR only across the first block's end", padded(kBlock - 1) + "\r" + a + "\r" + b, {-1, -2, -3}},
+    };
+    StoreImportService importer(converter, *store, queue, main);
+    for (const auto& c : cases) {
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} ({})", c.name, fromFile ? "file" : "text"));
+            ImportOutcome outcome = std::unexpected(ImportProblem{Error::readFailed});
+            if (fromFile) {
+                const auto path = (folder / "exchange.csv").string();
+                const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+                ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+                FileLineSource lines(fd, c.text.size());
+                outcome = importer.importLines(lines, ImportPolicy::replace, {.strict = true}, {});
+                ::close(fd);
+            } else {
+                outcome = importer.importText(c.text, ImportPolicy::replace, {.strict = true}, {});
+            }
+            ASSERT_TRUE(outcome) << static_cast<int>(outcome.error().line);
+            EXPECT_EQ(outcome->imported, c.amounts.size());
+            EXPECT_EQ(outcome->skipped, 0u);
+            std::vector<double> amounts;
+            for (const auto& entry : sorted(journal())) amounts.push_back(entry.amount);
+            EXPECT_EQ(amounts, c.amounts);
+        }
+    }
+}
+
+// Only the first line end decides how lines end: a file of line feeds keeps a lone carriage
+// return inside a note as it was.
+TEST_F(ExportImport, ALoneCarriageReturnInANoteOfALineFeedFileStaysInTheNote) {
+    const std::string file = fileOf({"-1,Food,(null),one\rtwo,2024-03-01 10:00:00", line(-2, 2)});
+    StoreImportService importer(converter, *store, queue, main);
+    const auto outcome = importer.importText(file, ImportPolicy::add, {.strict = true}, {});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->imported, 2u);
+    const auto entries = sorted(journal());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].note, std::optional<std::string>("one\rtwo"));
 }
 
 // Forwards to the real store; before each entry it asks `beforeImport` (with the entry's number,
