@@ -203,6 +203,40 @@ TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
     EXPECT_EQ(failed.error().error, std::errc::bad_file_descriptor);
 }
 
+// An imported amount enters in whole cents, as the export writes it back: the export of the
+// journal imports as the same entries, and the first file joined again adds nothing.
+TEST_F(ExportImport, ImportedAmountsAreWholeCentsSoARoundTripKeepsEveryEntry) {
+    const struct {
+        const char* text;
+        double stored;
+    } cases[] = {
+        {"-1.12345678901235", -1.12}, {"0.004", 0}, {"-0.004", 0}, {"-0.005", -0.01}, {"12.345", 12.35},
+        {"0.125", 0.13}, {"-2.675", -2.68}, {"7", 7}, {"-1e-9", 0},
+    };
+    std::vector<std::string> lines;
+    std::vector<double> expected;
+    for (int i = 0; const auto& c : cases) {
+        lines.push_back(fmt::format("{},Food,(null),(null),2024-03-{:02} 10:00:00", c.text, ++i));
+        expected.push_back(c.stored);
+    }
+    const std::string file = fileOf(lines);
+    ASSERT_TRUE(importFile(file, ImportPolicy::add));
+    auto amounts = [&] {
+        std::vector<double> out;
+        for (const auto& entry : sorted(journal())) out.push_back(entry.amount);
+        return out;
+    };
+    EXPECT_EQ(amounts(), expected);
+    const auto before = sorted(journal());
+
+    ASSERT_TRUE(importFile(file, ImportPolicy::join));
+    EXPECT_EQ(sorted(journal()), before) << "the file's entries are the stored ones";
+    const auto exported = exportFile(allRecords(), ExportOrder::reversed);
+    ASSERT_TRUE(exported);
+    ASSERT_TRUE(importFile(*exported, ImportPolicy::replace));
+    EXPECT_EQ(sorted(journal()), before);
+}
+
 // Files from other editors and systems: a byte-order mark, with or without the title line, and
 // line ends of every kind. Each reads whole, nothing skipped, through the text in memory (the
 // window's import) and through a file read in blocks (the command line's).
