@@ -295,6 +295,23 @@ TEST_F(ExportImport, EveryEntryIsReadWhateverTheMarkAndLineEnds) {
     }
 }
 
+// Only a first line that names the fields is the title line: one that begins with an amount is a
+// broken entry, counted, and refused by a strict import.
+TEST_F(ExportImport, ABrokenFirstEntryIsNoTitleLine) {
+    StoreImportService importer(converter, *store, queue, main);
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        const std::string file = mark + "-1.5,Food,(null),(null),2024-13-45 10:00:00\n" + line(-2, 2);
+        const auto lenient = importer.importText(file, ImportPolicy::replace, {}, {});
+        ASSERT_TRUE(lenient);
+        EXPECT_EQ(lenient->imported, 1u);
+        EXPECT_EQ(lenient->skipped, 1u);
+        EXPECT_EQ(lenient->firstSkippedLines, std::vector<std::size_t>{1});
+        const auto strict = importer.importText(file, ImportPolicy::replace, {.strict = true}, {});
+        ASSERT_FALSE(strict);
+        EXPECT_EQ(strict.error().line, 1u);
+    }
+}
+
 // Only the first line end decides how lines end: a file of line feeds keeps a lone carriage
 // return inside a note as it was.
 TEST_F(ExportImport, ALoneCarriageReturnInANoteOfALineFeedFileStaysInTheNote) {
