@@ -217,21 +217,25 @@ StorageDone SqliteStore::deleteSubcategory(const Identifier<Subcategory>& subcat
 std::optional<std::int64_t> SqliteStore::categoryNamed(StoreConnection& c, BulkChange* bulk,
                                                                         std::string_view name) {
     // Names are kept composed (NFC), so "Café" typed on one system and imported from another is
-    // one category; the name's index finds it.
-    const std::string key = composedName(name);
+    // one category. The insert itself asks the name's unique index whether the name is stored; only
+    // a name that is looks its row up.
+    std::string key = composedName(name);
     if (bulk) {
         if (auto it = bulk->categories.find(key); it != bulk->categories.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
-    find.bind(1, key);
-    std::optional<std::int64_t> id = firstId(find);
-    if (!id) {
-        auto& insert = c.statement("INSERT INTO Category(name) VALUES(?)");
-        insert.bind(1, key);
-        if (insert.exec() != 1) return std::nullopt;
+    std::optional<std::int64_t> id;
+    auto& insert = c.statement("INSERT INTO Category(name) VALUES(?) ON CONFLICT(name) DO NOTHING");
+    insert.bind(1, key);
+    if (insert.exec() == 1) {
         id = c.db().getLastInsertRowid();
+        if (bulk) bulk->madeCategories.insert(*id);
+    } else {
+        auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
+        find.bind(1, key);
+        id = firstId(find);
+        if (!id) return std::nullopt;
     }
-    if (bulk) bulk->categories[key] = *id;
+    if (bulk) bulk->categories.emplace(std::move(key), *id);
     return id;
 }
 
@@ -242,10 +246,13 @@ std::optional<std::int64_t> SqliteStore::subcategoryNamed(StoreConnection& c, Bu
     if (bulk) {
         if (auto it = bulk->subcategories.find(key); it != bulk->subcategories.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
-    find.bind(1, category);
-    find.bind(2, key.second);
-    std::optional<std::int64_t> id = firstId(find);
+    std::optional<std::int64_t> id;
+    if (!bulk || !bulk->madeCategories.contains(category)) {
+        auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
+        find.bind(1, category);
+        find.bind(2, key.second);
+        id = firstId(find);
+    }
     if (!id) {
         auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
         insert.bind(1, key.second);

@@ -32,7 +32,6 @@ constexpr const char* kSchema = R"sql(
 CREATE TABLE Metadata(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
 CREATE TABLE Category(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);
 CREATE TABLE Subcategory(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, heldBy INTEGER);
-CREATE INDEX SubcategoryHeldBy ON Subcategory(heldBy);
 CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
                  recordCount INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX DayDate ON Day(year, month, day);
@@ -103,10 +102,12 @@ END;
 )sql";
 
 // Names are stored composed (NFC) and found by these indexes; no two categories, and no two
-// subcategories of one category, share a name.
+// subcategories of one category, share a name. The subcategories' index also finds those of a
+// category, which an index of their own (before schema 3) did.
 const char* const kNameIndexes = R"sql(
 CREATE UNIQUE INDEX IF NOT EXISTS CategoryName ON Category(name);
 CREATE UNIQUE INDEX IF NOT EXISTS SubcategoryName ON Subcategory(heldBy, name);
+DROP INDEX IF EXISTS SubcategoryHeldBy;
 )sql";
 
 namespace {
