@@ -100,7 +100,8 @@ std::optional<PlainRecordData> CsvExportImportDataConverter::parseLine(std::stri
         if (field == C::nullValue) return std::nullopt;
         return reverseSubstituted(field);
     };
-    return PlainRecordData{*amount, reverseSubstituted(fields[1]), optional(fields[2]), optional(fields[3]),
+    // Kept in whole cents, as the file would write it back.
+    return PlainRecordData{wholeCents(*amount), reverseSubstituted(fields[1]), optional(fields[2]), optional(fields[3]),
                            *date};
 }
 

@@ -12,8 +12,27 @@
 
 namespace purso {
 
+// How the lines of one source end, decided at the first line end: a line feed (a carriage return
+// before it stays part of the line, as files with CR LF ends have always been read), or a lone
+// carriage return (old Mac files), after which CR, CR LF and LF all end a line. A file whose lines
+// end in line feeds may hold a lone carriage return inside a note; only the first line end decides.
+enum class LineEnds { undecided, lineFeed, carriageReturn };
+
+// Where the line that starts at `from` ends, and where the next one starts; nothing when the text
+// must go on first to tell (no line end yet, or a carriage return at its end) and `atEnd` is false.
+// At the end, the rest is the last line. Decides `ends` at the first line end.
+struct LineBreak {
+    std::size_t end;   // one past the line's last byte
+    std::size_t next;  // the next line's first byte
+};
+std::optional<LineBreak> findLineBreak(std::string_view text, std::size_t from, LineEnds& ends, bool atEnd);
+
+// The byte-order mark some editors put at the start of a UTF-8 text; no part of the first line.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Lines of an exchange file, read one at a time so that a file need not fit in memory. A line is
-// what lies between line feeds; the text after the last line feed is a line too (possibly empty).
+// what lies between line ends (see LineEnds); the text after the last line end is a line too
+// (possibly empty). A byte-order mark at the start is dropped.
 class ExchangeLineSource {
 public:
     struct ReadFailure {
@@ -43,6 +62,8 @@ public:
 private:
     std::string_view text_;
     std::size_t position_ = 0;
+    LineEnds ends_ = LineEnds::undecided;
+    bool started_ = false;
     bool done_ = false;
 };
 
@@ -61,7 +82,9 @@ private:
     std::size_t maxLineLength_;
     std::string buffer_;
     std::size_t start_ = 0;       // the next line's first byte in buffer_
-    std::uint64_t consumed_ = 0;  // bytes handed out as lines, line feeds included
+    std::uint64_t consumed_ = 0;  // bytes handed out as lines, line ends and the mark included
+    LineEnds ends_ = LineEnds::undecided;
+    bool markChecked_ = false;
     bool endOfFile_ = false;
     bool done_ = false;
 };

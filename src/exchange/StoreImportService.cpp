@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "exchange/AmountStringExportFormatter.h"
 #include "exchange/ExportImportConstants.h"
 #include "exchange/PlainRecordView.h"
 #include "exchange/ProgressStep.h"
@@ -44,8 +45,15 @@ namespace {
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// The title line names the fields; a first line that begins with an amount is a broken entry, not
+// a title, and is counted as one.
+bool isTitleLine(std::string_view line) {
+    return !AmountStringExportFormatter::amount(line.substr(0, line.find(ExportImportConstants::fieldSeparator)));
+}
+
 // The entries of a source in file order, counting the lines that are not entries. The first line
-// is the title line when it is not an entry; blank lines are nothing.
+// (after a byte-order mark) is the title line when it is not an entry and does not begin with an
+// amount; blank lines are nothing.
 class EntryReader {
 public:
     EntryReader(ExchangeLineSource& source, ExportImportDataConverter& converter, const ImportOptions& options,
@@ -65,7 +73,7 @@ public:
             if (!isValidUtf8(text))
                 return std::unexpected(ImportProblem{ImportServiceError::dataDecodingFailed, number_});
             if (auto entry = converter_.parseLine(text)) return entry;
-            if (number_ == 1 || isBlank(text)) continue;
+            if ((number_ == 1 && isTitleLine(text)) || isBlank(text)) continue;
             ++report_.skipped;
             if (report_.firstSkippedLines.size() < ImportReport::kKeptSkippedLines)
                 report_.firstSkippedLines.push_back(number_);

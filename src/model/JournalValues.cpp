@@ -26,6 +26,16 @@ bool isStorableAmount(double amount) {
     return std::isfinite(amount) && std::fabs(std::round(amount * 100)) < kCentsLimit;
 }
 
+double wholeCents(double amount) {
+    if (!std::isfinite(amount)) return amount;
+    // From 2^53 cents on the product is no longer exact and rounding it would move the amount, not
+    // round it; a double there is already coarser than a cent, and its two decimals read back as it.
+    constexpr double kExactCents = 9007199254740992.0;  // 2^53
+    const double cents = amount * 100;
+    if (std::fabs(cents) >= kExactCents) return amount;
+    return std::round(cents) / 100 + 0.0;  // + 0.0 makes a -0 +0
+}
+
 std::string composedName(std::string_view name) {
     if (isAscii(name)) return std::string(name);
     UErrorCode status = U_ZERO_ERROR;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "model/JournalValues.h"
+
 namespace purso {
 
 StoreSpaces StoreSpaces::forStore(const std::string& storeIdentifier) {
@@ -19,7 +21,7 @@ std::string StoreSpaces::prefix(const std::string& storeIdentifier, const char* 
     return "x-purso://" + storeIdentifier + "/" + entity + "/p";
 }
 
-double RecordMapper::readAmount(double stored) { return std::round(stored * 100) / 100; }
+double RecordMapper::readAmount(double stored) { return wholeCents(stored); }
 
 std::optional<Category> RecordMapper::makeCategory(SQLite::Statement& row, const StoreSpaces& spaces) {
     if (row.isColumnNull(1)) return std::nullopt;

@@ -13,6 +13,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "storage/RecordMapper.h"
@@ -55,7 +56,14 @@ struct SqliteStore::BulkChange {
     std::map<std::pair<int, int>, std::int64_t> months;
     std::map<std::tuple<int, int, int>, std::int64_t> days;
     std::unordered_map<std::string, std::int64_t> categories;
-    std::map<std::pair<std::int64_t, std::string>, std::int64_t> subcategories;
+    struct SubcategoryKeyHash {
+        std::size_t operator()(const std::pair<std::int64_t, std::string>& key) const {
+            return std::hash<std::string>()(key.second) * 31 + std::hash<std::int64_t>()(key.first);
+        }
+    };
+    std::unordered_map<std::pair<std::int64_t, std::string>, std::int64_t, SubcategoryKeyHash> subcategories;
+    // Categories this change made: none of their subcategories is stored yet.
+    std::unordered_set<std::int64_t> madeCategories;
     // The buckets imported entries were filed in: the only counts the final save must redo,
     // unless the removal of everything ran (then every bucket is new anyway).
     std::set<std::int64_t> touchedDays;
@@ -82,6 +90,7 @@ struct SqliteStore::BulkChange {
         days.clear();
         categories.clear();
         subcategories.clear();
+        madeCategories.clear();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/DateFunctions.h"
+#include "model/JournalValues.h"
 #include "storage/RawStatement.h"
 #include "storage/StoreSchema.h"
 #include "storage/TextMatching.h"
@@ -243,7 +244,7 @@ bool SqliteStore::importRecord(const PlainRecordData& data) {
                 return false;
             }
         }
-        bulk->pending.push_back({data.amount, data.date, data.note,
+        bulk->pending.push_back({wholeCents(data.amount), data.date, data.note,
                                  data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt, *category,
                                  subcategory, *day, *month});
     } catch (const std::exception& error) {

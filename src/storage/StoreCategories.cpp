@@ -72,13 +72,14 @@ StorageResult<std::vector<Subcategory>> SqliteStore::subcategoriesMatching(
     return listSubcategories(category, text);
 }
 
+// Names are stored composed (the schema's upgrade composed those of older versions), so a name is
+// taken when its composed form is stored: one probe of the name's index.
 bool SqliteStore::categoryNameTaken(std::string_view name) {
     if (!mainUsable(false)) return true;
     try {
-        SQLite::Statement query(main_->db(), "SELECT name FROM Category WHERE name IS NOT NULL");
-        while (query.executeStep())
-            if (sameName(query.getColumn(0).getString(), name)) return true;
-        return false;
+        SQLite::Statement query(main_->db(), "SELECT 1 FROM Category WHERE name = ? LIMIT 1");
+        query.bind(1, composedName(name));
+        return firstId(query).has_value();
     } catch (const std::exception&) {
         return true;  // names that cannot be read cannot be shown to be free
     }
@@ -88,11 +89,10 @@ std::optional<bool> SqliteStore::subcategoryNameTaken(std::int64_t category,
                                                                        std::string_view name) {
     if (!mainUsable(false)) return std::nullopt;
     try {
-        SQLite::Statement query(main_->db(), "SELECT name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        SQLite::Statement query(main_->db(), "SELECT 1 FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
         query.bind(1, category);
-        while (query.executeStep())
-            if (sameName(query.getColumn(0).getString(), name)) return true;
-        return false;
+        query.bind(2, composedName(name));
+        return firstId(query).has_value();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -217,27 +217,25 @@ StorageDone SqliteStore::deleteSubcategory(const Identifier<Subcategory>& subcat
 std::optional<std::int64_t> SqliteStore::categoryNamed(StoreConnection& c, BulkChange* bulk,
                                                                         std::string_view name) {
     // Names are kept composed (NFC), so "Café" typed on one system and imported from another is
-    // one category.
-    const std::string key = composedName(name);
+    // one category. The insert itself asks the name's unique index whether the name is stored; only
+    // a name that is looks its row up.
+    std::string key = composedName(name);
     if (bulk) {
         if (auto it = bulk->categories.find(key); it != bulk->categories.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
-    find.bind(1, key);
-    std::optional<std::int64_t> id = firstId(find);
-    if (!id) {
-        // A name stored decomposed by an older version.
-        SQLite::Statement all(c.db(), "SELECT id, name FROM Category WHERE name IS NOT NULL");
-        while (!id && all.executeStep())
-            if (composedName(all.getColumn(1).getString()) == key) id = all.getColumn(0).getInt64();
-    }
-    if (!id) {
-        auto& insert = c.statement("INSERT INTO Category(name) VALUES(?)");
-        insert.bind(1, key);
-        if (insert.exec() != 1) return std::nullopt;
+    std::optional<std::int64_t> id;
+    auto& insert = c.statement("INSERT INTO Category(name) VALUES(?) ON CONFLICT(name) DO NOTHING");
+    insert.bind(1, key);
+    if (insert.exec() == 1) {
         id = c.db().getLastInsertRowid();
+        if (bulk) bulk->madeCategories.insert(*id);
+    } else {
+        auto& find = c.statement("SELECT id FROM Category WHERE name = ? LIMIT 1");
+        find.bind(1, key);
+        id = firstId(find);
+        if (!id) return std::nullopt;
     }
-    if (bulk) bulk->categories[key] = *id;
+    if (bulk) bulk->categories.emplace(std::move(key), *id);
     return id;
 }
 
@@ -248,15 +246,12 @@ std::optional<std::int64_t> SqliteStore::subcategoryNamed(StoreConnection& c, Bu
     if (bulk) {
         if (auto it = bulk->subcategories.find(key); it != bulk->subcategories.end()) return it->second;
     }
-    auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
-    find.bind(1, category);
-    find.bind(2, key.second);
-    std::optional<std::int64_t> id = firstId(find);
-    if (!id) {
-        SQLite::Statement all(c.db(), "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
-        all.bind(1, category);
-        while (!id && all.executeStep())
-            if (composedName(all.getColumn(1).getString()) == key.second) id = all.getColumn(0).getInt64();
+    std::optional<std::int64_t> id;
+    if (!bulk || !bulk->madeCategories.contains(category)) {
+        auto& find = c.statement("SELECT id FROM Subcategory WHERE heldBy = ? AND name = ? LIMIT 1");
+        find.bind(1, category);
+        find.bind(2, key.second);
+        id = firstId(find);
     }
     if (!id) {
         auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");

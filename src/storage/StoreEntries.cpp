@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/DateFunctions.h"
+#include "model/JournalValues.h"
 #include "storage/TextMatching.h"
 
 namespace purso {
@@ -90,7 +91,7 @@ StorageDone SqliteStore::writeRecord(const Identifier<Record>* record, const Rec
                            : main_->statement(
                                  "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, "
                                  "toMonth) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    write.bind(1, data.amount);
+    write.bind(1, wholeCents(data.amount));
     write.bind(2, data.date);
     bindOptionalText(write, 3, data.note);
     bindOptionalText(write, 4, data.note ? std::optional(foldedForSearch(*data.note)) : std::nullopt);

@@ -1,5 +1,6 @@
 #include "storage/StoreSchema.h"
 
+#include "model/JournalValues.h"
 #include "storage/StoreConnection.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -8,6 +9,11 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #include <fcntl.h>
@@ -26,7 +32,6 @@ constexpr const char* kSchema = R"sql(
 CREATE TABLE Metadata(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
 CREATE TABLE Category(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);
 CREATE TABLE Subcategory(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, heldBy INTEGER);
-CREATE INDEX SubcategoryHeldBy ON Subcategory(heldBy);
 CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
                  recordCount INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX DayDate ON Day(year, month, day);
@@ -96,6 +101,15 @@ CREATE TRIGGER RecordMovedMonth AFTER UPDATE OF toMonth ON Record WHEN OLD.toMon
 END;
 )sql";
 
+// Names are stored composed (NFC) and found by these indexes; no two categories, and no two
+// subcategories of one category, share a name. The subcategories' index also finds those of a
+// category, which an index of their own (before schema 3) did.
+const char* const kNameIndexes = R"sql(
+CREATE UNIQUE INDEX IF NOT EXISTS CategoryName ON Category(name);
+CREATE UNIQUE INDEX IF NOT EXISTS SubcategoryName ON Subcategory(heldBy, name);
+DROP INDEX IF EXISTS SubcategoryHeldBy;
+)sql";
+
 namespace {
 
 std::string newUuid() {
@@ -160,9 +174,83 @@ void createNoteIndex(SQLite::Database& db) {
     db.exec(kNoteChangeTrigger);
 }
 
+// Brings every stored name to its composed form (an earlier version kept names as they were
+// typed). Names that become one are merged into the oldest of them (the lowest identifier): the
+// others' entries and subcategories move to it and they go. Subcategories are merged after the
+// categories, within the category that now holds them.
+void composeNames(SQLite::Database& db) {
+    struct Change {
+        std::int64_t id;
+        std::int64_t keptOrZero;  // merged into this one, or 0: renamed to `name`
+        std::string name;
+    };
+    auto apply = [&db](const std::vector<Change>& changes, const char* moveEntries, const char* moveChildren,
+                       const char* remove, const char* rename) {
+        for (const auto& change : changes) {
+            if (change.keptOrZero != 0) {
+                for (const char* sql : {moveEntries, moveChildren}) {
+                    if (!sql) continue;
+                    SQLite::Statement move(db, sql);
+                    move.bind(1, change.keptOrZero);
+                    move.bind(2, change.id);
+                    move.exec();
+                }
+                SQLite::Statement gone(db, remove);
+                gone.bind(1, change.id);
+                gone.exec();
+            } else {
+                SQLite::Statement update(db, rename);
+                update.bind(1, change.name);
+                update.bind(2, change.id);
+                update.exec();
+            }
+        }
+    };
+
+    std::vector<Change> changes;
+    {
+        std::unordered_map<std::string, std::int64_t> kept;
+        SQLite::Statement names(db, "SELECT id, name FROM Category WHERE name IS NOT NULL ORDER BY id");
+        while (names.executeStep()) {
+            const std::int64_t id = names.getColumn(0).getInt64();
+            const std::string name = names.getColumn(1).getString();
+            std::string composed = composedName(name);
+            if (const auto found = kept.find(composed); found != kept.end())
+                changes.push_back({id, found->second, {}});
+            else if (kept.emplace(composed, id); composed != name)
+                changes.push_back({id, 0, std::move(composed)});
+        }
+    }
+    apply(changes, "UPDATE Record SET toCategory = ? WHERE toCategory = ?",
+          "UPDATE Subcategory SET heldBy = ? WHERE heldBy = ?", "DELETE FROM Category WHERE id = ?",
+          "UPDATE Category SET name = ? WHERE id = ?");
+
+    changes.clear();
+    {
+        std::map<std::pair<std::optional<std::int64_t>, std::string>, std::int64_t> kept;
+        SQLite::Statement names(db, "SELECT id, name, heldBy FROM Subcategory WHERE name IS NOT NULL ORDER BY id");
+        while (names.executeStep()) {
+            const std::int64_t id = names.getColumn(0).getInt64();
+            const std::string name = names.getColumn(1).getString();
+            std::optional<std::int64_t> heldBy;
+            if (!names.isColumnNull(2)) heldBy = names.getColumn(2).getInt64();
+            std::string composed = composedName(name);
+            // Subcategories of no category are no one's duplicates (the index lets them be).
+            auto key = std::make_pair(heldBy, composed);
+            if (const auto found = kept.find(key); heldBy && found != kept.end())
+                changes.push_back({id, found->second, {}});
+            else if (kept.emplace(std::move(key), id); composed != name)
+                changes.push_back({id, 0, std::move(composed)});
+        }
+    }
+    apply(changes, "UPDATE Record SET toSubcategory = ? WHERE toSubcategory = ?", nullptr,
+          "DELETE FROM Subcategory WHERE id = ?", "UPDATE Subcategory SET name = ? WHERE id = ?");
+}
+
 // Brings a journal written by an earlier version to this schema, in one transaction. Another
 // process may be doing the same: the version is read again once the write lock is held.
 //   1 -> 2: the trigram index of notes.
+//   2 -> 3: names composed and merged where they became one (composeNames), and their indexes.
 void upgrade(SQLite::Database& db) {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
@@ -171,6 +259,10 @@ void upgrade(SQLite::Database& db) {
         createNoteIndex(db);
         db.exec("INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM Record "
                 "WHERE noteFolded IS NOT NULL");
+    }
+    if (version < 3) {
+        composeNames(db);
+        db.exec(kNameIndexes);
     }
     db.exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
     transaction.commit();
@@ -309,6 +401,7 @@ std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem
                     db->exec(kCountTriggers);
                     db->exec(kMoveTriggers);
                     createNoteIndex(*db);
+                    db->exec(kNameIndexes);
                     SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
                     insert.bind(1, newUuid());
                     insert.exec();

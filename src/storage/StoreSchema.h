@@ -15,8 +15,10 @@ class Database;
 namespace purso {
 
 // The schema version this build reads and writes (kept in PRAGMA user_version).
-// 2: the trigram index of notes (RecordNoteIndex); a journal of version 1 is upgraded when opened.
-inline constexpr int kStoreSchemaVersion = 2;
+// 2: the trigram index of notes (RecordNoteIndex).
+// 3: names stored composed (NFC), one category or subcategory per name, found by an index.
+// A journal of an earlier version is upgraded when opened.
+inline constexpr int kStoreSchemaVersion = 3;
 
 // The triggers that keep Day.recordCount and Month.recordCount in step with inserted and
 // deleted entries, and those that follow entries moved between buckets.

@@ -350,6 +350,65 @@ TEST_F(CliTest, ExportThenImportWithEachPolicy) {
     EXPECT_EQ(recordCount(), 3);
 }
 
+// Files from other editors and systems import whole, nothing skipped, from a file and from stdin.
+TEST_F(CliTest, ImportReadsFilesWithAByteOrderMarkOrOldMacLineEnds) {
+    const std::string a = "-1.5,Food,(null),(null),2024-03-01 10:00:00";
+    const std::string b = "-2,Food,Bakery,bread,2024-03-02 10:00:00";
+    const std::string title = "Sum,Category,Subcategory,Note,Date";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"mark-no-title", "\xEF\xBB\xBF" + a + "\n" + b},
+        {"cr-only", title + "\r" + a + "\r" + b + "\r"},
+        {"mark-cr-only-no-title", "\xEF\xBB\xBF" + a + "\r" + b},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = (cli.root() / (std::string(c.name) + ".csv")).string();
+        std::ofstream(file, std::ios::binary) << c.text;
+        for (const std::string& source : {file, std::string("-")}) {
+            const auto result =
+                cli.run({"--json", "import", source, "--policy", "replace", "--strict"}, source == "-" ? c.text : "");
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const json report = result.json();
+            EXPECT_EQ(report["imported"], 2);
+            EXPECT_EQ(report["skipped"], 0);
+            EXPECT_EQ(recordCount(), 2);
+            EXPECT_EQ(cli.ok({"--json", "search", "bread"}).json().size(), 1u);
+        }
+    }
+}
+
+// Imported amounts enter in whole cents, so the journal's export imports back as the same
+// entries and the file joined again adds nothing.
+TEST_F(CliTest, ImportedAmountsEnterInWholeCentsAndComeBackUnchanged) {
+    const auto file = (cli.root() / "odd.csv").string();
+    std::ofstream(file, std::ios::binary) << "Sum,Category,Subcategory,Note,Date\n"
+                                             "-1.12345678901235,Food,(null),(null),2024-03-01 10:00:00\n"
+                                             "0.004,Food,(null),(null),2024-03-02 10:00:00\n"
+                                             "-0.005,Food,(null),(null),2024-03-03 10:00:00\n"
+                                             "12.345,Gifts,(null),(null),2024-03-04 10:00:00\n";
+    cli.ok({"import", file, "--policy", "add"});
+    std::multiset<double> amounts;
+    for (const auto& e : allEntries()) amounts.insert(e["amount"].get<double>());
+    EXPECT_EQ(amounts, (std::multiset<double>{-1.12, 0, -0.01, 12.35}));
+    const json before = allEntries();
+    EXPECT_EQ(cli.ok({"--json", "import", file, "--policy", "join"}).json()["imported"], 0);
+
+    const auto exported = (cli.root() / "journal.csv").string();
+    cli.ok({"export", "--period", "all", "-o", exported});
+    cli.ok({"import", exported, "--policy", "replace"});
+    auto withoutIds = [](json entries) {
+        for (auto& e : entries) e.erase("id");
+        return entries;
+    };
+    EXPECT_EQ(withoutIds(allEntries()), withoutIds(before));
+    std::ifstream in(exported, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(cli.ok({"export", "--period", "all"}).out, first) << "the second export is the first";
+}
+
 TEST_F(CliTest, BackupNowThenListThenRestore) {
     addFixture();
     const json made = cli.ok({"--json", "backup", "now"}).json();

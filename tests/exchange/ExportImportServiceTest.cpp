@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +201,128 @@ TEST_F(ExportImport, LinesReadInPartsFailOnALineTooLongOrAFailedRead) {
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().failure, ImportFailure(Error::readFailed));
     EXPECT_EQ(failed.error().error, std::errc::bad_file_descriptor);
+}
+
+// An imported amount enters in whole cents, as the export writes it back: the export of the
+// journal imports as the same entries, and the first file joined again adds nothing.
+TEST_F(ExportImport, ImportedAmountsAreWholeCentsSoARoundTripKeepsEveryEntry) {
+    const struct {
+        const char* text;
+        double stored;
+    } cases[] = {
+        {"-1.12345678901235", -1.12}, {"0.004", 0}, {"-0.004", 0}, {"-0.005", -0.01}, {"12.345", 12.35},
+        {"0.125", 0.13}, {"-2.675", -2.68}, {"7", 7}, {"-1e-9", 0},
+    };
+    std::vector<std::string> lines;
+    std::vector<double> expected;
+    for (int i = 0; const auto& c : cases) {
+        lines.push_back(fmt::format("{},Food,(null),(null),2024-03-{:02} 10:00:00", c.text, ++i));
+        expected.push_back(c.stored);
+    }
+    const std::string file = fileOf(lines);
+    ASSERT_TRUE(importFile(file, ImportPolicy::add));
+    auto amounts = [&] {
+        std::vector<double> out;
+        for (const auto& entry : sorted(journal())) out.push_back(entry.amount);
+        return out;
+    };
+    EXPECT_EQ(amounts(), expected);
+    const auto before = sorted(journal());
+
+    ASSERT_TRUE(importFile(file, ImportPolicy::join));
+    EXPECT_EQ(sorted(journal()), before) << "the file's entries are the stored ones";
+    const auto exported = exportFile(allRecords(), ExportOrder::reversed);
+    ASSERT_TRUE(exported);
+    ASSERT_TRUE(importFile(*exported, ImportPolicy::replace));
+    EXPECT_EQ(sorted(journal()), before);
+}
+
+// Files from other editors and systems: a byte-order mark, with or without the title line, and
+// line ends of every kind. Each reads whole, nothing skipped, through the text in memory (the
+// window's import) and through a file read in blocks (the command line's).
+TEST_F(ExportImport, EveryEntryIsReadWhateverTheMarkAndLineEnds) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string title = "Sum,Category,Subcategory,Note,Date";
+    const std::string a = line(-1, 1), b = line(-2, 2);
+    // A line whose end lands on the last byte of the file's first block (64 KiB), so that the
+    // reader sees a carriage return before it knows what follows it.
+    auto padded = [&](std::size_t endAt) {
+        const std::string head = "-3,Food,(null),";
+        const std::string tail = ",2024-03-03 10:00:00";
+        return head + std::string(endAt - head.size() - tail.size(), 'n') + tail;
+    };
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<double> amounts;  // the journal afterwards, oldest first
+    };
+    const std::vector<Case> cases = {
+        {"mark, no title line", bom + a + "\n" + b, {-1, -2}},
+        {"mark and title line", bom + title + "\n" + a + "\n" + b + "\n", {-1, -2}},
+        {"CR only", title + "\r" + a + "\r" + b, {-1, -2}},
+        {"CR only, no title line, CR at the end", a + "\r" + b + "\r", {-1, -2}},
+        {"mark, CR only, no title line", bom + a + "\r" + b, {-1, -2}},
+        {"CR LF", title + "\r\n" + a + "\r\n" + b + "\r\n", {-1, -2}},
+        {"CR only, then LF and CR LF", title + "\r" + a + "\n" + b + "\r\n", {-1, -2}},
+        {"CR LF across the first block's end", padded(kBlock - 1) + "\r\n" + a, {-1, -3}},
+        {"CR only across the first block's end", padded(kBlock - 1) + "\r" + a + "\r" + b, {-1, -2, -3}},
+    };
+    StoreImportService importer(converter, *store, queue, main);
+    for (const auto& c : cases) {
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} ({})", c.name, fromFile ? "file" : "text"));
+            ImportOutcome outcome = std::unexpected(ImportProblem{Error::readFailed});
+            if (fromFile) {
+                const auto path = (folder / "exchange.csv").string();
+                const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+                ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+                FileLineSource lines(fd, c.text.size());
+                outcome = importer.importLines(lines, ImportPolicy::replace, {.strict = true}, {});
+                ::close(fd);
+            } else {
+                outcome = importer.importText(c.text, ImportPolicy::replace, {.strict = true}, {});
+            }
+            ASSERT_TRUE(outcome) << static_cast<int>(outcome.error().line);
+            EXPECT_EQ(outcome->imported, c.amounts.size());
+            EXPECT_EQ(outcome->skipped, 0u);
+            std::vector<double> amounts;
+            for (const auto& entry : sorted(journal())) amounts.push_back(entry.amount);
+            EXPECT_EQ(amounts, c.amounts);
+        }
+    }
+}
+
+// Only a first line that names the fields is the title line: one that begins with an amount is a
+// broken entry, counted, and refused by a strict import.
+TEST_F(ExportImport, ABrokenFirstEntryIsNoTitleLine) {
+    StoreImportService importer(converter, *store, queue, main);
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        const std::string file = mark + "-1.5,Food,(null),(null),2024-13-45 10:00:00\n" + line(-2, 2);
+        const auto lenient = importer.importText(file, ImportPolicy::replace, {}, {});
+        ASSERT_TRUE(lenient);
+        EXPECT_EQ(lenient->imported, 1u);
+        EXPECT_EQ(lenient->skipped, 1u);
+        EXPECT_EQ(lenient->firstSkippedLines, std::vector<std::size_t>{1});
+        const auto strict = importer.importText(file, ImportPolicy::replace, {.strict = true}, {});
+        ASSERT_FALSE(strict);
+        EXPECT_EQ(strict.error().line, 1u);
+    }
+}
+
+// Only the first line end decides how lines end: a file of line feeds keeps a lone carriage
+// return inside a note as it was.
+TEST_F(ExportImport, ALoneCarriageReturnInANoteOfALineFeedFileStaysInTheNote) {
+    const std::string file = fileOf({"-1,Food,(null),one\rtwo,2024-03-01 10:00:00", line(-2, 2)});
+    StoreImportService importer(converter, *store, queue, main);
+    const auto outcome = importer.importText(file, ImportPolicy::add, {.strict = true}, {});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->imported, 2u);
+    const auto entries = sorted(journal());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].note, std::optional<std::string>("one\rtwo"));
 }
 
 // Forwards to the real store; before each entry it asks `beforeImport` (with the entry's number,

@@ -1,5 +1,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 
 #include "platform/BackgroundQueue.h"
@@ -193,6 +195,43 @@ TEST_F(ImportTest, ImportFindsOrMakesNamesAndBucketsAndCommitsAtTheFinalSave) {
     EXPECT_EQ(store->subcategories(food.id).value().size(), 1u);
     EXPECT_EQ(store->months().value().size(), 2u);  // the failed line made no March
     EXPECT_EQ(store->months().value()[1].recordCount, 2);
+}
+
+// Every way in stores whole cents, rounded half away from zero as the store reads them back: the
+// file holds exactly what it reads, and an amount search or a sum in SQL sees the entry's amount.
+TEST_F(ImportTest, AmountsAreStoredInWholeCentsByEveryWayIn) {
+    const struct {
+        double given;
+        double stored;
+    } cases[] = {
+        {-1.12345678901235, -1.12}, {0.004, 0}, {-0.004, 0}, {-0.005, -0.01}, {12.345, 12.35},
+        {0.125, 0.13}, {-2.5, -2.5}, {99999999.994, 99999999.99}, {123456789.999, 123456790},
+    };
+    const Category food = category("Food");
+    auto storedSums = [&] {
+        SQLite::Database reader((folder / "newPurso.sqlite").string(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(reader, "SELECT sum FROM Record ORDER BY id");
+        std::vector<double> sums;
+        while (query.executeStep()) sums.push_back(query.getColumn(0).getDouble());
+        return sums;
+    };
+    std::vector<double> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        add(c.given, food, at(2024, 1, 1));  // the window's entry and the command line's edit
+        ASSERT_TRUE(store->openImportContext());  // the import and the command line's add
+        ASSERT_TRUE(store->importRecord(line(c.given, "Food", std::nullopt, at(2024, 1, 2))));
+        store->commitImportContext();
+        ASSERT_TRUE(store->save());
+        expected.insert(expected.end(), {c.stored, c.stored});
+        EXPECT_EQ(storedSums(), expected);
+    }
+    // An edit rounds too, and a zero is stored as +0, not -0.
+    const auto records = all();
+    ASSERT_TRUE(store->updateRecord(records.front().id, {-0.001, food, std::nullopt, std::nullopt, at(2024, 1, 3)}));
+    const auto sums = storedSums();
+    EXPECT_EQ(std::count(sums.begin(), sums.end(), 0.0), 5);
+    for (const double sum : sums) EXPECT_FALSE(sum == 0 && std::signbit(sum));
 }
 
 // Imported entries are written in batches: a count that is not a whole number of batches, seen

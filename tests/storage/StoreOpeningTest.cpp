@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "storage/MakeMainContext.h"
+#include "storage/StoreSchema.h"
 #include "storage/StoreFixture.h"
 #include "support/PosixLocks.h"
 
@@ -256,9 +258,10 @@ TEST(StoreOpening, UpgradesAJournalOfTheEarlierSchema) {
         ASSERT_TRUE(store->addRecord({-2, food, std::nullopt, std::nullopt, at(2024, 1, 2)}));
     }
     {
-        // What version 1 wrote: the same tables without the index and its triggers.
+        // What version 1 wrote: the same tables without the indexes of notes and names, and the
+        // triggers of the notes' index.
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
-        db.exec("DROP TABLE RecordNoteIndex; DROP TRIGGER IF EXISTS RecordNoteAdded; "
+        db.exec("DROP INDEX CategoryName; DROP INDEX SubcategoryName; DROP TABLE RecordNoteIndex; DROP TRIGGER IF EXISTS RecordNoteAdded; "
                 "DROP TRIGGER IF EXISTS RecordNoteRemoved; DROP TRIGGER IF EXISTS RecordNoteChanged; "
                 "PRAGMA user_version = 1");
     }
@@ -268,7 +271,81 @@ TEST(StoreOpening, UpgradesAJournalOfTheEarlierSchema) {
     ASSERT_TRUE(store->addRecord({-3, food, std::nullopt, std::string("au lait"), at(2024, 1, 3)}));
     EXPECT_EQ(store->searchRecords("AU LAIT").value().size(), 2u);
     SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), 2);
+    EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), kStoreSchemaVersion);
+}
+
+// A journal of version 2 kept names as they were typed. Opened, its names are composed, names
+// that became one are one category (or subcategory) holding every entry of them all, and the
+// lookups by name find them with one probe of the name's index.
+TEST(StoreOpening, UpgradeComposesNamesAndMergesThoseThatBecomeOne) {
+    TempFolder folder;
+    ManualQueue queue;
+    const auto file = folder / "newPurso.sqlite";
+    const std::string cafe = "Caf\u00e9", cafeDecomposed = "Cafe\u0301";
+    const std::string ne = "N\u00e9", neDecomposed = "Ne\u0301";
+    const std::string the = "Th\u00e9", theDecomposed = "The\u0301";
+    { auto store = SqliteStore::open(file, queue).value(); }
+    {
+        // What version 2 could hold: decomposed names beside composed ones, no name indexes.
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("DROP INDEX CategoryName; DROP INDEX SubcategoryName; PRAGMA user_version = 2");
+        auto exec = [&](const char* sql, std::vector<std::string> texts) {
+            SQLite::Statement statement(db, sql);
+            for (int i = 0; i < static_cast<int>(texts.size()); ++i) statement.bind(i + 1, texts[i]);
+            statement.exec();
+        };
+        db.exec("INSERT INTO Month(id, year, month, recordCount) VALUES(1, 2024, 1, 7);"
+                "INSERT INTO Day(id, year, month, day, recordCount) VALUES(1, 2024, 1, 1, 7)");
+        exec("INSERT INTO Category(id, name) VALUES(1, ?), (2, ?), (3, ?), (4, 'Food')",
+             {cafeDecomposed, cafe, theDecomposed});
+        // Category 1 and 2 become one; so do their subcategories "Né", and 2's two spellings of it.
+        exec("INSERT INTO Subcategory(id, name, heldBy) VALUES(1, ?, 1), (2, ?, 2), (3, ?, 2), (4, 'Bar', 2),"
+             "(5, ?, 3)",
+             {neDecomposed, ne, neDecomposed, neDecomposed});
+        db.exec("INSERT INTO Record(sum, date, toCategory, toSubcategory, toDay, toMonth) VALUES"
+                "(-1, 0, 1, NULL, 1, 1), (-2, 0, 1, 1, 1, 1), (-4, 0, 2, 2, 1, 1), (-8, 0, 2, 3, 1, 1),"
+                "(-16, 0, 2, 4, 1, 1), (-32, 0, 3, 5, 1, 1), (-64, 0, 4, NULL, 1, 1)");
+    }
+    auto store = SqliteStore::open(file, queue).value();
+    std::map<std::string, std::pair<int, std::vector<std::string>>> categories;  // entries, subcategories
+    const auto stored = store->categories().value();
+    for (const auto& category : stored) {
+        auto& [entries, names] = categories[category.data.name];
+        entries = store->categoryRecordsCount(category.id).value();
+        const auto subcategories = store->subcategories(category.id).value();
+        for (const auto& subcategory : subcategories) {
+            names.push_back(subcategory.data.name);
+            if (subcategory.data.name == ne)
+                EXPECT_EQ(store->subcategoryRecordsCount(subcategory.id), category.data.name == cafe ? 3 : 1);
+        }
+    }
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(categories, (std::map<std::string, std::pair<int, Names>>{
+                              {cafe, {5, Names{"Bar", ne}}}, {the, {1, Names{ne}}}, {"Food", {1, Names{}}}}));
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), kStoreSchemaVersion);
+        EXPECT_EQ(db.execAndGet("SELECT sum(sum) FROM Record").getDouble(), -127) << "no entry lost";
+        // The lookups by name probe an index, not the table.
+        for (const char* lookup : {"SELECT id FROM Category WHERE name = 'x' LIMIT 1",
+                                   "SELECT id FROM Subcategory WHERE heldBy = 1 AND name = 'x' LIMIT 1"}) {
+            SQLite::Statement plan(db, std::string("EXPLAIN QUERY PLAN ") + lookup);
+            ASSERT_TRUE(plan.executeStep());
+            EXPECT_NE(plan.getColumn(3).getString().find("Name"), std::string::npos) << plan.getColumn(3).getString();
+        }
+    }
+    // Either spelling finds the one category and subcategory; neither is made again.
+    ASSERT_TRUE(store->openImportContext());
+    EXPECT_TRUE(store->importRecord({-128, cafeDecomposed, neDecomposed, std::nullopt, at(2024, 1, 2)}));
+    EXPECT_TRUE(store->importRecord({-256, the, ne, std::nullopt, at(2024, 1, 2)}));
+    store->commitImportContext();
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(store->categories().value().size(), 3u);
+    const Category merged = store->categories().value().front();
+    ASSERT_EQ(merged.data.name, cafe);
+    EXPECT_EQ(store->categoryRecordsCount(merged.id), 6);
+    EXPECT_EQ(store->createCategory(cafeDecomposed), std::unexpected(StorageError::anObjectWithTheSameNameAlreadyExists));
+    EXPECT_EQ(store->createSubcategory(ne, merged.id), std::unexpected(StorageError::anObjectWithTheSameNameAlreadyExists));
 }
 
 }  // namespace

@@ -215,13 +215,16 @@ TEST_F(StoreSafetyTest, AnswersCachedBeforeAnotherWriterCommittedAreNotServed) {
 TEST_F(StoreSafetyTest, NamesThatDifferOnlyInNormalFormAreOneName) {
     const std::string composed = "Caf\xC3\xA9";     // é as one code point
     const std::string decomposed = "Cafe\xCC\x81";  // e and a combining acute accent
-    // An older store kept the name as it was typed.
+    // An older store kept the name as it was typed; the upgrade at the next open composes it.
+    store.reset();
     {
         SQLite::Database db(file().string(), SQLite::OPEN_READWRITE);
+        db.exec("DROP INDEX CategoryName; DROP INDEX SubcategoryName; PRAGMA user_version = 2");
         SQLite::Statement insert(db, "INSERT INTO Category(name) VALUES(?)");
         insert.bind(1, decomposed);
         insert.exec();
     }
+    reopen();
     ASSERT_TRUE(store->openImportContext());
     EXPECT_TRUE(store->importRecord(line(-1, composed, at(2024, 1, 1))));
     EXPECT_TRUE(store->importRecord(line(-2, decomposed, at(2024, 1, 2))));
