@@ -105,9 +105,8 @@ int reportCommand(Session& session, const ReportArguments& arguments) {
     if (arguments.kind == "subcategories") {
         const auto categories = context.dependencies().storage().categories();
         if (!categories) return fail(kFailure, "the categories could not be read");
-        const auto found = std::find_if(categories->begin(), categories->end(),
-                                        [&](const Category& c) { return c.data.name == *arguments.category; });
-        if (found == categories->end()) return fail(kFailure, fmt::format("unknown category '{}'", *arguments.category));
+        const auto found = findNamed(*categories, *arguments.category);
+        if (!found) return fail(kFailure, fmt::format("unknown category '{}'", *arguments.category));
         category = *found;
     }
     const auto selection = resolveSelection(session, *period, arguments.selection.categories, Purpose::report);

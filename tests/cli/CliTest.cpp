@@ -254,6 +254,34 @@ TEST_F(CliTest, ReportChoicesStoredFromTheCommandLineAreTheOnesReportsUse) {
     EXPECT_EQ(cli.ok({"--json", "report", "summary"}).json()["income"], money(200000));
 }
 
+// A custom period given end first is the same period: from the earlier day's start to the later
+// day's end, as the custom period screen takes its two dates.
+TEST_F(CliTest, ACustomPeriodGivenEndFirstIsTakenInOrder) {
+    addFixture();
+    cli.ok({"report", "choose", "--from", "2024-04-20", "--to", "2024-04-02"});
+    const json chosen = cli.ok({"--json", "report", "choose"}).json();
+    EXPECT_EQ(chosen["from"], "2024-04-02T00:00:00");
+    EXPECT_EQ(chosen["to"], "2024-04-20T23:59:59");
+    std::ifstream file(cli.root() / "data" / "settings.json");
+    const json settings = json::parse(file);
+    EXPECT_LT(settings["kKeyCustomPeriodStart"]["date"].get<double>(),
+              settings["kKeyCustomPeriodEnd"]["date"].get<double>());
+    const json april = cli.ok({"--json", "report", "summary"}).json();
+    EXPECT_EQ(april["recordCount"], 4);
+    for (const auto& order : {std::pair{"2024-04-02", "2024-04-15"}, std::pair{"2024-04-15", "2024-04-02"}}) {
+        SCOPED_TRACE(order.first);
+        const json summary =
+            cli.ok({"--json", "report", "summary", "--from", order.first, "--to", order.second}).json();
+        EXPECT_EQ(summary["recordCount"], 4);
+        const json taken =
+            cli.ok({"--json", "batch", "--dry-run", "--category", "Food", "--from", order.first, "--to", order.second})
+                .json();
+        EXPECT_EQ(taken["count"], 1);
+    }
+    cli.ok({"batch", "--category", "Food", "--from", "2024-03-31", "--to", "2024-03-01", "--to-category", "Gifts"});
+    EXPECT_EQ(cli.ok({"--json", "batch", "--dry-run", "--category", "Gifts"}).json()["count"], 3);
+}
+
 // Stored filters whose names are no category any more (renamed or deleted in the window since it
 // stored them) cover no entry: every report sums nothing and the export is refused. A filter with
 // one of its names left covers that category.
@@ -306,7 +334,7 @@ TEST_F(CliTest, ARefusedReportChoiceStoresNothing) {
         {{"report", "choose", "--period", "lastMonth", "--category", "Nope"}, 1, "unknown category 'Nope'"},
         {{"report", "choose", "--category", "food"}, 1, "unknown category 'food'"},
         {{"report", "choose", "--period", "someday"}, 2, "unknown period 'someday'"},
-        {{"report", "choose", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "choose", "--from", "2024-04-31", "--to", "2024-04-01"}, 2, "no such date"},
         {{"report", "choose", "--category", "Food", "--all-categories"}, 2, "excludes"},
     };
     for (const auto& c : cases) {
@@ -402,7 +430,7 @@ TEST_F(CliTest, BadInputGetsOneMessageAndANonZeroExitAndChangesNothing) {
         {{"add", "12a", "Food"}, 2, "bad amount"},
         {{"add", "0", "Food"}, 2, "bad amount"},
         {{"report", "summary", "--period", "someday"}, 2, "unknown period 'someday'"},
-        {{"report", "summary", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "summary", "--from", "2024-04-30", "--to", "2024-04"}, 2, "malformed date"},
         {{"report", "summary", "--period", "all", "--category", "Nope"}, 1, "unknown category 'Nope'"},
         {{"report", "subcategories", "Nope", "--period", "all"}, 1, "unknown category 'Nope'"},
         {{"report", "days", "April", "--period", "all"}, 2, "malformed month"},
