@@ -77,6 +77,7 @@ struct ReportArguments {
     std::optional<std::string> category;  // for subcategories
     std::optional<std::string> month;     // for days
     SelectionArguments selection;
+    std::optional<std::string> format;    // text, json (as --json) or csv: one table for spreadsheets
 };
 int reportCommand(Session& session, const ReportArguments& arguments);
 

@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
             sub->add_option("CATEGORY", report.category, "a category's exact name")->required();
         if (std::string_view(kind) == "days") sub->add_option("MONTH", report.month, "YYYY-MM")->required();
         addSelectionOptions(*sub, report.selection);
+        sub->add_option("--format", report.format, "text (the default), json (as --json) or csv for spreadsheets")
+            ->check(CLI::IsMember({"text", "json", "csv"}));
         sub->callback([&, kind] {
             report.kind = kind;
             run = [&] { return reportCommand(session, report); };
