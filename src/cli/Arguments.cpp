@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
 
 #include "entry/AmountState.h"
 #include "model/DateFunctions.h"
+#include "model/JournalValues.h"
 
 namespace purso::cli {
 
@@ -158,10 +160,14 @@ Parsed<PeriodType> customPeriod(std::string_view from, std::string_view to) {
     if (!start) return std::unexpected(start.error());
     const auto end = parseDateTime(to);
     if (!end) return std::unexpected(end.error());
-    const Interval interval{startOfDay(*start), endOfDay(*end)};
-    if (interval.start > interval.end)
-        return std::unexpected(fmt::format("the period starts ({}) after it ends ({})", from, to));
-    return PeriodType::custom(interval);
+    // Given end first, the days are taken in their order, as the custom period screen takes them.
+    return PeriodType::custom(Interval{startOfDay(std::min(*start, *end)), endOfDay(std::max(*start, *end))});
+}
+
+Parsed<std::string> parseName(std::string_view text, std::string_view what) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::unexpected(fmt::format("the {} needs a name", what));
+    return composedName(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
 Parsed<ImportPolicy> parsePolicy(std::string_view text) {

@@ -33,9 +33,13 @@ Parsed<PeriodType> parsePeriodName(std::string_view name);
 std::vector<std::string> periodNames();
 std::string periodName(const PeriodType& type);
 
-// --from and --to as the custom period screen makes them: from the start of the first day to the
-// end of the last.
+// --from and --to as the custom period screen makes them: from the start of the earlier day to the
+// end of the later one, whichever is given first.
 Parsed<PeriodType> customPeriod(std::string_view from, std::string_view to);
+
+// A category or subcategory name as the name screen takes it: without surrounding white space and
+// not empty, composed (NFC). `what` names it in the message ("category", "new subcategory").
+Parsed<std::string> parseName(std::string_view text, std::string_view what);
 
 Parsed<ImportPolicy> parsePolicy(std::string_view text);
 std::string_view policyName(ImportPolicy policy);

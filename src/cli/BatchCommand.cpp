@@ -16,14 +16,8 @@ namespace purso::cli {
 
 namespace {
 
-// A name as `add` stores it: without surrounding white space, composed.
-Parsed<std::string> givenName(const std::string& text, const char* what) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::unexpected(fmt::format("the {} needs a name", what));
-    return composedName(std::string_view(text).substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
-// The stored category and, when a name is given, its subcategory, found by exact name. A name the
+// The stored category and, when a name is given, its subcategory, found by exact name (under
+// canonical equivalence). A name the
 // journal does not hold is an error: it never widens the entries taken.
 struct Names {
     Category category;
@@ -39,16 +33,14 @@ Lookup findNames(SqliteStore& storage, const std::string& category,
                  const std::optional<std::string>& subcategory) {
     const auto categories = storage.categories();
     if (!categories) return {fail(kFailure, "the categories could not be read"), std::nullopt};
-    const auto found = std::find_if(categories->begin(), categories->end(),
-                                    [&](const Category& c) { return c.data.name == category; });
-    if (found == categories->end()) return {fail(kUsageError, fmt::format("unknown category '{}'", category)), std::nullopt};
+    const auto found = findNamed(*categories, category);
+    if (!found) return {fail(kUsageError, fmt::format("unknown category '{}'", category)), std::nullopt};
     Names names{*found, std::nullopt};
     if (subcategory) {
         const auto subcategories = storage.subcategories(found->id);
         if (!subcategories) return {fail(kFailure, "the subcategories could not be read"), std::nullopt};
-        const auto sub = std::find_if(subcategories->begin(), subcategories->end(),
-                                      [&](const Subcategory& s) { return s.data.name == *subcategory; });
-        if (sub == subcategories->end())
+        const auto sub = findNamed(*subcategories, *subcategory);
+        if (!sub)
             return {fail(kUsageError, fmt::format("unknown subcategory '{}' of '{}'", *subcategory, category)),
                     std::nullopt};
         names.subcategory = *sub;
@@ -60,24 +52,24 @@ Lookup findNames(SqliteStore& storage, const std::string& category,
 
 int batchCommand(Session& session, const BatchArguments& arguments) {
     // Everything given is checked before the data folder is opened.
-    const auto category = givenName(arguments.category, "category");
+    const auto category = parseName(arguments.category, "category");
     if (!category) return fail(kUsageError, category.error());
     std::optional<std::string> subcategory;
     if (arguments.subcategory) {
-        auto name = givenName(*arguments.subcategory, "subcategory");
+        auto name = parseName(*arguments.subcategory, "subcategory");
         if (!name) return fail(kUsageError, name.error());
         subcategory = *name;
     }
     std::optional<std::string> toCategory;
     if (arguments.toCategory) {
-        auto name = givenName(*arguments.toCategory, "new category");
+        auto name = parseName(*arguments.toCategory, "new category");
         if (!name) return fail(kUsageError, name.error());
         toCategory = *name;
     }
     std::optional<std::string> toSubcategory;
     if (arguments.toSubcategory) {
         if (!toCategory) return fail(kUsageError, "a new subcategory needs its new category: --to-category");
-        auto name = givenName(*arguments.toSubcategory, "new subcategory");
+        auto name = parseName(*arguments.toSubcategory, "new subcategory");
         if (!name) return fail(kUsageError, name.error());
         toSubcategory = *name;
     }

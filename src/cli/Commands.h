@@ -33,6 +33,37 @@ int searchCommand(Session& session, const std::string& text);
 
 int categoriesCommand(Session& session, const std::optional<std::string>& category);
 
+// The category editing screens' changes. `action`: "add" (a category, or with `subcategory` a
+// subcategory of it), "rename" (the category, or its subcategory, to `other`), "delete" (the
+// category with its subcategories, or its subcategory; entries only with `withEntries`), "merge"
+// (every entry of the category into the category `other`, then the category deleted, in one
+// transaction). Names are found under canonical equivalence; a name that is missing, taken or
+// empty is a usage error and changes nothing.
+struct CategoryEditArguments {
+    std::string action;
+    std::string category;
+    std::optional<std::string> subcategory;
+    std::optional<std::string> other;
+    bool withEntries = false;
+};
+int categoryEditCommand(Session& session, const CategoryEditArguments& arguments);
+
+// One entry by the identifier `journal`, `search` and `batch --dry-run` print with --json.
+// `action`: "show", "edit" (what is given changes; a new category without a subcategory leaves
+// the entry without one) or "delete". A bad identifier, name or value is a usage error and
+// changes nothing.
+struct EntryArguments {
+    std::string action;
+    std::string id;
+    std::optional<std::string> amount;
+    std::optional<std::string> category;
+    std::optional<std::string> subcategory;
+    bool withoutSubcategory = false;
+    std::optional<std::string> note;
+    std::optional<std::string> date;
+};
+int entryCommand(Session& session, const EntryArguments& arguments);
+
 // Which entries a report or an export covers; what is not given comes from the saved choice.
 struct SelectionArguments {
     std::optional<std::string> period;
@@ -46,6 +77,7 @@ struct ReportArguments {
     std::optional<std::string> category;  // for subcategories
     std::optional<std::string> month;     // for days
     SelectionArguments selection;
+    std::optional<std::string> format;    // text, json (as --json) or csv: one table for spreadsheets
 };
 int reportCommand(Session& session, const ReportArguments& arguments);
 

@@ -6,6 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/Selection.h"
 #include "journal/JournalPeriodCellViewModel.h"
 #include "model/DateFunctions.h"
 #include "model/JournalValues.h"
@@ -195,9 +196,8 @@ int categoriesCommand(Session& session, const std::optional<std::string>& name) 
         if (session.json) printJson(list);
         return 0;
     }
-    const auto category = std::find_if(categories->begin(), categories->end(),
-                                       [&](const Category& c) { return c.data.name == *name; });
-    if (category == categories->end()) return fail(kFailure, fmt::format("unknown category '{}'", *name));
+    const auto category = findNamed(*categories, *name);
+    if (!category) return fail(kFailure, fmt::format("unknown category '{}'", *name));
     const auto subcategories = storage.subcategories(category->id);
     if (!subcategories) return fail(kFailure, "the subcategories could not be read");
     nlohmann::json list = nlohmann::json::array();

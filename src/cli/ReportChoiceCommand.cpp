@@ -33,8 +33,15 @@ int reportChooseCommand(Session& session, const ReportChoiceArguments& arguments
 
     auto& settings = session.context().dependencies().settingsStorage();
     if (*period) settings.storePeriodType(**period, Purpose::report);
-    if (!names.empty())
-        settings.storeCategoryNames(withoutRepeats(names), Purpose::report);
+    if (!names.empty()) {
+        // Stored as the journal spells them, which is how the saved filter is matched.
+        const auto stored = session.context().dependencies().storage().categories();
+        if (!stored) return fail(kFailure, "the categories could not be read");
+        std::vector<std::string> spelled;
+        for (const auto& name : names)
+            if (const auto found = findNamed(*stored, name)) spelled.push_back(found->data.name);
+        settings.storeCategoryNames(withoutRepeats(spelled), Purpose::report);
+    }
     else if (arguments.allCategories)
         settings.storeCategoryNames(std::nullopt, Purpose::report);
 

@@ -1,5 +1,6 @@
 // report: the statistics service over the entries the report's choices select.
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -27,9 +28,65 @@ std::string summaryItemKey(SummaryItem item) {
 
 constexpr SummaryItem kSummaryItems[] = {SummaryItem::income, SummaryItem::expenses, SummaryItem::total};
 
+// A field of a CSV line (RFC 4180): quoted when it holds a separator, a quote or a line break.
+// A text that a spreadsheet would take for a formula (= + - @, a tab or a carriage return first)
+// is kept text by a leading apostrophe, as spreadsheets themselves mark text.
+std::string csvText(const std::string& text) {
+    std::string field = text;
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+        field.insert(0, 1, '\'');
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// Amounts exact to the cent, with a point whatever the locale.
+std::string csvAmount(double value) { return fmt::format("{:.2f}", value); }
+
+std::string csvLine(const std::vector<std::string>& fields) { return fmt::format("{}\n", fmt::join(fields, ",")); }
+
+// The report's table for spreadsheets, from the values its JSON holds: one title line, then one
+// line a row. No period heading: the table alone.
+std::string csvTable(const std::string& kind, const nlohmann::json& json) {
+    std::string table;
+    const auto sums = [&](const nlohmann::json& row, std::vector<std::string> fields) {
+        for (const char* key : {"income", "expenses"}) fields.push_back(csvAmount(row[key].get<double>()));
+        fields.push_back(csvAmount(row["income"].get<double>() + row["expenses"].get<double>()));
+        return csvLine(fields);
+    };
+    if (kind == "summary") {
+        table = csvLine({"income", "expenses", "total", "recordCount"});
+        table += csvLine({csvAmount(json["income"].get<double>()), csvAmount(json["expenses"].get<double>()),
+                          csvAmount(json["total"].get<double>()), std::to_string(json["recordCount"].get<std::size_t>())});
+    } else if (kind == "categories" || kind == "subcategories") {
+        table = csvLine({"section", "name", "value", "fraction"});
+        for (const char* section : {"income", "expenses", "total"})
+            for (const auto& item : json[section])
+                table += csvLine({section, csvText(item["name"].get<std::string>()), csvAmount(item["value"].get<double>()),
+                                  fmt::format("{:.4f}", item["fraction"].get<double>())});
+    } else if (kind == "months" || kind == "days") {
+        const char* key = kind == "months" ? "month" : "date";
+        table = csvLine({key, "income", "expenses", "total"});
+        for (const auto& row : json["periods"]) table += sums(row, {row[key].get<std::string>()});
+    } else if (kind == "averages") {
+        table = csvLine({"span", "income", "expenses", "total"});
+        for (const char* span : {"daily", "weekly", "monthly", "annually"}) {
+            const auto& row = json[span];
+            table += csvLine({span, csvAmount(row["income"].get<double>()), csvAmount(row["expenses"].get<double>()),
+                              csvAmount(row["total"].get<double>())});
+        }
+    }
+    return table;
+}
+
 class Printer {
 public:
-    Printer(Session& session, const Selection& selection) : session_(session), selection_(selection) {
+    Printer(Session& session, const Selection& selection, std::string csvKind)
+        : session_(session), selection_(selection), csvKind_(std::move(csvKind)) {
         json_ = selectionJson(selection);
     }
 
@@ -40,6 +97,7 @@ public:
     nlohmann::json& json() { return json_; }
 
     void finish(const std::string& body) const {
+        if (!csvKind_.empty()) return (void)fmt::print("{}", csvTable(csvKind_, json_));
         if (session_.json) return printJson(json_);
         fmt::print("{}\n\n{}", selectionHeading(session_, selection_), body);
     }
@@ -47,6 +105,7 @@ public:
 private:
     Session& session_;
     const Selection& selection_;
+    std::string csvKind_;  // the report's kind when it is printed as CSV
     nlohmann::json json_;
 };
 
@@ -91,6 +150,9 @@ std::string periodsBody(Printer& printer, const GenericReportByPeriods<P>& repor
 }  // namespace
 
 int reportCommand(Session& session, const ReportArguments& arguments) {
+    const std::string format = arguments.format.value_or(session.json ? "json" : "text");
+    if (session.json && format != "json") return fail(kUsageError, fmt::format("--json and --format {} exclude each other", format));
+    if (format == "json") session.json = true;
     const auto period = parsePeriodOptions(arguments.selection);
     if (!period) return fail(kUsageError, period.error());
     std::optional<std::pair<int, int>> month;
@@ -105,9 +167,8 @@ int reportCommand(Session& session, const ReportArguments& arguments) {
     if (arguments.kind == "subcategories") {
         const auto categories = context.dependencies().storage().categories();
         if (!categories) return fail(kFailure, "the categories could not be read");
-        const auto found = std::find_if(categories->begin(), categories->end(),
-                                        [&](const Category& c) { return c.data.name == *arguments.category; });
-        if (found == categories->end()) return fail(kFailure, fmt::format("unknown category '{}'", *arguments.category));
+        const auto found = findNamed(*categories, *arguments.category);
+        if (!found) return fail(kFailure, fmt::format("unknown category '{}'", *arguments.category));
         category = *found;
     }
     const auto selection = resolveSelection(session, *period, arguments.selection.categories, Purpose::report);
@@ -115,7 +176,7 @@ int reportCommand(Session& session, const ReportArguments& arguments) {
     const RecordArray records = fetchSelection(session, selection->predicate);
     const RecordRange all(*records);
     const auto& stats = context.stats();
-    Printer printer(session, *selection);
+    Printer printer(session, *selection, format == "csv" ? arguments.kind : std::string());
 
     if (arguments.kind == "summary") {
         const Summary summary = stats.makeSummary(all);

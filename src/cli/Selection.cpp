@@ -33,11 +33,13 @@ Parsed<Selection> resolveSelection(Session& session, const std::optional<PeriodT
     if (!categories.empty()) {
         const auto stored = context.dependencies().storage().categories();
         if (!stored) return std::unexpected(std::string("the categories could not be read"));
+        std::vector<std::string> names;
         for (const auto& name : categories) {
-            if (std::none_of(stored->begin(), stored->end(), [&](const Category& c) { return c.data.name == name; }))
-                return std::unexpected(fmt::format("unknown category '{}'", name));
+            const auto found = findNamed(*stored, name);
+            if (!found) return std::unexpected(fmt::format("unknown category '{}'", name));
+            names.push_back(found->data.name);
         }
-        selection.categoryNames = categories;
+        selection.categoryNames = std::move(names);
     } else {
         selection.categoryNames = settings.storedCategoryNames(purpose);
     }

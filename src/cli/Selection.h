@@ -8,10 +8,20 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "model/JournalValues.h"
 #include "settings/SettingsStorage.h"
 #include "storage/RecordFetchPredicate.h"
 
 namespace purso::cli {
+
+// The stored category or subcategory of that name: names are one name under canonical
+// equivalence, so "Café" typed decomposed finds the stored one; case and spacing still count.
+template <class Named>
+std::optional<Named> findNamed(const std::vector<Named>& stored, std::string_view name) {
+    for (const auto& item : stored)
+        if (sameName(item.data.name, name)) return item;
+    return std::nullopt;
+}
 
 // The entries a report or an export covers, resolved the way the window resolves its saved
 // choices.
@@ -25,7 +35,8 @@ struct Selection {
 Parsed<std::optional<PeriodType>> parsePeriodOptions(const SelectionArguments& arguments);
 
 // The period given or else the saved one of `purpose`, the categories given or else the saved
-// filter. A category name that is not in the journal is an error.
+// filter. A category name that is not in the journal is an error; a name given is taken as the
+// journal spells it.
 Parsed<Selection> resolveSelection(Session& session, const std::optional<PeriodType>& period,
                                    const std::vector<std::string>& categories, Purpose purpose);
 

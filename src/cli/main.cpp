@@ -107,7 +107,53 @@ int main(int argc, char** argv) {
     std::optional<std::string> categoryName;
     auto* categoriesCmd = app.add_subcommand("categories", "the categories, or the subcategories of one");
     categoriesCmd->add_option("CATEGORY", categoryName, "a category's exact name");
-    categoriesCmd->callback([&] { run = [&] { return categoriesCommand(session, categoryName); }; });
+    // categories add|rename|delete|merge change them; the parent's callback runs after theirs.
+    CategoryEditArguments categoryEdit;
+    const auto categoryEditCommand = [&](const char* action, const char* description) {
+        auto* sub = categoriesCmd->add_subcommand(action, description);
+        sub->add_option("CATEGORY", categoryEdit.category, "the category's exact name")->required();
+        sub->callback([&, action] {
+            categoryEdit.action = action;
+            run = [&] { return purso::cli::categoryEditCommand(session, categoryEdit); };
+        });
+        return sub;
+    };
+    auto* categoryAdd = categoryEditCommand("add", "add a category, or with --sub a subcategory of it");
+    categoryAdd->add_option("--sub", categoryEdit.subcategory, "the subcategory to add");
+    auto* categoryRename = categoryEditCommand("rename", "rename a category, or with --sub its subcategory");
+    categoryRename->add_option("NEW_NAME", categoryEdit.other, "the new name")->required();
+    categoryRename->add_option("--sub", categoryEdit.subcategory, "the subcategory to rename");
+    auto* categoryDelete = categoryEditCommand(
+        "delete", "delete a category with its subcategories, or with --sub a subcategory; refused while it has "
+                  "entries unless --with-entries");
+    categoryDelete->add_option("--sub", categoryEdit.subcategory, "the subcategory to delete");
+    categoryDelete->add_flag("--with-entries", categoryEdit.withEntries, "delete its entries too");
+    auto* categoryMerge = categoryEditCommand(
+        "merge", "move every entry of CATEGORY into INTO and delete CATEGORY, in one step; its subcategories "
+                 "join INTO's of the same name");
+    categoryMerge->add_option("INTO", categoryEdit.other, "the category that stays")->required();
+    categoriesCmd->callback([&] {
+        if (categoriesCmd->get_subcommands().empty()) run = [&] { return categoriesCommand(session, categoryName); };
+    });
+
+    EntryArguments entry;
+    auto* entryCmd = app.add_subcommand("entry", "one entry by the identifier that --json lists print");
+    entryCmd->require_subcommand(1);
+    for (const char* action : {"show", "edit", "delete"}) {
+        auto* sub = entryCmd->add_subcommand(action, fmt::format("{} the entry", action));
+        sub->add_option("ID", entry.id, "the entry's identifier")->required();
+        sub->callback([&, action] {
+            entry.action = action;
+            run = [&] { return entryCommand(session, entry); };
+        });
+        if (std::string_view(action) != "edit") continue;
+        sub->add_option("--amount", entry.amount, "the new amount: a bare amount is an expense, \"+12.50\" income");
+        sub->add_option("--category", entry.category, "another category (exact name); it leaves the subcategory");
+        auto* subcategory = sub->add_option("--subcategory", entry.subcategory, "a subcategory of its category");
+        sub->add_flag("--without-subcategory", entry.withoutSubcategory, "no subcategory")->excludes(subcategory);
+        sub->add_option("--note", entry.note, "the new note (\"\" removes it)");
+        sub->add_option("--date", entry.date, "\"YYYY-MM-DD[ HH:MM[:SS]]\"");
+    }
 
     ReportArguments report;
     auto* reportCmd = app.add_subcommand(
@@ -127,6 +173,8 @@ int main(int argc, char** argv) {
             sub->add_option("CATEGORY", report.category, "a category's exact name")->required();
         if (std::string_view(kind) == "days") sub->add_option("MONTH", report.month, "YYYY-MM")->required();
         addSelectionOptions(*sub, report.selection);
+        sub->add_option("--format", report.format, "text (the default), json (as --json) or csv for spreadsheets")
+            ->check(CLI::IsMember({"text", "json", "csv"}));
         sub->callback([&, kind] {
             report.kind = kind;
             run = [&] { return reportCommand(session, report); };

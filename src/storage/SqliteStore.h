@@ -81,11 +81,17 @@ public:
     StorageDone renameSubcategory(const Identifier<Subcategory>& subcategory, std::string_view name) override;
     StorageDone deleteSubcategory(const Identifier<Subcategory>& subcategory) override;
     std::optional<int> subcategoryRecordsCount(const Identifier<Subcategory>& subcategory) override;
+    // Files every entry of `from` under `into` and deletes `from`, as one change: each subcategory
+    // of `from` moves to `into` with its entries, or, where `into` has one of the same name, its
+    // entries join that one. A category merged into itself is refused (gettingObjectByIdFailed).
+    StorageDone mergeCategory(const Identifier<Category>& from, const Identifier<Category>& into);
 
     // RecordService
     StorageDone addRecord(const Record::Data& data) override;
     StorageDone updateRecord(const Identifier<Record>& record, const Record::Data& data) override;
     StorageDone deleteRecord(const Identifier<Record>& record) override;
+    // The entry an identifier names, when it still exists (else gettingObjectByIdFailed).
+    StorageResult<Record> record(const Identifier<Record>& record);
 
     // JournalService
     StorageResult<std::vector<Month>> months() override;

@@ -264,4 +264,56 @@ std::optional<std::int64_t> SqliteStore::subcategoryNamed(StoreConnection& c, Bu
     return id;
 }
 
+StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const Identifier<Category>& into) {
+    const auto fromRow = resolve(from);
+    const auto intoRow = resolve(into);
+    if (!fromRow || !intoRow || *fromRow == *intoRow) return std::unexpected(Error::gettingObjectByIdFailed);
+    return change(Error::contextNotSaved, [&]() -> StorageDone {
+        auto& db = main_->db();
+        // The subcategories of the category that stays, by composed name.
+        std::map<std::string, std::int64_t> kept;
+        SQLite::Statement held(db, "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
+        held.bind(1, *intoRow);
+        while (held.executeStep()) kept.emplace(composedName(held.getColumn(1).getString()), held.getColumn(0).getInt64());
+        std::vector<std::pair<std::int64_t, std::optional<std::int64_t>>> moves;  // subcategory, its twin
+        SQLite::Statement leaving(db, "SELECT id, name FROM Subcategory WHERE heldBy = ?");
+        leaving.bind(1, *fromRow);
+        while (leaving.executeStep()) {
+            std::optional<std::int64_t> twin;
+            if (!leaving.isColumnNull(1)) {
+                if (auto it = kept.find(composedName(leaving.getColumn(1).getString())); it != kept.end())
+                    twin = it->second;
+            }
+            moves.emplace_back(leaving.getColumn(0).getInt64(), twin);
+        }
+        SQLite::Statement join(db, "UPDATE Record SET toSubcategory = ? WHERE toSubcategory = ?");
+        SQLite::Statement drop(db, "DELETE FROM Subcategory WHERE id = ?");
+        SQLite::Statement move(db, "UPDATE Subcategory SET heldBy = ? WHERE id = ?");
+        for (const auto& [subcategory, twin] : moves) {
+            if (twin) {
+                join.reset();
+                join.bind(1, *twin);
+                join.bind(2, subcategory);
+                join.exec();
+                drop.reset();
+                drop.bind(1, subcategory);
+                drop.exec();
+            } else {
+                move.reset();
+                move.bind(1, *intoRow);
+                move.bind(2, subcategory);
+                move.exec();
+            }
+        }
+        SQLite::Statement records(db, "UPDATE Record SET toCategory = ? WHERE toCategory = ?");
+        records.bind(1, *intoRow);
+        records.bind(2, *fromRow);
+        records.exec();
+        SQLite::Statement self(db, "DELETE FROM Category WHERE id = ?");
+        self.bind(1, *fromRow);
+        self.exec();
+        return {};
+    });
+}
+
 }  // namespace purso

@@ -6,6 +6,7 @@
 
 #include "model/DateFunctions.h"
 #include "model/JournalValues.h"
+#include "storage/RawStatement.h"
 #include "storage/TextMatching.h"
 
 namespace purso {
@@ -128,6 +129,19 @@ StorageDone SqliteStore::deleteRecord(const Identifier<Record>& record) {
         deleteEmptyBuckets(*main_);
         return {};
     });
+}
+
+StorageResult<Record> SqliteStore::record(const Identifier<Record>& record) {
+    const auto row = resolve(record);
+    if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
+    try {
+        auto found = queryRecords(*main_, kRecordQuery + " WHERE id = ?", [&](RawStatement& s) { s.bind(1, *row); });
+        if (found.empty()) return std::unexpected(Error::gettingObjectByIdFailed);
+        return std::move(found.front());
+    } catch (const std::exception& error) {
+        noteFailure(error);
+        return std::unexpected(Error::fetchFailed);
+    }
 }
 
 StorageDone SqliteStore::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,

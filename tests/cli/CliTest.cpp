@@ -1,7 +1,10 @@
 // Runs the built purso-cli on temporary data folders and checks what it prints and stores.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -254,6 +257,121 @@ TEST_F(CliTest, ReportChoicesStoredFromTheCommandLineAreTheOnesReportsUse) {
     EXPECT_EQ(cli.ok({"--json", "report", "summary"}).json()["income"], money(200000));
 }
 
+// Reads CSV (RFC 4180: quoted fields, doubled quotes) into rows of fields.
+std::vector<std::vector<std::string>> readCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') rows.back().back() += text[++i];
+            else if (c == '"') quoted = false;
+            else rows.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\n') {
+            rows.emplace_back(1);
+        } else {
+            rows.back().back() += c;
+        }
+    }
+    if (rows.back() == std::vector<std::string>(1)) rows.pop_back();
+    return rows;
+}
+
+std::string cents(double value) { return fmt::format("{:.2f}", value); }
+
+// Each report as CSV holds the figures its JSON holds, to the cent, one line a row under a title
+// line; names a spreadsheet would run as formulas stay text.
+TEST_F(CliTest, ReportsAsCsvHoldTheFiguresOfTheirJson) {
+    addFixture();
+    cli.ok({"add", "4", "=SUM(A1), \"x\"", "--date", "2024-04-16 10:00"});
+    using Rows = std::vector<std::vector<std::string>>;
+    auto expect = [&](std::vector<std::string> report, const std::function<Rows(const json&)>& fromJson) {
+        SCOPED_TRACE(::testing::PrintToString(report));
+        report.insert(report.end(), {"--period", "all"});
+        std::vector<std::string> asJson = report;
+        asJson.insert(asJson.begin(), "--json");
+        const json figures = cli.ok(asJson).json();
+        report.insert(report.end(), {"--format", "csv"});
+        EXPECT_EQ(readCsv(cli.ok(report).out), fromJson(figures));
+        asJson.erase(asJson.begin());
+        asJson.insert(asJson.end(), {"--format", "json"});
+        EXPECT_EQ(cli.ok(asJson).json(), figures);
+    };
+    auto sums = [](const json& row, std::string first) {
+        const double income = row["income"], expenses = row["expenses"];
+        return std::vector<std::string>{first, cents(income), cents(expenses), cents(income + expenses)};
+    };
+    expect({"report", "summary"}, [](const json& j) {
+        return Rows{{"income", "expenses", "total", "recordCount"},
+                    {cents(j["income"]), cents(j["expenses"]), cents(j["total"]), std::to_string(kFixture.size() + 1)}};
+    });
+    const auto byCategories = [](const json& j) {
+        Rows rows{{"section", "name", "value", "fraction"}};
+        for (const char* section : {"income", "expenses", "total"})
+            for (const auto& item : j[section]) {
+                std::string name = item["name"];
+                if (name.front() == '=') name.insert(0, "'");
+                rows.push_back({section, name, cents(item["value"]), fmt::format("{:.4f}", item["fraction"].get<double>())});
+            }
+        return rows;
+    };
+    expect({"report", "categories"}, byCategories);
+    expect({"report", "subcategories", "Food"}, byCategories);
+    expect({"report", "months"}, [&](const json& j) {
+        Rows rows{{"month", "income", "expenses", "total"}};
+        for (const auto& row : j["periods"]) rows.push_back(sums(row, row["month"]));
+        return rows;
+    });
+    expect({"report", "days", "2024-04"}, [&](const json& j) {
+        Rows rows{{"date", "income", "expenses", "total"}};
+        for (const auto& row : j["periods"]) rows.push_back(sums(row, row["date"]));
+        return rows;
+    });
+    expect({"report", "averages"}, [](const json& j) {
+        Rows rows{{"span", "income", "expenses", "total"}};
+        for (const char* span : {"daily", "weekly", "monthly", "annually"})
+            rows.push_back({span, cents(j[span]["income"]), cents(j[span]["expenses"]), cents(j[span]["total"])});
+        return rows;
+    });
+    const std::string table = cli.ok({"report", "categories", "--period", "all", "--format", "csv"}).out;
+    EXPECT_NE(table.find("\"'=SUM(A1), \"\"x\"\"\""), std::string::npos) << table;
+    const auto both = cli.run({"--json", "report", "summary", "--format", "csv"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_TRUE(both.out.empty());
+}
+
+// A custom period given end first is the same period: from the earlier day's start to the later
+// day's end, as the custom period screen takes its two dates.
+TEST_F(CliTest, ACustomPeriodGivenEndFirstIsTakenInOrder) {
+    addFixture();
+    cli.ok({"report", "choose", "--from", "2024-04-20", "--to", "2024-04-02"});
+    const json chosen = cli.ok({"--json", "report", "choose"}).json();
+    EXPECT_EQ(chosen["from"], "2024-04-02T00:00:00");
+    EXPECT_EQ(chosen["to"], "2024-04-20T23:59:59");
+    std::ifstream file(cli.root() / "data" / "settings.json");
+    const json settings = json::parse(file);
+    EXPECT_LT(settings["kKeyCustomPeriodStart"]["date"].get<double>(),
+              settings["kKeyCustomPeriodEnd"]["date"].get<double>());
+    const json april = cli.ok({"--json", "report", "summary"}).json();
+    EXPECT_EQ(april["recordCount"], 4);
+    for (const auto& order : {std::pair{"2024-04-02", "2024-04-15"}, std::pair{"2024-04-15", "2024-04-02"}}) {
+        SCOPED_TRACE(order.first);
+        const json summary =
+            cli.ok({"--json", "report", "summary", "--from", order.first, "--to", order.second}).json();
+        EXPECT_EQ(summary["recordCount"], 4);
+        const json taken =
+            cli.ok({"--json", "batch", "--dry-run", "--category", "Food", "--from", order.first, "--to", order.second})
+                .json();
+        EXPECT_EQ(taken["count"], 1);
+    }
+    cli.ok({"batch", "--category", "Food", "--from", "2024-03-31", "--to", "2024-03-01", "--to-category", "Gifts"});
+    EXPECT_EQ(cli.ok({"--json", "batch", "--dry-run", "--category", "Gifts"}).json()["count"], 3);
+}
+
 // Stored filters whose names are no category any more (renamed or deleted in the window since it
 // stored them) cover no entry: every report sums nothing and the export is refused. A filter with
 // one of its names left covers that category.
@@ -306,7 +424,7 @@ TEST_F(CliTest, ARefusedReportChoiceStoresNothing) {
         {{"report", "choose", "--period", "lastMonth", "--category", "Nope"}, 1, "unknown category 'Nope'"},
         {{"report", "choose", "--category", "food"}, 1, "unknown category 'food'"},
         {{"report", "choose", "--period", "someday"}, 2, "unknown period 'someday'"},
-        {{"report", "choose", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "choose", "--from", "2024-04-31", "--to", "2024-04-01"}, 2, "no such date"},
         {{"report", "choose", "--category", "Food", "--all-categories"}, 2, "excludes"},
     };
     for (const auto& c : cases) {
@@ -461,7 +579,7 @@ TEST_F(CliTest, BadInputGetsOneMessageAndANonZeroExitAndChangesNothing) {
         {{"add", "12a", "Food"}, 2, "bad amount"},
         {{"add", "0", "Food"}, 2, "bad amount"},
         {{"report", "summary", "--period", "someday"}, 2, "unknown period 'someday'"},
-        {{"report", "summary", "--from", "2024-04-30", "--to", "2024-04-01"}, 2, "starts"},
+        {{"report", "summary", "--from", "2024-04-30", "--to", "2024-04"}, 2, "malformed date"},
         {{"report", "summary", "--period", "all", "--category", "Nope"}, 1, "unknown category 'Nope'"},
         {{"report", "subcategories", "Nope", "--period", "all"}, 1, "unknown category 'Nope'"},
         {{"report", "days", "April", "--period", "all"}, 2, "malformed month"},

@@ -206,6 +206,7 @@ TEST_F(HostileCliTest, ALockedJournalFailsWithOneMessageAndStaysAsItWas) {
     const fs::path file = cli.root() / "one.csv";
     write(file, "Sum,Category,Subcategory,Note,Date\n-1,Food,(null),(null),2024-01-01 10:00:00");
     const std::string before = journal();
+    const std::string id = cli.ok({"--json", "search", "12.50"}).json().at(0)["id"];
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(cli.store().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -213,7 +214,13 @@ TEST_F(HostileCliTest, ALockedJournalFailsWithOneMessageAndStaysAsItWas) {
     for (const auto& command : std::vector<std::vector<std::string>>{
              {"add", "5", "Food"},
              {"import", file.string(), "--policy", "add"},
-             {"import", file.string(), "--policy", "replace"}}) {
+             {"import", file.string(), "--policy", "replace"},
+             {"categories", "add", "Books"},
+             {"categories", "rename", "Food", "Meals"},
+             {"categories", "delete", "Food", "--with-entries"},
+             {"categories", "merge", "Food", "Salary"},
+             {"entry", "edit", id, "--amount", "3"},
+             {"entry", "delete", id}}) {
         const auto result = cli.run(command, {}, shortWait);
         EXPECT_EQ(result.exitCode, 1) << command[0] << result.err;
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;
