@@ -84,6 +84,26 @@ shell_secs=$secs shell_mb=$mb
 measure "$runs" "$cli" --data-dir "$data" report categories --period all
 row "report categories, every entry" "$secs" "$mb" "$shell_secs" "$shell_mb"
 
+# The ledger journal of every entry beside the exchange file of the same entries (the goal: within
+# 1.5 times), and hledger's balance of that journal beside Purso's report by categories: in these
+# two rows the second column is the exchange export's time and hledger's.
+measure "$runs" "$cli" --json --data-dir "$data" export --period all -o "$work/compare_export.csv"
+exchange_secs=$secs exchange_mb=$mb
+measure "$runs" "$cli" --json --data-dir "$data" export --period all --format ledger -o "$work/compare_export.ledger"
+printf '%-34s %10s %10s %7s %5s\n' "export ledger / exchange" "$secs" "$exchange_secs" \
+  "$(awk -v a="$secs" -v b="$exchange_secs" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), (b > 0 ? a / b : 0) }')" "$mb"
+if command -v hledger >/dev/null; then
+  measure 1 hledger -f "$work/compare_export.ledger" bal
+  hledger_secs=$secs hledger_mb=$mb
+  measure "$runs" "$cli" --data-dir "$data" report categories --period all
+  printf '%-34s %10s %10s %7s %5s (%4s)\n' "report categories / hledger bal" "$secs" "$hledger_secs" \
+    "$(awk -v a="$secs" -v b="$hledger_secs" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), (b > 0 ? a / b : 0) }')" \
+    "$mb" "$hledger_mb"
+else
+  echo "hledger is not installed (scripts/bootstrap installs it): no hledger figure" >&2
+fi
+rm -f "$work/compare_export.csv" "$work/compare_export.ledger"
+
 # A batch change of about 300 000 entries as a whole command (count, change, save) against the
 # shell's UPDATE of the same rows. The two largest categories are merged first in both (not
 # timed), so that one category holds them.

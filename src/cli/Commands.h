@@ -106,7 +106,16 @@ struct BatchArguments {
 };
 int batchCommand(Session& session, const BatchArguments& arguments);
 
-int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output);
+// What an export writes: the exchange file, or a ledger, hledger or beancount journal of the
+// entries against an asset account (`account`) in a commodity (`commodity`; by default the
+// currency of the amount format, see the README).
+struct ExportFormatArguments {
+    std::string format = "exchange";
+    std::optional<std::string> account;
+    std::optional<std::string> commodity;
+};
+int exportCommand(Session& session, const SelectionArguments& selection, const std::optional<std::string>& output,
+                  const ExportFormatArguments& format = {});
 // `strict`: any line that is not an entry refuses the whole file.
 int importCommand(Session& session, const std::string& file, const std::string& policy, bool strict);
 

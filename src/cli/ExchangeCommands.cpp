@@ -14,9 +14,11 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Selection.h"
+#include "entry/IcuAmountStringFormatter.h"
 #include "exchange/CsvExportImportDataConverter.h"
 #include "exchange/ExchangeLineSource.h"
 #include "exchange/ExportPipeline.h"
+#include "exchange/PlainTextAccountingExportService.h"
 #include "exchange/StoreImportService.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderFiles.h"
@@ -30,9 +32,11 @@ namespace {
 // The exchange file of the entries the predicate selects, oldest first, or the exit code of a
 // failure already reported.
 std::expected<ExportPipeline::Exported, int> runExport(Session& session, const RecordFetchPredicate& predicate,
-                                                       const char* nothingMessage) {
+                                                       const char* nothingMessage,
+                                                       std::shared_ptr<ExportService> service = nullptr) {
     auto& context = session.context();
-    ExportPipeline pipeline(context.dependencies().storage(), context.exportService(), context.queue());
+    if (!service) service = context.exportService();
+    ExportPipeline pipeline(context.dependencies().storage(), std::move(service), context.queue());
     ProgressBar bar("exporting");
     std::optional<std::expected<ExportPipeline::Exported, ExportPipeline::Failure>> result;
     pipeline.run(
@@ -222,15 +226,59 @@ std::expected<void, std::string> writeExport(const std::filesystem::path& path, 
     return {};
 }
 
+std::optional<AccountingFormat> accountingFormat(std::string_view name) {
+    if (name == "ledger") return AccountingFormat::ledger;
+    if (name == "hledger") return AccountingFormat::hledger;
+    if (name == "beancount") return AccountingFormat::beancount;
+    return std::nullopt;
+}
+
+// The commodity when none is given: the code of the currency that the currency amount format
+// shows; the plain format names none, so ledger and hledger get bare numbers and beancount,
+// which needs a commodity, ISO 4217's "XXX" (no currency).
+std::string defaultCommodity(CliContext& context, AccountingFormat format) {
+    if (context.dependencies().settingsStorage().isCurrencyAmountFormat())
+        if (auto code = currencyCode(icu::Locale::getDefault());
+            code && !accountingCommodityProblem(format, *code))
+            return *code;
+    return format == AccountingFormat::beancount ? "XXX" : "";
+}
+
 }  // namespace
 
-int exportCommand(Session& session, const SelectionArguments& arguments, const std::optional<std::string>& output) {
+int exportCommand(Session& session, const SelectionArguments& arguments, const std::optional<std::string>& output,
+                  const ExportFormatArguments& formatArguments) {
+    const auto format = accountingFormat(formatArguments.format);
+    if (!format && formatArguments.format != "exchange")
+        return fail(kUsageError, fmt::format("unknown format '{}': exchange, ledger, hledger or beancount",
+                                             formatArguments.format));
+    if (!format && (formatArguments.account || formatArguments.commodity))
+        return fail(kUsageError, "--account and --commodity belong to the ledger, hledger and beancount formats");
+    AccountingOptions accounting;
+    if (format) {
+        accounting.format = *format;
+        if (formatArguments.account) accounting.account = *formatArguments.account;
+        if (const auto problem = accountingAccountProblem(*format, accounting.account))
+            return fail(kUsageError, *problem);
+        if (formatArguments.commodity) {
+            accounting.commodity = *formatArguments.commodity;
+            if (const auto problem = accountingCommodityProblem(*format, accounting.commodity))
+                return fail(kUsageError, *problem);
+        }
+    }
     const auto period = parsePeriodOptions(arguments);
     if (!period) return fail(kUsageError, period.error());
     const auto selection = resolveSelection(session, *period, arguments.categories, Purpose::export_);
     if (!selection) return fail(kFailure, selection.error());
+    std::shared_ptr<ExportService> service;
+    if (format) {
+        auto& context = session.context();
+        if (!formatArguments.commodity) accounting.commodity = defaultCommodity(context, *format);
+        service = std::make_shared<PlainTextAccountingExportService>(
+            std::move(accounting), context.dependencies().backgroundQueue(), context.queue());
+    }
     auto exported = runExport(session, selection->predicate,
-                              "no entries match the period and categories chosen; nothing was exported");
+                              "no entries match the period and categories chosen; nothing was exported", service);
     if (!exported) return exported.error();
     if (!output) {
         if (!writeStandardOutput(exported->data))
@@ -239,7 +287,10 @@ int exportCommand(Session& session, const SelectionArguments& arguments, const s
     }
     if (auto written = writeExport(*output, exported->data); !written) return fail(kFailure, written.error());
     if (session.json)
-        printJson({{"file", *output}, {"recordCount", exported->records->size()}, {"selection", selectionJson(*selection)}});
+        printJson({{"file", *output},
+                   {"format", formatArguments.format},
+                   {"recordCount", exported->records->size()},
+                   {"selection", selectionJson(*selection)}});
     else
         fmt::print(stderr, "wrote {} to {}\n",
                    localizedFormat("Plurals", "records", {static_cast<std::int64_t>(exported->records->size())}), *output);

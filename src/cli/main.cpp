@@ -186,7 +186,16 @@ int main(int argc, char** argv) {
     auto* exportCmd = app.add_subcommand("export", "write the exchange file (to stdout unless -o)");
     addSelectionOptions(*exportCmd, exportSelection);
     exportCmd->add_option("-o,--output", exportOutput, "the file to write");
-    exportCmd->callback([&] { run = [&] { return exportCommand(session, exportSelection, exportOutput); }; });
+    ExportFormatArguments exportFormat;
+    exportCmd->add_option("--format", exportFormat.format, "exchange (the default), ledger, hledger or beancount")
+        ->check(CLI::IsMember({"exchange", "ledger", "hledger", "beancount"}));
+    exportCmd->add_option("--account", exportFormat.account,
+                          "ledger, hledger, beancount: the asset account (default Assets:Purso)");
+    exportCmd->add_option("--commodity", exportFormat.commodity,
+                          "ledger, hledger, beancount: the commodity of the amounts (default: the amount format's "
+                          "currency)");
+    exportCmd->callback(
+        [&] { run = [&] { return exportCommand(session, exportSelection, exportOutput, exportFormat); }; });
 
     BatchArguments batch;
     auto* batchCmd = app.add_subcommand(

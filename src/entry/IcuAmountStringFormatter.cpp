@@ -53,4 +53,15 @@ std::string IcuAmountStringFormatter::amountText(double amount, bool isCurrency,
     return text;
 }
 
+std::optional<std::string> currencyCode(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::NumberFormat> formatter(icu::NumberFormat::createCurrencyInstance(locale, status));
+    if (U_FAILURE(status) || !formatter) return std::nullopt;
+    const char16_t* code = formatter->getCurrency();
+    if (!code || !*code) return std::nullopt;
+    std::string text;
+    icu::UnicodeString(code).toUTF8String(text);
+    return text;
+}
+
 }  // namespace purso

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "entry/AmountStringFormatter.h"
 
 namespace purso {
@@ -15,5 +18,9 @@ class IcuAmountStringFormatter final : public AmountStringFormatter {
 public:
     std::string amountText(double amount, bool isCurrency, const icu::Locale& locale) const override;
 };
+
+// The ISO 4217 code of the currency that the currency format shows in the locale ("EUR"; "XXX",
+// no currency, where the locale has none), or nothing when ICU gives none.
+std::optional<std::string> currencyCode(const icu::Locale& locale);
 
 }  // namespace purso
