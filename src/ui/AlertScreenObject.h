@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/alerts/AlertController.h"
 #include "ui/ScreenObject.h"
@@ -11,6 +12,8 @@ namespace purso::ui {
 // or "destructive".
 class AlertScreenObject final : public ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString message READ message NOTIFY contentChanged)
     Q_PROPERTY(QVariantList actions READ actions NOTIFY contentChanged)
     // The button that Escape stands for (the cancel button, an alert's only button); -1 when

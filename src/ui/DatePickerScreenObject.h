@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "common/DatePickerViewController.h"
 #include "ui/ScreenObject.h"
 
@@ -9,6 +11,8 @@ namespace purso::ui {
 // and Yesterday shortcuts with the one that follows the picked day (0 none, 1 today, 2 yesterday).
 class DatePickerScreenObject final : public ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(int year READ year NOTIFY pickedChanged)
     Q_PROPERTY(int month READ month NOTIFY pickedChanged)
     Q_PROPERTY(int day READ day NOTIFY pickedChanged)

@@ -56,7 +56,7 @@ class FrontEnd final : public QObject {
     // The screen in front has a search field of its own, which its Find shortcut reaches.
     Q_PROPERTY(bool searchInFront READ searchInFront NOTIFY commandsChanged)
     // Where "Save as" asks, when the application's save dialog is the window's own; else null.
-    Q_PROPERTY(QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
+    Q_PROPERTY(purso::ui::QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
 
 public:
     // Once, after the QGuiApplication exists and before any FrontEnd: style, icon theme, names,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "protection/screens/PinCodeViewController.h"
 #include "ui/ScreenObject.h"
@@ -11,6 +12,8 @@ namespace purso::ui {
 // a given size, and a count of refused entries that the view shakes the dots at.
 class PinCodeScreenObject final : public ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(int dotCount READ dotCount NOTIFY inputChanged)
     Q_PROPERTY(int filledDotCount READ filledDotCount NOTIFY inputChanged)
     Q_PROPERTY(bool keypadEnabled READ keypadEnabled NOTIFY inputChanged)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/alerts/CircularProgressViewController.h"
 #include "ui/ScreenObject.h"
@@ -11,6 +12,8 @@ namespace purso::ui {
 // the ring's geometry for an indicator of a given size.
 class ProgressScreenObject final : public ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString state READ state NOTIFY contentChanged)
     Q_PROPERTY(double progress READ progress NOTIFY contentChanged)
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/TableViewController.h"
 #include "ui/CellListModel.h"
@@ -13,6 +14,8 @@ namespace purso::ui {
 // passed back to it.
 class TableScreenObject : public ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QObject* cells READ cells CONSTANT)
     Q_PROPERTY(bool hasSearchBar READ hasSearchBar NOTIFY searchBarChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchBarChanged)
