@@ -10,7 +10,7 @@ namespace purso::ui {
 
 // An alert: message and buttons in order, each {title, style} with style "default", "cancel"
 // or "destructive".
-class AlertScreenObject final : public ScreenObject {
+class AlertScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

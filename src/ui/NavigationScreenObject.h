@@ -10,7 +10,7 @@
 namespace purso::ui {
 
 // A navigation stack: its screens bottom to top, and the back button's pop.
-class NavigationScreenObject final : public ScreenObject {
+class NavigationScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

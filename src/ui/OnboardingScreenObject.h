@@ -11,7 +11,7 @@ namespace purso::ui {
 
 // The introduction pages: each {image (URL), title, text, hasButton, buttonTitle}, the page on
 // screen, and the style's layout, indicator and skip button.
-class OnboardingScreenObject final : public ScreenObject {
+class OnboardingScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

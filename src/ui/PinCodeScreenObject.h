@@ -10,7 +10,7 @@ namespace purso::ui {
 
 // The PIN screen: its dots, its keypad and the two corner keys, where the keys and dots sit for
 // a given size, and a count of refused entries that the view shakes the dots at.
-class PinCodeScreenObject final : public ScreenObject {
+class PinCodeScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

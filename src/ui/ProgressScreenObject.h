@@ -10,7 +10,7 @@ namespace purso::ui {
 
 // The progress overlay: "activity", "progress", "success" or "failure", the fraction done, and
 // the ring's geometry for an indicator of a given size.
-class ProgressScreenObject final : public ScreenObject {
+class ProgressScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

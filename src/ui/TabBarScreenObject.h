@@ -10,7 +10,7 @@
 namespace purso::ui {
 
 // The tab bar: its screens in order (each with its tab item) and the selected one.
-class TabBarScreenObject final : public ScreenObject {
+class TabBarScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

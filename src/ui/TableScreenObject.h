@@ -12,7 +12,7 @@ namespace purso::ui {
 
 // A table screen: its rows, its search field, and row taps, swipe-deletes and search text
 // passed back to it.
-class TableScreenObject : public ScreenObject {
+class TableScreenObject : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")

@@ -8,7 +8,7 @@ namespace purso::ui {
 
 // The note screen (several lines, in the note size) and the name screen (one line). The field
 // starts with the screen's text and writes every edit back; done is the bar's right button.
-class TextInputScreenObject final : public ScreenObject {
+class TextInputScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screen objects come from the screen registry")
