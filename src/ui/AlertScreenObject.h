@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/alerts/AlertController.h"
 #include "ui/ScreenObject.h"
@@ -9,8 +10,10 @@ namespace purso::ui {
 
 // An alert: message and buttons in order, each {title, style} with style "default", "cancel"
 // or "destructive".
-class AlertScreenObject final : public ScreenObject {
+class AlertScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString message READ message NOTIFY contentChanged)
     Q_PROPERTY(QVariantList actions READ actions NOTIFY contentChanged)
     // The button that Escape stands for (the cancel button, an alert's only button); -1 when

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "common/DatePickerViewController.h"
 #include "ui/ScreenObject.h"
 
@@ -7,8 +9,10 @@ namespace purso::ui {
 
 // The date screen: the picked day, whether it shows wheels or a month calendar, and the Today
 // and Yesterday shortcuts with the one that follows the picked day (0 none, 1 today, 2 yesterday).
-class DatePickerScreenObject final : public ScreenObject {
+class DatePickerScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(int year READ year NOTIFY pickedChanged)
     Q_PROPERTY(int month READ month NOTIFY pickedChanged)
     Q_PROPERTY(int day READ day NOTIFY pickedChanged)

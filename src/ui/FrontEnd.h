@@ -45,7 +45,7 @@ class FrontEnd final : public QObject {
     Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
     Q_PROPERTY(QString shakeShortcut READ shakeShortcut CONSTANT)
     // Where "Save as" asks, when the application's save dialog is the window's own; else null.
-    Q_PROPERTY(QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
+    Q_PROPERTY(purso::ui::QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
 
 public:
     explicit FrontEnd(AppDelegate& app, QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/NavigationController.h"
 #include "ui/ScreenObject.h"
@@ -9,8 +10,10 @@
 namespace purso::ui {
 
 // A navigation stack: its screens bottom to top, and the back button's pop.
-class NavigationScreenObject final : public ScreenObject {
+class NavigationScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QList<QObject*> stack READ stack NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(bool lastChangeAnimated READ lastChangeAnimated NOTIFY stackChanged)

@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "onboarding/OnboardingViewController.h"
 #include "ui/ScreenObject.h"
@@ -10,8 +11,10 @@ namespace purso::ui {
 
 // The introduction pages: each {image (URL), title, text, hasButton, buttonTitle}, the page on
 // screen, and the style's layout, indicator and skip button.
-class OnboardingScreenObject final : public ScreenObject {
+class OnboardingScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QVariantMap style READ style NOTIFY styleChanged)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "protection/screens/PinCodeViewController.h"
 #include "ui/ScreenObject.h"
@@ -9,8 +10,10 @@ namespace purso::ui {
 
 // The PIN screen: its dots, its keypad and the two corner keys, where the keys and dots sit for
 // a given size, and a count of refused entries that the view shakes the dots at.
-class PinCodeScreenObject final : public ScreenObject {
+class PinCodeScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(int dotCount READ dotCount NOTIFY inputChanged)
     Q_PROPERTY(int filledDotCount READ filledDotCount NOTIFY inputChanged)
     Q_PROPERTY(bool keypadEnabled READ keypadEnabled NOTIFY inputChanged)

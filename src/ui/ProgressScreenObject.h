@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/alerts/CircularProgressViewController.h"
 #include "ui/ScreenObject.h"
@@ -9,8 +10,10 @@ namespace purso::ui {
 
 // The progress overlay: "activity", "progress", "success" or "failure", the fraction done, and
 // the ring's geometry for an indicator of a given size.
-class ProgressScreenObject final : public ScreenObject {
+class ProgressScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString state READ state NOTIFY contentChanged)
     Q_PROPERTY(double progress READ progress NOTIFY contentChanged)
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "entry/screens/RecordViewController.h"
 #include "ui/TableScreenObject.h"
@@ -12,8 +13,10 @@ namespace purso::ui {
 // The entry screen: its table, and the amount keypad over the window while the screen says it
 // is on screen. Keys are the keypad layout's, in its order; QML places them with keyFrames and
 // reports presses by index. The shake to clear is a menu action here and a window shortcut.
-class RecordScreenObject final : public TableScreenObject {
+class RecordScreenObject final : public purso::ui::TableScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(bool keyboardOnScreen READ keyboardOnScreen NOTIFY entryChanged)
     Q_PROPERTY(bool signPositive READ signPositive NOTIFY entryChanged)
     Q_PROPERTY(QColor signTint READ signTint NOTIFY entryChanged)

@@ -98,7 +98,7 @@ void ScreenObject::refresh() {
     if (assign(hidesTabBar_, readHidesTabBar(*controller))) emit hidesTabBarChanged();
 
     refreshCovered();
-    QObject* presented = registry_.objectFor(controller->presentedViewController());
+    ScreenObject* presented = registry_.objectFor(controller->presentedViewController());
     if (presented_.data() != presented) {
         presented_ = presented;
         emit presentedChanged();

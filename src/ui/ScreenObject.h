@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/ScreenChange.h"
 #include "kit/ViewController.h"
@@ -20,6 +21,8 @@ class ScreenRegistry;
 // sent it: the model's answer may take that handler's item away.
 class ScreenObject : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY navigationItemChanged)
     Q_PROPERTY(bool showsLargeTitle READ showsLargeTitle NOTIFY navigationItemChanged)
@@ -29,7 +32,7 @@ class ScreenObject : public QObject {
     Q_PROPERTY(QString rightButtonTitle READ rightButtonTitle NOTIFY navigationItemChanged)
     Q_PROPERTY(QString rightButtonIcon READ rightButtonIcon NOTIFY navigationItemChanged)
     Q_PROPERTY(bool hidesTabBar READ hidesTabBar NOTIFY hidesTabBarChanged)
-    Q_PROPERTY(QObject* presented READ presented NOTIFY presentedChanged)
+    Q_PROPERTY(purso::ui::ScreenObject* presented READ presented NOTIFY presentedChanged)
     Q_PROPERTY(QString transition READ transition NOTIFY navigationItemChanged)
     // A presentation lies over the screen (ViewController::isCoveredByPresentation): its view
     // takes no input, its shortcuts are off, and nothing QML sends reaches the screen.
@@ -52,7 +55,7 @@ public:
     QString rightButtonTitle() const { return rightButtonTitle_; }
     QString rightButtonIcon() const { return rightButtonIcon_; }
     bool hidesTabBar() const { return hidesTabBar_; }
-    QObject* presented() const { return presented_.data(); }
+    ScreenObject* presented() const { return presented_.data(); }
     QString transition() const { return transition_; }
     bool covered() const { return covered_; }
     // Reads whether the screen is covered again; the registry calls it on every presentation
@@ -110,7 +113,7 @@ private:
     QString rightButtonTitle_;
     QString rightButtonIcon_;
     bool hidesTabBar_ = false;
-    QPointer<QObject> presented_;
+    QPointer<ScreenObject> presented_;
     QString transition_;
     bool covered_ = false;
     int viewCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/TabBarController.h"
 #include "ui/ScreenObject.h"
@@ -9,8 +10,10 @@
 namespace purso::ui {
 
 // The tab bar: its screens in order (each with its tab item) and the selected one.
-class TabBarScreenObject final : public ScreenObject {
+class TabBarScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QList<QObject*> tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 

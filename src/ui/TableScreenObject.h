@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "kit/TableViewController.h"
 #include "ui/CellListModel.h"
@@ -11,8 +12,10 @@ namespace purso::ui {
 
 // A table screen: its rows, its search field, and row taps, swipe-deletes and search text
 // passed back to it.
-class TableScreenObject : public ScreenObject {
+class TableScreenObject : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QObject* cells READ cells CONSTANT)
     Q_PROPERTY(bool hasSearchBar READ hasSearchBar NOTIFY searchBarChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchBarChanged)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "ui/ScreenObject.h"
 
 namespace purso::ui {
 
 // The note screen (several lines, in the note size) and the name screen (one line). The field
 // starts with the screen's text and writes every edit back; done is the bar's right button.
-class TextInputScreenObject final : public ScreenObject {
+class TextInputScreenObject final : public purso::ui::ScreenObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen objects come from the screen registry")
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool multiline READ multiline CONSTANT)
     // Points of the note's font; 0 keeps the field's own size.

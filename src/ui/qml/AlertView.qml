@@ -11,7 +11,7 @@ import QtQuick.Layouts
 Item {
     id: alert
 
-    required property QtObject screen
+    required property AlertScreenObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property bool opened: dialog.opened
     readonly property var actions: screen?.actions ?? []

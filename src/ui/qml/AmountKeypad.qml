@@ -10,7 +10,7 @@ import QtQuick.Controls.Material
 Rectangle {
     id: keypad
 
-    required property QtObject screen
+    required property RecordScreenObject screen
     property bool shown: false
     readonly property var frames: screen && width > 0 && height > 0 ? screen.keyFrames(width, height) : []
 

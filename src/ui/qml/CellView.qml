@@ -45,14 +45,23 @@ Column {
     // What a screen reader says for the row, when the screen says it (undefined: its texts).
     required property var accessibleName
 
-    required property QtObject tableScreen
+    required property TableScreenObject tableScreen
     property real listWidth: 0
     // The row the keyboard is on, while the list has the keyboard: it wears a focus ring.
     readonly property bool keyboardCurrent: ListView.isCurrentItem && (ListView.view?.keyboardActive ?? false)
     // What a screen reader says for the row: the screen's name for it, or its texts in the order
     // they are shown.
-    readonly property string spokenText: (accessibleName ?? [title, subtitle ?? "", valueText ?? ""]
-        .filter(t => t !== "").join(", ")).replace(/\n/g, " ")
+    readonly property string spokenText: String(accessibleName ?? shownTexts()).replace(/\n/g, " ")
+
+    // The row's texts that show, in their order, joined by commas.
+    function shownTexts() {
+        let joined = ""
+        for (const text of [title, subtitle ?? "", valueText ?? ""]) {
+            if (text !== "")
+                joined += (joined === "" ? "" : ", ") + text
+        }
+        return joined
+    }
 
     // The row's pie chart, when it is one: the list hands it Left, Right, Enter and Space.
     readonly property Item chart: slices.length > 0 ? rowLoader.item : null
@@ -67,9 +76,9 @@ Column {
     }
 
     function renewWhenAtRest() {
-        const row = rowLoader.item
+        const row = rowLoader.item as SwipeDelegate
         if (row && row.swipe.rightItem && !row.pressed && row.swipe.position === 0)
-            Qt.callLater(rowLoader.reload)
+            Qt.callLater(rowLoader.reload) // qmllint disable type
     }
 
     objectName: "row"
@@ -109,7 +118,8 @@ Column {
         sourceComponent: cell.slices.length > 0 ? pieComponent : rowComponent
 
         function reload() {
-            if (!item || !item.swipe || item.pressed || item.swipe.position !== 0)
+            const row = item as SwipeDelegate
+            if (!row || row.pressed || row.swipe.position !== 0)
                 return
             active = false
             active = true

@@ -3,6 +3,7 @@ import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 
 // The date screen: day, month and year wheels or a month calendar, as the settings say, centred
 // on the page; for an entry's date the Today and Yesterday shortcuts sit above, halfway between
@@ -12,7 +13,7 @@ import QtQuick.Layouts
 Page {
     id: page
 
-    required property QtObject screen
+    required property DatePickerScreenObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property int year: screen?.year ?? 2001
     readonly property int month: screen?.month ?? 1
@@ -113,7 +114,7 @@ Page {
                         font.pixelSize: 15
                         color: segment.selected ? "white" : Appearance.accent
                     }
-                    FocusRing { onAccent: segment.selected }
+                    FocusRing { overAccent: segment.selected }
                 }
             }
         }
@@ -227,7 +228,7 @@ Page {
                 id: wheelLabel
                 Label {
                     required property int index
-                    readonly property Tumbler wheel: Tumbler.tumbler
+                    readonly property T.Tumbler wheel: Tumbler.tumbler
                     text: wheel === monthWheel ? Qt.locale().standaloneMonthName(index, Locale.LongFormat)
                         : wheel === yearWheel ? String(yearWheel.first + index) : String(index + 1)
                     horizontalAlignment: Text.AlignHCenter
@@ -297,7 +298,6 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
-                locale: grid.locale
                 delegate: Label {
                     required property string shortName
                     text: shortName.toUpperCase()

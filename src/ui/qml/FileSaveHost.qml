@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Dialogs
 
 // The window's save dialog for "Save as": the desktop's own dialog (or its portal) where there
@@ -9,7 +10,7 @@ Item {
     objectName: "fileSaveHost"
 
     // The application's save dialog (QuickFileSaveDialog); null where it is not this window's.
-    required property QtObject port
+    required property QuickFileSaveDialog port
     // The dialog is up: the window's own shortcuts wait.
     readonly property bool asking: dialog.visible
 
@@ -23,7 +24,7 @@ Item {
             dialog.selectedFile = file
             dialog.open()
             // Qt's dialog in the window: the application asks before a file is replaced.
-            dialog.options = host.port.dialogOpened() ? FileDialog.DontConfirmOverwrite : 0
+            dialog.options = host.port.dialogOpened() ? FileDialog.DontConfirmOverwrite : 0 // qmllint disable type
         }
         // The application locked: the dialog goes, its question was answered with nothing.
         function onCloseRequested() {

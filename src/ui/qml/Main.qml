@@ -24,7 +24,7 @@ ApplicationWindow {
     ScreenView {
         id: rootView
         anchors.fill: parent
-        screen: FrontEnd.rootScreen
+        screen: FrontEnd.rootScreen as ScreenObject
     }
 
     // The device shake: the screen in front answers it (the entry screen clears a new entry).
@@ -74,14 +74,14 @@ ApplicationWindow {
     // The journal's search, from any tab; a screen with a search field of its own takes Ctrl+F
     // itself (TableScreen's Find).
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: window.commandsEnabled && !WindowCommands.searchInFront
         onActivated: WindowCommands.findInJournal()
     }
     Connections {
         target: WindowCommands
         // After the tab has come and taken the keyboard for its rows.
-        function onJournalSearchRequested() { Qt.callLater(window.focusJournalSearch) }
+        function onJournalSearchRequested() { Qt.callLater(window.focusJournalSearch) } // qmllint disable type
         function onShortcutsRequested() { window.showShortcuts() }
     }
     function focusJournalSearch() { rootView.focusSearch() }
@@ -120,7 +120,7 @@ ApplicationWindow {
         }
         title: Texts.text("Window", "keyboardShortcuts")
         // The keyboard goes back to the screen it came from.
-        onClosed: Qt.callLater(rootView.takeKeyboardBack)
+        onClosed: Qt.callLater(rootView.takeKeyboardBack) // qmllint disable type
         onOpened: closeButton.forceActiveFocus()
         background: Rectangle {
             radius: 14
@@ -180,7 +180,10 @@ ApplicationWindow {
                 ["Enter", Texts.text("Window", "shortcutStart")] ] }
         ]
 
-        contentItem: ScrollView {
+        // Held by a property of its own rather than written into contentItem: the ids inside
+        // would make the deferred contentItem immediate anyway.
+        contentItem: shortcutsContent
+        readonly property ScrollView shortcutsContent: ScrollView {
             id: scroller
             clip: true
             contentWidth: availableWidth
@@ -192,32 +195,34 @@ ApplicationWindow {
                 Repeater {
                     model: shortcutsSheet.sections
                     Column {
+                        id: section
                         required property var modelData
                         width: list.width
                         spacing: 2
                         Label {
                             objectName: "shortcutsSection"
                             topPadding: 8
-                            text: modelData.title
+                            text: section.modelData.title
                             font.bold: true
                             color: Appearance.accent
                         }
                         Repeater {
-                            model: modelData.rows
+                            model: section.modelData.rows
                             RowLayout {
+                                id: shortcutRow
                                 required property var modelData
                                 objectName: "shortcutRow"
                                 width: list.width
                                 spacing: 12
                                 Label {
                                     Layout.preferredWidth: Math.round(list.width * 0.42)
-                                    text: modelData[0]
+                                    text: shortcutRow.modelData[0]
                                     font.family: "monospace"
                                     wrapMode: Text.Wrap
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: modelData[1]
+                                    text: shortcutRow.modelData[1]
                                     wrapMode: Text.Wrap
                                     color: Appearance.secondaryText
                                 }
@@ -237,7 +242,7 @@ ApplicationWindow {
                 flat: true
                 font.capitalization: Font.MixedCase
                 focusPolicy: Qt.StrongFocus
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 Material.foreground: Appearance.accent
                 FocusRing {}
             }

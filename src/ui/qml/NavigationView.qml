@@ -9,10 +9,10 @@ import QtQuick.Layouts
 Page {
     id: nav
 
-    required property QtObject screen
+    required property NavigationScreenObject screen
     readonly property var topView: stack.currentItem
     readonly property bool topLargeTitleOnScreen: topView?.largeTitleOnScreen ?? false
-    readonly property QtObject topScreen: topView?.screen ?? null
+    readonly property ScreenObject topScreen: topView?.screen ?? null
     readonly property bool largeTitleOnScreen: false
 
     header: ToolBar {
@@ -152,7 +152,7 @@ Page {
         if (common === stack.depth && common === wanted.length)
             return
         // The new top screen takes the keyboard (it keeps the item inside it that had it).
-        Qt.callLater(() => { if (nav.visible) stack.currentItem?.forceActiveFocus() })
+        Qt.callLater(() => { if (nav.visible) stack.currentItem?.forceActiveFocus() }) // qmllint disable type
         const animated = stack.depth > 0 && (screen?.lastChangeAnimated ?? false)
         if (common === 0) {
             stack.clear(StackView.Immediate)

@@ -11,7 +11,7 @@ import QtQuick.Layouts
 Rectangle {
     id: onboarding
 
-    required property QtObject screen
+    required property OnboardingScreenObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property var pages: screen?.pages ?? []
     readonly property var style: screen?.style ?? ({})
@@ -64,6 +64,7 @@ Rectangle {
         Repeater {
             model: onboarding.pages
             Item {
+                id: pageItem
                 required property var modelData
                 required property int index
 
@@ -81,15 +82,16 @@ Rectangle {
                         Layout.fillHeight: true
                         Layout.maximumHeight: 260
                         Layout.minimumHeight: 80
-                        source: modelData.image
-                        sourceSize: Qt.size(640, 520)
+                        source: pageItem.modelData.image
+                        sourceSize.width: 640
+                        sourceSize.height: 520
                         fillMode: Image.PreserveAspectFit
                         asynchronous: false
                     }
                     Label {
                         objectName: "pageTitle"
                         Layout.fillWidth: true
-                        text: modelData.title
+                        text: pageItem.modelData.title
                         font.pixelSize: 26
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
@@ -97,7 +99,7 @@ Rectangle {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.text
+                        text: pageItem.modelData.text
                         font.pixelSize: 16
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -165,7 +167,7 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             Accessible.name: text
             onClicked: onboarding.screen.tapPageButton()
-            FocusRing { onAccent: true }
+            FocusRing { overAccent: true }
         }
     }
 
@@ -193,11 +195,11 @@ Rectangle {
     Component.onCompleted: forceActiveFocus()
     // Not while the pages still settle after a swipe: Qt 6.4's SwipeView then stops halfway.
     Keys.onLeftPressed: {
-        if (!pager.contentItem.moving)
+        if (!((pager.contentItem as ListView)?.moving ?? false))
             pager.decrementCurrentIndex()
     }
     Keys.onRightPressed: {
-        if (!pager.contentItem.moving)
+        if (!((pager.contentItem as ListView)?.moving ?? false))
             pager.incrementCurrentIndex()
     }
     Keys.onReturnPressed: enterPressed()
@@ -205,7 +207,7 @@ Rectangle {
     function enterPressed() {
         if (onboarding.page?.hasButton ?? false)
             onboarding.screen.tapPageButton()
-        else if (!pager.contentItem.moving)
+        else if (!((pager.contentItem as ListView)?.moving ?? false))
             pager.incrementCurrentIndex()
     }
 

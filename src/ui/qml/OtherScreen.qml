@@ -1,10 +1,11 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 
 // A kind of screen this front end does not draw yet: its title only.
 Page {
     id: other
-    required property QtObject screen
+    required property ScreenObject screen
     readonly property bool largeTitleOnScreen: false
 
     Label {

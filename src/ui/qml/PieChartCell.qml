@@ -16,7 +16,7 @@ Item {
 
     required property var slices
     required property int row
-    required property QtObject tableScreen
+    required property TableScreenObject tableScreen
     property real rowHeight: 0
     // What a screen reader calls the chart (its section's title).
     property string chartName

@@ -11,7 +11,7 @@ import QtQuick.Controls.Material
 Rectangle {
     id: page
 
-    required property QtObject screen
+    required property PinCodeScreenObject screen
 
     objectName: "pinCodeScreen"
     color: Material.background

@@ -8,7 +8,7 @@ import QtQuick.Controls.Material
 Rectangle {
     id: overlay
 
-    required property QtObject screen
+    required property ProgressScreenObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property string phase: screen?.state ?? "activity"
 

@@ -11,7 +11,7 @@ import QtQuick.Controls.Material
 Item {
     id: record
 
-    required property QtObject screen
+    required property RecordScreenObject screen
     readonly property bool largeTitleOnScreen: table.largeTitleOnScreen
     readonly property bool keypadShown: (screen?.keyboardOnScreen ?? false) && visible
 
@@ -55,7 +55,7 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Save, "Ctrl+Return", "Ctrl+Enter"]
+        sequences: ["Ctrl+S", "Ctrl+Return", "Ctrl+Enter"]
         enabled: record.visible && !(record.screen?.keyboardOnScreen ?? true) && !(record.screen?.covered ?? true)
         onActivated: record.screen.save()
     }

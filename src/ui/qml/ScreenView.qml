@@ -15,7 +15,7 @@ import Purso.Window
 FocusScope {
     id: view
 
-    property QtObject screen: null
+    property ScreenObject screen: null
     // Whether this view shows a presented screen, which comes in with its transition.
     property bool presentedView: false
     readonly property bool largeTitleOnScreen: content.item?.largeTitleOnScreen ?? false
@@ -101,7 +101,7 @@ FocusScope {
         target: view.screen
         function onPresentedChanged() {
             if (!view.screen.presented)
-                Qt.callLater(view.takeKeyboardBack)
+                Qt.callLater(view.takeKeyboardBack) // qmllint disable type
         }
     }
     // Puts the keyboard in the search field of the screen on show, through tabs and stacks;
@@ -135,15 +135,15 @@ FocusScope {
             coverIn.start()
     }
 
-    Component { id: tableView; TableScreen { screen: view.screen } }
-    Component { id: navigationView; NavigationView { screen: view.screen } }
-    Component { id: tabBarView; TabBarView { screen: view.screen } }
-    Component { id: alertView; AlertView { screen: view.screen } }
-    Component { id: progressView; ProgressView { screen: view.screen } }
-    Component { id: onboardingView; OnboardingView { screen: view.screen } }
-    Component { id: recordView; RecordScreen { screen: view.screen } }
-    Component { id: datePickerView; DatePickerScreen { screen: view.screen } }
-    Component { id: textInputView; TextInputScreen { screen: view.screen } }
+    Component { id: tableView; TableScreen { screen: view.screen as TableScreenObject } }
+    Component { id: navigationView; NavigationView { screen: view.screen as NavigationScreenObject } }
+    Component { id: tabBarView; TabBarView { screen: view.screen as TabBarScreenObject } }
+    Component { id: alertView; AlertView { screen: view.screen as AlertScreenObject } }
+    Component { id: progressView; ProgressView { screen: view.screen as ProgressScreenObject } }
+    Component { id: onboardingView; OnboardingView { screen: view.screen as OnboardingScreenObject } }
+    Component { id: recordView; RecordScreen { screen: view.screen as RecordScreenObject } }
+    Component { id: datePickerView; DatePickerScreen { screen: view.screen as DatePickerScreenObject } }
+    Component { id: textInputView; TextInputScreen { screen: view.screen as TextInputScreenObject } }
     Component { id: otherView; OtherScreen { screen: view.screen } }
-    Component { id: pinCodeView; PinCodeScreen { screen: view.screen } }
+    Component { id: pinCodeView; PinCodeScreen { screen: view.screen as PinCodeScreenObject } }
 }

@@ -41,13 +41,13 @@ ApplicationWindow {
             }
         }
     }
-    Component.onCompleted: Qt.callLater(focusFirstButton)
+    Component.onCompleted: Qt.callLater(focusFirstButton) // qmllint disable type
     Connections {
         target: Problem
         function onChanged() {
             const item = window.activeFocusItem
             if (!item || !item.visible || !item.enabled)
-                Qt.callLater(window.focusFirstButton)
+                Qt.callLater(window.focusFirstButton) // qmllint disable type
         }
     }
 
@@ -72,7 +72,7 @@ ApplicationWindow {
             border.width: control.prominent ? 0 : 1
             border.color: Appearance.separator
         }
-        FocusRing { onAccent: control.prominent }
+        FocusRing { overAccent: control.prominent }
     }
 
     ScrollView {

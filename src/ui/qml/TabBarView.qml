@@ -10,9 +10,9 @@ import QtQuick.Layouts
 Item {
     id: tabs
 
-    required property QtObject screen
+    required property TabBarScreenObject screen
     readonly property var screens: screen?.tabs ?? []
-    readonly property QtObject current: screens[screen?.selectedIndex ?? 0] ?? null
+    readonly property ScreenObject current: screens[screen?.selectedIndex ?? 0] ?? null
     readonly property bool largeTitleOnScreen: false
 
     StackLayout {
@@ -20,14 +20,14 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: bar.visible ? bar.top : parent.bottom }
         currentIndex: tabs.screen?.selectedIndex ?? 0
         // The selected tab's screen takes the keyboard.
-        onCurrentIndexChanged: Qt.callLater(() => tabViews.itemAt(currentIndex)?.item?.forceActiveFocus())
+        onCurrentIndexChanged: Qt.callLater(() => tabViews.itemAt(currentIndex)?.item?.forceActiveFocus()) // qmllint disable type
 
         // Screen views by URL: they hold tab bars, so naming their type here would be a cycle.
         Repeater {
             id: tabViews
             model: tabs.screens
             Loader {
-                required property QtObject modelData
+                required property ScreenObject modelData
                 source: "ScreenView.qml"
                 onLoaded: item.screen = Qt.binding(() => modelData)
             }
@@ -75,7 +75,7 @@ Item {
         Repeater {
             model: tabs.screens
             TabButton {
-                required property QtObject modelData
+                required property ScreenObject modelData
                 required property int index
                 objectName: "tab"
                 text: modelData.tabTitle

@@ -16,7 +16,7 @@ import QtQuick.Layouts
 Page {
     id: table
 
-    required property QtObject screen
+    required property TableScreenObject screen
     readonly property bool showsLargeTitle: screen?.showsLargeTitle ?? false
     // The large title is on screen until the list scrolls it away; the bar shows the small one then.
     readonly property bool largeTitleOnScreen: showsLargeTitle
@@ -44,7 +44,7 @@ Page {
 
     // Opens the menu of a row (what its tap and its swipe offer) at a point of `item`.
     function openRowMenu(row, item, x, y) {
-        const cell = list.itemAtIndex(row)
+        const cell = list.itemAtIndex(row) as CellView
         if (!takesInput || !cell || !(cell.selectable || cell.deletable))
             return
         rowMenu.row = row
@@ -55,11 +55,11 @@ Page {
         const at = item.mapToItem(table, x, y)
         // Outside the click that asked for it, so that the click's end does not take the
         // keyboard back from the menu.
-        Qt.callLater(() => { if (table.takesInput) rowMenu.show(table, at.x, at.y) })
+        Qt.callLater(() => { if (table.takesInput) rowMenu.show(table, at.x, at.y) }) // qmllint disable type
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: table.takesInput && (table.screen?.hasSearchBar ?? false)
         onActivated: table.focusSearch()
     }
@@ -88,7 +88,7 @@ Page {
         property bool scrolledByUser: false
         function keepTop() {
             if (!scrolledByUser)
-                Qt.callLater(() => { if (!list.scrolledByUser) list.positionViewAtBeginning() })
+                Qt.callLater(() => { if (!list.scrolledByUser) list.positionViewAtBeginning() }) // qmllint disable type
         }
         currentIndex: -1
         keyNavigationEnabled: true

@@ -1,4 +1,5 @@
 import QtQuick
+import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
@@ -8,7 +9,7 @@ import QtQuick.Controls.Material
 Page {
     id: page
 
-    required property QtObject screen
+    required property TextInputScreenObject screen
     readonly property bool largeTitleOnScreen: false
     readonly property bool multiline: screen?.multiline ?? false
     function takeFocus() {

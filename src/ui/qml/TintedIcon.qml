@@ -11,7 +11,8 @@ Image {
     property color color: "transparent"
     property int size: 16
 
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     fillMode: Image.Pad
     // The colour's hex digits go without their '#', which would start the URL's fragment.
     readonly property string colourDigits: icon.color.toString().substring(1)
