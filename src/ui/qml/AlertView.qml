@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // An alert: a modal dialog with the message and the buttons in their order and styles. Enter
 // stands for the default button and Escape for the cancel button (the screen says which, an
 // alert's only button being both); Enter or Space on a focused button takes that one. Nothing

@@ -3,6 +3,11 @@ import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The amount keypad at the bottom of the entry screen, as wide as its readable column: every key
 // on its grid slot, as the entry screen places it, coloured by its kind. It slides in and out
 // with `shown`. A click never takes the keyboard focus from the rows behind; Tab reaches the

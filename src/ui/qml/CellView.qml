@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // One row of a table as its cell describes it, under its section's header when it starts the
 // section. Rows that can be deleted swipe to the left (mouse or touch) to show the delete button;
 // a right click opens the row's menu. A title or subtitle of several lines shows its first two,

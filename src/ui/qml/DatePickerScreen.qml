@@ -5,6 +5,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Templates as T
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The date screen: day, month and year wheels or a month calendar, as the settings say, centred
 // on the page; for an entry's date the Today and Yesterday shortcuts sit above, halfway between
 // the page's top and the picker. Keys: Left and Right move a day, Page Up and Page Down a month,

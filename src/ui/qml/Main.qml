@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The application's one window: the window's root screen, and whatever it presents over it.
 // The front end gives it its size and place (the last ones, or a desktop size in the middle of
 // the screen) and shows it. The window's own shortcuts act only while no presentation is in

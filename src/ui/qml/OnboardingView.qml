@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The introduction pages: swiped (or arrow keys), a page indicator, the page's button where it
 // has one, and the skip button in the corner. Sizes and places come from the screen's style.
 // Enter presses the page's button (on the last page: start) or turns to the next page. On a

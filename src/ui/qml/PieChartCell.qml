@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Shapes
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // A row holding a pie chart and its legend: a ring 200 wide, 20 below the row's top and centred,
 // its slices clockwise from the top in the order given, each the share of its value in the sum,
 // with no text on them; under it, 10 lower, the legend (200 wide, centred, 20 above the row's

@@ -3,6 +3,11 @@ import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The PIN screen: its title, a row of dots (those typed filled) and a keypad of round keys, each
 // key and dot on its grid slot as the screen places them. It covers what lies under it and takes
 // every press. Digits and Backspace come from the keyboard too (the front end hands key presses

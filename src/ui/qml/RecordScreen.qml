@@ -3,6 +3,11 @@ import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The entry screen: its table, a line on the shake's shortcut under it, and the amount keypad,
 // which slides up over the screen's rows (never over the tab bar, which stays in reach; under
 // any presentation) while the screen shows it; a covered screen's keypad takes no clicks. The

@@ -1,6 +1,11 @@
 import QtQuick
 import Purso.Window
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // Draws one screen by its kind and, over it, the screen it presents (recursively). A focus
 // scope: the stack gives the focus to the view it shows, and the screen inside keeps the item it
 // gave the keyboard (the rows, a text field). A presentation takes the keyboard when it comes

@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The tab bar: every tab's screen kept alive in a StackLayout, the bar at the bottom with each
 // screen's tab item, its buttons over the readable column. The bar hides while the selected
 // stack asks for it. Ctrl+1 to Ctrl+4 and Ctrl+Tab are the window's (Main.qml).

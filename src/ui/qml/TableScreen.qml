@@ -4,6 +4,11 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // Every table screen: an optional large title and search field above the rows. The rows take
 // the keyboard whenever the screen comes into view: Up and Down move through them, Enter or
 // Space chooses one, Delete deletes it (asking where its swipe asks), the Menu key or Shift+F10

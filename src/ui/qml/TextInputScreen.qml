@@ -3,6 +3,11 @@ import Purso.Window
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
+// Ids of this file used inside its delegates and components: Qt 6.4's qmllint accepts them only
+// under "pragma ComponentBehavior: Bound", which Qt 6.4 then refuses at run time for components
+// that a Loader or a control creates in a context of its own (the screens stop loading).
+// qmllint disable unqualified
+
 // The note screen (a multi-line field in the note size; Ctrl+Enter is done) and the name screen
 // (one line; Enter is done); Escape goes back. The field takes the keyboard each time the screen
 // comes into view.
