@@ -12,25 +12,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-1000000}"
 runs="${PURSO_COMPARE_RUNS:-3}"
-build="${PURSO_BENCH_BUILD_DIR:-build/bench}"
 work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
 perf="${PURSO_PERF_DIR:-../shared/perf}"
 for tool in sqlite3 /usr/bin/time python3; do
   command -v "$tool" >/dev/null || { echo "compare.sh needs $tool: run scripts/bootstrap" >&2; exit 1; }
 done
 
-if [ -z "${PURSO_BENCH_BUILD_DIR:-}" ]; then
-  cmake --preset bench >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPURSO_BUILD_TESTS=OFF -DPURSO_BUILD_BENCH=ON \
-    -DPURSO_BUILD_UI=OFF >/dev/null
-fi
-cmake --build "$build" --target purso-cli purso_store_bench >/dev/null
+source bench/lib.sh
+PURSO_BENCH_CMAKE_OPTIONS="${PURSO_BENCH_CMAKE_OPTIONS:--DPURSO_BUILD_UI=OFF}" bench_build purso-cli purso_store_bench
 cli="$PWD/$build/src/cli/purso-cli"
 storebench="$PWD/$build/bench/purso_store_bench"
 
 mkdir -p "$work"
-source bench/lib.sh
 export PURSO_PERF_DIR="$perf"
 csv=$(bench_journal "$count")
 data="$work/compare_data"

@@ -1,5 +1,20 @@
 # Shared by the benchmark scripts (sourced, from the repository root).
 
+# bench_build TARGET...: configures the build folder ($build: PURSO_BENCH_BUILD_DIR, else the bench
+# preset's build/bench) as a Release build with the benchmarks, and builds the targets. Extra CMake
+# options for a folder of one's own go in PURSO_BENCH_CMAKE_OPTIONS.
+bench_build() {
+  build="${PURSO_BENCH_BUILD_DIR:-build/bench}"
+  if [ -z "${PURSO_BENCH_BUILD_DIR:-}" ]; then
+    cmake --preset bench >/dev/null
+  else
+    # shellcheck disable=SC2086
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPURSO_BUILD_TESTS=OFF -DPURSO_BUILD_BENCH=ON \
+      ${PURSO_BENCH_CMAKE_OPTIONS:-} >/dev/null
+  fi
+  cmake --build "$build" --target "$@" >/dev/null
+}
+
 # bench_journal COUNT: the generated exchange file of COUNT entries (seed 42), made once.
 bench_journal() {
   local csv="$work/journal_$1.csv"

@@ -7,19 +7,13 @@
 # PURSO_BENCH_BUILD_DIR picks the build folder (default: the bench preset's build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${PURSO_BENCH_BUILD_DIR:-build/bench}"
-if [ -z "${PURSO_BENCH_BUILD_DIR:-}" ]; then
-  cmake --preset bench >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPURSO_BUILD_TESTS=OFF -DPURSO_BUILD_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target purso_exchange_bench purso_store_bench >/dev/null
+source bench/lib.sh
+bench_build purso_exchange_bench purso_store_bench
 bench="$build/bench/purso_exchange_bench"
 work="${PURSO_BENCH_DIR:-/tmp/purso-bench}"
 mkdir -p "$work"
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
-source bench/lib.sh
 for count in "${counts[@]}"; do
   csv=$(bench_journal "$count")
   echo "== $count entries"
