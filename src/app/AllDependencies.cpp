@@ -31,13 +31,13 @@ AllDependencies::Ports AllDependencies::Ports::standard(std::shared_ptr<MainQueu
     ports.storeReview = std::make_shared<DecliningStoreReview>();
     ports.makeImportService = standardImportService;
     ports.deviceInfo = std::make_shared<HostDeviceInfo>();
-    const auto cloudFolder = cloudFolderPath();
-    ports.backupFolder = std::make_shared<DirectoryBackupFolder>(cloudFolder);
+    const auto backupFolder = backupFolderPath();
+    ports.backupFolder = std::make_shared<DirectoryBackupFolder>(backupFolder);
     // A fresh install has no backup folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
-    ports.prepareCloudFolder = [cloudFolder] {
+    ports.prepareBackupFolder = [backupFolder] {
         const char* named = std::getenv("PURSO_CLOUD_DIR");
-        if (cloudFolder && !(named && *named)) (void)ensurePrivateFolder(*cloudFolder);
+        if (backupFolder && !(named && *named)) (void)ensurePrivateFolder(*backupFolder);
     };
     return ports;
 }
@@ -87,7 +87,7 @@ const std::shared_ptr<CsvExportService>& AllDependencies::exportService() {
 }
 
 BackupFolderService& AllDependencies::backupService() {
-    if (!backupService_ && ports_.prepareCloudFolder) ports_.prepareCloudFolder();
+    if (!backupService_ && ports_.prepareBackupFolder) ports_.prepareBackupFolder();
     if (!backupService_)
         backupService_ = std::make_shared<BackupFolderService>(ports_.backupFolder, *ports_.backgroundQueue,
                                                                        *mainQueue_);

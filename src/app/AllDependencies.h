@@ -60,7 +60,7 @@ public:
         // The synced backup folder.
         std::shared_ptr<BackupFolder> backupFolder;
         // Run before the backup store is first used.
-        std::function<void()> prepareCloudFolder;
+        std::function<void()> prepareBackupFolder;
         // Where "Save as" asks the user for a file; nothing where no window can ask.
         std::shared_ptr<FileSaveDialog> fileSaveDialog;
 

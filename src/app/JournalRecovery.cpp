@@ -130,27 +130,27 @@ std::string importDetail(const ImportProblem& problem, const SqliteStore& storag
 
 }  // namespace
 
-JournalRecovery::JournalRecovery(fs::path journal, std::optional<fs::path> cloudFolder)
-    : journal_(std::move(journal)), cloudFolder_(std::move(cloudFolder)) {}
+JournalRecovery::JournalRecovery(fs::path journal, std::optional<fs::path> backupFolder)
+    : journal_(std::move(journal)), backupFolder_(std::move(backupFolder)) {}
 
 std::optional<JournalRecovery> JournalRecovery::standard() {
     const auto folder = dataFolderPath();
     if (!folder) return std::nullopt;
-    return JournalRecovery(*folder / kStoreFileName, cloudFolderPath());
+    return JournalRecovery(*folder / kStoreFileName, backupFolderPath());
 }
 
 std::optional<fs::path> JournalRecovery::backupFolder() const {
-    if (!cloudFolder_) return std::nullopt;
-    return *cloudFolder_ / "Documents";
+    if (!backupFolder_) return std::nullopt;
+    return *backupFolder_ / "Documents";
 }
 
 std::vector<RecoveryBackup> JournalRecovery::backups() const {
     std::vector<RecoveryBackup> found;
     // A folder that is not there holds no backup; none is made for looking.
     std::error_code error;
-    if (!cloudFolder_ || !fs::is_directory(*cloudFolder_ / "Documents", error)) return found;
+    if (!backupFolder_ || !fs::is_directory(*backupFolder_ / "Documents", error)) return found;
     InlineQueue queue;
-    BackupFolderService folder(std::make_shared<DirectoryBackupFolder>(cloudFolder_), queue, queue);
+    BackupFolderService folder(std::make_shared<DirectoryBackupFolder>(backupFolder_), queue, queue);
     std::optional<BackupService::Result<std::vector<std::string>>> listing;
     folder.listBackupFiles([&](auto result) { listing = std::move(result); });
     if (!listing || !*listing) return found;

@@ -54,9 +54,9 @@ class JournalRecovery {
 public:
     using Progress = std::function<void(double)>;
 
-    // `cloudFolder` is the backup container (its Documents folder holds the backups); nothing
+    // `backupFolder` is the backup folder (its Documents folder holds the backups); nothing
     // when there is none.
-    JournalRecovery(std::filesystem::path journal, std::optional<std::filesystem::path> cloudFolder);
+    JournalRecovery(std::filesystem::path journal, std::optional<std::filesystem::path> backupFolder);
     // The user's journal in the data folder and the backup folder; nothing without a data folder.
     static std::optional<JournalRecovery> standard();
 
@@ -96,7 +96,7 @@ public:
 
 private:
     std::filesystem::path journal_;
-    std::optional<std::filesystem::path> cloudFolder_;
+    std::optional<std::filesystem::path> backupFolder_;
 };
 
 // What a journal that cannot be opened means for its user, by kind: one plain sentence.

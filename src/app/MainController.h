@@ -165,7 +165,7 @@ public:
     void chooseExportDestination(std::string suggestedName, std::string mimeType,
                                  FileSaveDialog::Completion completion) override;
 
-    // Backups: the backup settings and the cloud backup store of the container.
+    // Backups: the backup settings and the backup store.
     bool isBackupSyncEnabled() override;
     AutoBackupFrequency autobackupFrequency() override;
     void listBackupFiles(ListCompletion completion) override;

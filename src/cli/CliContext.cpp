@@ -17,9 +17,9 @@ CliContext::CliContext() : queue_(std::make_shared<DrainedMainQueue>()) {
     presentation_ = dependencies_->presentationServices();
 }
 
-void CliContext::ensureDefaultCloudFolder() {
+void CliContext::ensureDefaultBackupFolder() {
     if (const char* named = std::getenv("PURSO_CLOUD_DIR"); named && *named) return;
-    const auto folder = cloudFolderPath();
+    const auto folder = backupFolderPath();
     if (!folder) return;
     // A failure shows in the backup command's own message.
     (void)ensurePrivateFolder(*folder);

@@ -33,9 +33,9 @@ public:
     BackupFolderService& backupService() { return dependencies_->backupService(); }
     const BackupFilenameService& backupFilenames() const { return dependencies_->backupFilenameService(); }
     FolderAutobackupService& autobackup() { return dependencies_->autobackupService(); }
-    // A fresh install has no cloud folder yet: the default one (in the data folder) is made
+    // A fresh install has no backup folder yet: the default one (in the data folder) is made
     // before the backup store first looks at it. A folder the user named is never made.
-    void ensureDefaultCloudFolder();
+    void ensureDefaultBackupFolder();
 
 private:
     std::shared_ptr<DrainedMainQueue> queue_;

@@ -132,7 +132,7 @@ std::string openFailureMessage(const RegularFileError& failure, const std::strin
     return fmt::format("cannot read '{}': {}", file, std::generic_category().message(failure.systemError));
 }
 
-std::string cloudError(CliContext& context, BackupServiceError error) {
+std::string folderError(CliContext& context, BackupServiceError error) {
     switch (error) {
         case BackupServiceError::noDocumentsURL:
             if (const auto problem = context.backupService().documentsFolderProblem())
@@ -320,7 +320,7 @@ int importCommand(Session& session, const std::string& file, const std::string& 
 
 // The names in the backup folder (made first when it is the default one), as the store lists them.
 static BackupService::Result<std::vector<std::string>> listBackupFolder(CliContext& context) {
-    context.ensureDefaultCloudFolder();
+    context.ensureDefaultBackupFolder();
     std::optional<BackupService::Result<std::vector<std::string>>> listing;
     context.backupService().listBackupFiles([&](auto result) { listing = std::move(result); });
     context.queue().runUntil([&] { return listing.has_value(); });
@@ -330,7 +330,7 @@ static BackupService::Result<std::vector<std::string>> listBackupFolder(CliConte
 int backupListCommand(Session& session) {
     auto& context = session.context();
     const std::optional listing = listBackupFolder(context);
-    if (!*listing) return fail(kFailure, cloudError(context, listing->error()));
+    if (!*listing) return fail(kFailure, folderError(context, listing->error()));
     std::vector<BackupFile> backups;
     for (const auto& name : **listing)
         if (auto metadata = context.backupFilenames().parseBackupFilename(name))
@@ -355,7 +355,7 @@ int backupListCommand(Session& session) {
 
 int backupNowCommand(Session& session) {
     auto& context = session.context();
-    context.ensureDefaultCloudFolder();
+    context.ensureDefaultBackupFolder();
     auto exported = runExport(session, RecordFetchPredicate{}, "no entries to back up");
     if (!exported) return exported.error();
     const auto count = static_cast<std::int64_t>(exported->records->size());
@@ -363,7 +363,7 @@ int backupNowCommand(Session& session) {
     std::optional<BackupService::Result<void>> saved;
     context.backupService().saveBackupFile(std::move(exported->data), name, [&](auto result) { saved = result; });
     context.queue().runUntil([&] { return saved.has_value(); });
-    if (!*saved) return fail(kFailure, cloudError(context, saved->error()));
+    if (!*saved) return fail(kFailure, folderError(context, saved->error()));
     if (session.json)
         printJson({{"name", name}, {"recordCount", count}});
     else
@@ -375,13 +375,13 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
     const auto policy = parsePolicy(policyText);
     if (!policy) return fail(kUsageError, policy.error());
     auto& context = session.context();
-    context.ensureDefaultCloudFolder();
+    context.ensureDefaultBackupFolder();
     std::optional<BackupService::Result<std::filesystem::path>> located;
     context.backupService().locateBackupFile(name, [&](auto result) { located = std::move(result); });
     context.queue().runUntil([&] { return located.has_value(); });
     if (!*located) {
         if (located->error() == BackupServiceError::noFile) return fail(kFailure, fmt::format("unknown backup '{}'", name));
-        return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, located->error())));
+        return fail(kFailure, fmt::format("{}: {}", name, folderError(context, located->error())));
     }
     auto opened = openRegularFile(**located);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), name));
@@ -399,7 +399,7 @@ int backupAutoCommand(Session& session) {
         return 0;
     };
     if (!context.dependencies().settingsStorage().isBackupSyncEnabled()) return off();
-    context.ensureDefaultCloudFolder();
+    context.ensureDefaultBackupFolder();
     std::optional<AutobackupOutcome> outcome;
     context.autobackup().performAutobackup([&](AutobackupOutcome o) { outcome = std::move(o); });
     context.queue().runUntil([&] { return outcome.has_value(); });
@@ -430,7 +430,7 @@ int backupAutoCommand(Session& session) {
                 case Step::export_: why = "a stored name or note is not valid text"; break;
                 case Step::save: why = "the backup could not be written"; break;
             }
-            if (outcome->cloudError) why += fmt::format(" ({})", cloudError(context, *outcome->cloudError));
+            if (outcome->folderError) why += fmt::format(" ({})", folderError(context, *outcome->folderError));
             if (!pruneFailure.empty()) why += "; " + pruneFailure;
             return fail(kFailure, "the automatic backup failed: " + why);
         }
@@ -463,14 +463,14 @@ int backupDeleteCommand(Session& session, const std::string& name) {
                     fmt::format("'{}' is no backup's name: give the name exactly as 'backup list' shows it", name));
     auto& context = session.context();
     const std::optional listing = listBackupFolder(context);
-    if (!*listing) return fail(kFailure, cloudError(context, listing->error()));
+    if (!*listing) return fail(kFailure, folderError(context, listing->error()));
     const bool listed = std::find((*listing)->begin(), (*listing)->end(), name) != (*listing)->end() &&
                         context.backupFilenames().parseBackupFilename(name).has_value();
     if (!listed) return fail(kFailure, fmt::format("unknown backup '{}' (see 'backup list'); nothing was deleted", name));
     std::optional<BackupService::Result<void>> deleted;
     context.backupService().deleteBackupFile(name, [&](auto result) { deleted = result; });
     context.queue().runUntil([&] { return deleted.has_value(); });
-    if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, cloudError(context, deleted->error())));
+    if (!*deleted) return fail(kFailure, fmt::format("{}: {}", name, folderError(context, deleted->error())));
     if (session.json)
         printJson({{"deleted", name}});
     else

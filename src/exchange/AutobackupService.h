@@ -13,11 +13,11 @@ namespace purso {
 // How one run of the automatic backup ended, for a caller that reports it.
 struct AutobackupOutcome {
     enum class Kind {
-        disabled,     // cloud backups are off
+        disabled,     // backups are off
         notDue,       // the newest automatic backup of this device is recent enough
         emptyJournal, // due, but there is nothing to back up
         written,      // `written` names the new backup
-        failed,       // `failedStep` failed; `cloudError` says why when the cloud folder failed
+        failed,       // `failedStep` failed; `folderError` says why when the backup folder failed
         busy,         // another run is under way
     };
     enum class Step { listing, fetch, export_, save };
@@ -25,7 +25,7 @@ struct AutobackupOutcome {
     Kind kind = Kind::failed;
     std::string written;
     Step failedStep = Step::listing;
-    std::optional<BackupServiceError> cloudError;
+    std::optional<BackupServiceError> folderError;
     std::vector<std::pair<std::string, bool>> pruned;  // each old backup deleted, and whether it went
 };
 

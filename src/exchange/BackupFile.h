@@ -7,7 +7,7 @@
 
 namespace purso {
 
-// One backup file in the cloud folder, described by its name alone.
+// One backup file in the backup folder, described by its name alone.
 struct BackupFile {
     struct Metadata {
         std::string deviceName;

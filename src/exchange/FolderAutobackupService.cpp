@@ -54,7 +54,7 @@ void FolderAutobackupService::run() {
     using Step = AutobackupOutcome::Step;
     if (!listing) return finish({.kind = Kind::failed, .failedStep = Step::listing});
     if (!*listing)
-        return finish({.kind = Kind::failed, .failedStep = Step::listing, .cloudError = listing->error()});
+        return finish({.kind = Kind::failed, .failedStep = Step::listing, .folderError = listing->error()});
 
     // This device's name as its own backup names read back (trimmed, as the reader trims).
     const auto& names = *services_.backupFilenameService;
@@ -110,7 +110,7 @@ void FolderAutobackupService::fetchAndSave() {
                 services_.backupService->saveBackupFile(
                     std::move(*data), filename, [this, filename](BackupService::Result<void> saved) {
                         if (saved) return finish({.kind = Kind::written, .written = filename});
-                        finish({.kind = Kind::failed, .failedStep = Step::save, .cloudError = saved.error()});
+                        finish({.kind = Kind::failed, .failedStep = Step::save, .folderError = saved.error()});
                     });
             });
     });

@@ -22,7 +22,7 @@ class BackupService;
 class MainQueue;
 class RecordFetchService;
 
-// Writes a backup of all entries to the cloud folder while cloud backups are on, at most once
+// Writes a backup of all entries to the backup folder while backups are on, at most once
 // per chosen interval, and keeps only the newest automatic backups of this device. There is no
 // timer: each run decides from the names in the folder. Silent: failures end the run and the
 // next trigger tries again; only deletions are written to the standard output.

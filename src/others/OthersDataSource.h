@@ -9,7 +9,7 @@
 namespace purso {
 
 // The others menu: six untitled sections, each row showing only its title.
-//   categories, batch changes | cloud backup, export | password | settings |
+//   categories, batch changes | backup, export | password | settings |
 //   about (with help and community in one language) | problem report, feedback, rating
 // The help and community rows are for the users of one language only: they are shown when the
 // feedback mail's subject is that language's text. The texts are those of the current language

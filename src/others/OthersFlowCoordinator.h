@@ -18,7 +18,7 @@ class OthersViewController;
 
 // The others tab: the menu as the stack's root, and what its rows open. The category editing
 // flow and the password setting screen (which presents the PIN screens itself) are opened here;
-// the batch changes, cloud backup, export and settings come from the flow makers, and the
+// the batch changes, backup, export and settings come from the flow makers, and the
 // introduction pages from the onboarding maker, presented over the stack and dismissed when
 // they end. The rating row opens the page where a review is written.
 class OthersFlowCoordinator final : public BaseCoordinator,

@@ -42,8 +42,8 @@ struct Services {
 class Delegate {
 public:
     virtual ~Delegate() = default;
-    // A row that opens another screen or flow, or the rating: categories, batch changes, cloud
-    // backup, export, password, settings, about, rate.
+    // A row that opens another screen or flow, or the rating: categories, batch changes,
+    // backups, export, password, settings, about, rate.
     virtual void othersItemChosen(OthersItem item) = 0;
 };
 

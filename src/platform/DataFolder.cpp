@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> dataFolderPath() {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> cloudFolderPath() {
+std::optional<std::filesystem::path> backupFolderPath() {
     if (auto explicitFolder = fromEnvironment("PURSO_CLOUD_DIR")) return explicitFolder;
     if (auto data = dataFolderPath()) return *data / "Cloud";
     return std::nullopt;

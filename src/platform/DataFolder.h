@@ -12,6 +12,6 @@ namespace purso {
 std::optional<std::filesystem::path> dataFolderPath();
 
 // The cloud document container: PURSO_CLOUD_DIR, else <data folder>/Cloud.
-std::optional<std::filesystem::path> cloudFolderPath();
+std::optional<std::filesystem::path> backupFolderPath();
 
 }  // namespace purso

@@ -7,10 +7,10 @@ namespace purso {
 // How often the automatic backup runs. The raw values are stored in the settings.
 enum class AutoBackupFrequency : int { every6Hours = 0, every12Hours = 1, daily = 2, every2Days = 3 };
 
-// The two cloud backup settings that the backup screen changes with a tap.
+// The two backup settings that the backup screen changes with a tap.
 enum class BackupSettingItem { syncEnabled, autobackupFrequency };
 
-// The cloud backup settings. Read from the main thread and from the automatic backup's
+// The backup settings. Read from the main thread and from the automatic backup's
 // background work.
 class BackupSettingsStorage {
 public:

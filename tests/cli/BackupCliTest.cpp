@@ -1,4 +1,4 @@
-// The backup commands of the built purso-cli on a temporary cloud folder: deleting a backup by
+// The backup commands of the built purso-cli on a temporary backup folder: deleting a backup by
 // its listed name, and the automatic backup's failures told as failures.
 #include <gtest/gtest.h>
 

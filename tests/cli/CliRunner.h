@@ -32,7 +32,7 @@ struct RunOptions {
     std::optional<unsigned> umask{};
 };
 
-// The built purso-cli on a data folder and a cloud folder of its own, in English, in UTC, with
+// The built purso-cli on a data folder and a backup folder of its own, in English, in UTC, with
 // HOME inside the temporary folder so nothing of the real user is read or written.
 class CliRunner {
 public:

@@ -1,6 +1,6 @@
 // purso-cli under input and conditions a careless user or an attacker brings: output that cannot
 // be written, files that are not files, endless or huge input, absurd amounts, a locked journal,
-// a broken cloud folder, temporary files of killed runs.
+// a broken backup folder, temporary files of killed runs.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The More tab with the whole application started through its service container on a real store
 // and a real backup folder, driven by taps as a user would: the settings and what each one
-// changes on the other tabs, the export by mail, the cloud backups (by hand, restored under each
+// changes on the other tabs, the export by mail, the backups (by hand, restored under each
 // policy, deleted, and the automatic one at start-up), and the support mail.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ TEST(DataFolder, FollowsTheEnvironmentInOrder) {
         const char* home;
         const char* cloud;
         std::optional<std::filesystem::path> data;
-        std::optional<std::filesystem::path> cloudFolder;
+        std::optional<std::filesystem::path> backupFolder;
     };
     const Case cases[] = {
         {"/d", "/x", "/h", nullptr, "/d", "/d/Cloud"},
@@ -33,7 +33,7 @@ TEST(DataFolder, FollowsTheEnvironmentInOrder) {
         set("HOME", c.home);
         set("PURSO_CLOUD_DIR", c.cloud);
         EXPECT_EQ(dataFolderPath(), c.data);
-        EXPECT_EQ(cloudFolderPath(), c.cloudFolder);
+        EXPECT_EQ(backupFolderPath(), c.backupFolder);
     }
 }
 

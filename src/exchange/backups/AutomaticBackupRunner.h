@@ -19,7 +19,7 @@ struct AutomaticBackupReport {
 
 // What the window does at start-up and each time it comes back from the background: one run of
 // the automatic backup. The run decides on its own whether a backup is due (nothing at all while
-// cloud backups are off; a trigger during a run does nothing); the listing, the pruning and the
+// backups are off; a trigger during a run does nothing); the listing, the pruning and the
 // due test happen off the main thread and the report comes on the main queue. A failure is never
 // dropped: it is written to the standard error with its reason and reported as failed. Old
 // backups that were pruned are written to the standard output, one name and "true" or "false"

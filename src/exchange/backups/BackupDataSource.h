@@ -27,7 +27,7 @@ struct BackupItem {
     friend bool operator==(const BackupItem&, const BackupItem&) = default;
 };
 
-// The backup screen's rows. The sync switch always; while cloud backups are on, also the
+// The backup screen's rows. The sync switch always; while backups are on, also the
 // frequency, "back up now" and the section of backups (present even when empty), each in a
 // section of its own without a title. The sections are made anew whenever a field changes.
 //
@@ -38,7 +38,7 @@ struct BackupItem {
 // can be deleted.
 class BackupDataSource final : public GenericDataSource<BackupItem> {
 public:
-    // Where the backups' section is while cloud backups are on.
+    // Where the backups' section is while backups are on.
     static constexpr int kBackupsSection = 3;
 
     BackupDataSource(bool isSyncEnabled, AutoBackupFrequency autobackupFrequency,

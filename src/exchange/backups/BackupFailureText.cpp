@@ -35,7 +35,7 @@ std::string backupFailureReason(const AutobackupOutcome& outcome) {
             if (!removed) return localizedText("ICloud", "reasonNotDeleted");
         return {};
     }
-    if (outcome.cloudError) return backupFailureReason(*outcome.cloudError);
+    if (outcome.folderError) return backupFailureReason(*outcome.folderError);
     switch (outcome.failedStep) {
         case AutobackupOutcome::Step::listing: return backupFailureReason(BackupServiceError::noEnumerator);
         case AutobackupOutcome::Step::fetch: return backupFailureReason(ExportPipeline::Failure::queryFailed);

@@ -13,7 +13,7 @@ namespace purso {
 class BackupFilenameService;
 }
 
-// The backup screen: the cloud backup settings, the backups in the cloud folder and what can be
+// The backup screen: the backup settings, the backups in the backup folder and what can be
 // done with them. Every completion runs once, on the main thread: inside the call or later from
 // the main queue.
 namespace purso::BackupScreen {
@@ -26,7 +26,7 @@ public:
     // The settings, read at each call.
     virtual bool isBackupSyncEnabled() = 0;
     virtual AutoBackupFrequency autobackupFrequency() = 0;
-    // The names of everything in the backup folder, as the cloud backup store lists them.
+    // The names of everything in the backup folder, as the backup store lists them.
     virtual void listBackupFiles(ListCompletion completion) = 0;
     // What a backup's name says of it, and the name a new backup gets.
     virtual const BackupFilenameService& backupFilenameService() = 0;
@@ -45,7 +45,7 @@ public:
     // progress reports the fraction done.
     virtual void exportRecords(const RecordFetchPredicate& predicate, ExportPipeline::Progress progress,
                                ExportPipeline::Completion completion) = 0;
-    // The cloud backup store's operations.
+    // The backup store's operations.
     virtual void saveBackupFile(std::string data, std::string filename, Done completion) = 0;
     virtual void readBackupFile(std::string filename, ReadCompletion completion) = 0;
     virtual void deleteBackupFile(std::string filename, Done completion) = 0;

@@ -27,7 +27,7 @@ public:
 
 // The backup screen. It reads the two settings and lists the backup folder each time it is about
 // to appear and after everything it does, and shows:
-// - the sync switch: a tap turns cloud backups on or off; while they are off nothing else shows
+// - the sync switch: a tap turns backups on or off; while they are off nothing else shows
 //   and the folder is not listed;
 // - the automatic backup's frequency: a tap stores the next one of the cycle;
 // - "back up now": behind the progress overlay, the folder is checked, all entries are exported
@@ -54,7 +54,7 @@ public:
     void didSelectRow(IndexPath indexPath) override;
     void commitDelete(IndexPath indexPath) override;
 
-    // Reads the settings again and, while cloud backups are on, lists the folder again.
+    // Reads the settings again and, while backups are on, lists the folder again.
     void reloadData() override;
     // The import dialogue on this screen with a backup's bytes.
     void importRecords(std::string data, std::string fileName = {}) override;

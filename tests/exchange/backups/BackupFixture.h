@@ -27,7 +27,7 @@
 namespace purso::testing {
 
 // The backup flow's questions and actions answered over the real services, each by the one call
-// the application makes: the settings, the cloud backup store over a temporary folder, the
+// the application makes: the settings, the backup store over a temporary folder, the
 // export of the store's entries and the import into the store.
 class BackupServices final : public BackupFlow::DataSource, public BackupFlow::ActionDelegate {
 public:
