@@ -33,7 +33,13 @@ double wholeCents(double amount) {
     constexpr double kExactCents = 9007199254740992.0;  // 2^53
     const double cents = amount * 100;
     if (std::fabs(cents) >= kExactCents) return amount;
-    return std::round(cents) / 100 + 0.0;  // + 0.0 makes a -0 +0
+    const double whole = std::round(cents);
+    // An amount that already is a whole number of cents (the double nearest to k/100) stays
+    // exactly as it is: for large amounts the product is off by up to a cent, so k is whole or a
+    // neighbour of it.
+    for (const double k : {whole, whole - 1, whole + 1})
+        if (k / 100 == amount) return amount + 0.0;  // + 0.0 makes a -0 +0
+    return whole / 100 + 0.0;
 }
 
 std::string composedName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/CheckableItem.h"
+#include "model/JournalValues.h"
 #include "model/Palette.h"
 #include "model/Period.h"
 #include "model/Record.h"
@@ -181,6 +182,26 @@ TEST(Rounding, PrintsAndReadsBackWhateverTheLocale) {
     for (const auto& c : cases) EXPECT_EQ(roundToFractionDigits(c.value, c.digits), c.expected) << c.value;
     EXPECT_TRUE(std::isnan(roundToFractionDigits(NAN, 2)));
     EXPECT_EQ(roundToFractionDigits(INFINITY, 2), INFINITY);
+}
+
+// Amounts enter the journal in whole cents, half away from zero; an amount that already is a
+// whole number of cents stays exactly as it is, up to the largest ones, whose product with 100 is
+// off by up to a cent.
+TEST(WholeCents, RoundsHalfAwayFromZeroAndKeepsWholeCentsExactly) {
+    const struct {
+        double amount, cents;
+    } rounded[] = {{0.004, 0}, {-0.004, 0}, {0.125, 0.13}, {-0.125, -0.13}, {-1.12345678901235, -1.12},
+                   {12.5, 12.5}, {1e300, 1e300}};
+    for (const auto& c : rounded) EXPECT_EQ(wholeCents(c.amount), c.cents) << c.amount;
+    EXPECT_FALSE(std::signbit(wholeCents(-0.001)));
+    // 4 344 940 417 791 277 cents times 100 comes out at .5 above its cents.
+    std::vector<std::int64_t> whole = {4344940417791277};
+    for (std::int64_t k = 1; k < (std::int64_t{1} << 53); k += k / 1000 + 7919) whole.push_back(k);
+    for (const std::int64_t k : whole) {
+        const double amount = static_cast<double>(k) / 100.0;
+        ASSERT_EQ(wholeCents(amount), amount) << k << " cents";
+        ASSERT_EQ(wholeCents(-amount), -amount) << -k << " cents";
+    }
 }
 
 TEST(Palette, ShiftedLightensInLightAndDarkensInDark) {
