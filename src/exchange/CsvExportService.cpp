@@ -3,8 +3,6 @@
 #include "exchange/ExportImportConstants.h"
 #include "exchange/ProgressStep.h"
 #include "exchange/Utf8Validation.h"
-#include "platform/BackgroundQueue.h"
-#include "platform/MainQueue.h"
 
 namespace purso {
 
@@ -31,23 +29,6 @@ std::expected<std::string, ExportServiceError> CsvExportService::makeFile(
     // must not pass for a backup.
     if (!isValidUtf8(text)) return std::unexpected(Error::conversionToDataFailed);
     return text;
-}
-
-void CsvExportService::exportRecords(RecordArray records, ExportOrder order, Progress progress,
-                                                Completion completion) {
-    background_.async([this, records = std::move(records), order, progress = std::move(progress),
-                       completion = std::move(completion)] {
-        Progress post;
-        if (progress) {
-            post = [this, &progress](double fraction) {
-                main_.async([progress, fraction] { progress(fraction); });
-            };
-        }
-        static const std::vector<Record> none;
-        auto result = std::make_shared<std::expected<std::string, Error>>(
-            makeFile(records ? *records : none, order, post));
-        main_.async([completion, result] { completion(std::move(*result)); });
-    });
 }
 
 }  // namespace purso

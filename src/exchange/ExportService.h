@@ -31,4 +31,26 @@ public:
                                Completion completion) = 0;
 };
 
+class BackgroundQueue;
+class MainQueue;
+
+// An export that makes the whole file at once: exportRecords runs makeFile on the background
+// queue into one buffer and posts the progress and the completion to the main queue. The service
+// and the queues must outlive the work posted to them.
+class FileExportService : public ExportService {
+public:
+    FileExportService(BackgroundQueue& background, MainQueue& main) : background_(background), main_(main) {}
+
+    void exportRecords(RecordArray records, ExportOrder order, Progress progress, Completion completion) final;
+
+    // The file's bytes, made on the caller's thread; progress is called there too.
+    virtual std::expected<std::string, ExportServiceError> makeFile(const std::vector<Record>& records,
+                                                                     ExportOrder order,
+                                                                     const Progress& progress) const = 0;
+
+private:
+    BackgroundQueue& background_;
+    MainQueue& main_;
+};
+
 }  // namespace purso

@@ -13,8 +13,6 @@
 #include "exchange/ProgressStep.h"
 #include "exchange/Utf8Validation.h"
 #include "model/JournalValues.h"
-#include "platform/BackgroundQueue.h"
-#include "platform/MainQueue.h"
 
 namespace purso {
 
@@ -330,21 +328,6 @@ std::expected<std::string, ExportServiceError> PlainTextAccountingExportService:
     // Names and notes are bytes from the store; the tools refuse a file that is not UTF-8.
     if (!isValidUtf8(text)) return std::unexpected(Error::conversionToDataFailed);
     return text;
-}
-
-void PlainTextAccountingExportService::exportRecords(RecordArray records, ExportOrder order, Progress progress,
-                                                     Completion completion) {
-    background_.async([this, records = std::move(records), order, progress = std::move(progress),
-                       completion = std::move(completion)] {
-        Progress post;
-        if (progress) {
-            post = [this, &progress](double fraction) { main_.async([progress, fraction] { progress(fraction); }); };
-        }
-        static const std::vector<Record> none;
-        auto result =
-            std::make_shared<std::expected<std::string, Error>>(makeFile(records ? *records : none, order, post));
-        main_.async([completion, result] { completion(std::move(*result)); });
-    });
 }
 
 }  // namespace purso

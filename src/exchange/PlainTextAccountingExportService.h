@@ -11,9 +11,6 @@
 
 namespace purso {
 
-class BackgroundQueue;
-class MainQueue;
-
 // The plain-text accounting journals an export can write besides the exchange file.
 enum class AccountingFormat { ledger, hledger, beancount };
 
@@ -64,24 +61,20 @@ std::optional<std::string> accountingCommodityProblem(AccountingFormat format, s
 
 // Writes the journal of the entries, made as the exchange export makes its file: on the
 // background queue, into one buffer, progress and completion on the main queue.
-class PlainTextAccountingExportService final : public ExportService {
+class PlainTextAccountingExportService final : public FileExportService {
 public:
     using Error = ExportServiceError;
 
     // The options must have passed the checks above.
     PlainTextAccountingExportService(AccountingOptions options, BackgroundQueue& background, MainQueue& main)
-        : options_(std::move(options)), background_(background), main_(main) {}
-
-    void exportRecords(RecordArray records, ExportOrder order, Progress progress, Completion completion) override;
+        : FileExportService(background, main), options_(std::move(options)) {}
 
     // The journal's bytes, made on the caller's thread.
     std::expected<std::string, Error> makeFile(const std::vector<Record>& records, ExportOrder order,
-                                               const Progress& progress) const;
+                                               const Progress& progress) const override;
 
 private:
     AccountingOptions options_;
-    BackgroundQueue& background_;
-    MainQueue& main_;
 };
 
 }  // namespace purso
