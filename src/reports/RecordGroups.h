@@ -44,9 +44,10 @@ bool sameIdentifier(const Identifier<Kind>& a, const Identifier<Kind>& b) {
     return a == b;
 }
 
-// Name equality for the short names of categories: an inline loop beats a call to memcmp when
-// it runs once per entry.
-inline bool sameName(const std::string& a, const std::string& b) {
+// Byte equality of two stored names (the store keeps names composed, so equal names are equal
+// bytes): for the short names of categories an inline loop beats a call to memcmp when it runs
+// once per entry.
+inline bool sameStoredName(const std::string& a, const std::string& b) {
     const std::size_t size = a.size();
     if (size != b.size()) return false;
     const char* p = a.data();
@@ -153,7 +154,7 @@ struct CategoryKey {
     static View view(const Record& record) { return &*record.data.category; }
     static std::uint64_t hash(View c) { return quickHash(c->id); }
     static bool equal(View a, View b) {
-        return sameIdentifier(a->id, b->id) && sameName(a->data.name, b->data.name);
+        return sameIdentifier(a->id, b->id) && sameStoredName(a->data.name, b->data.name);
     }
     static Value value(View c) { return *c; }
 };
@@ -175,7 +176,7 @@ struct SubcategoryKey {
     static bool equal(View a, View b) {
         if (a.subcategory && b.subcategory) {
             return sameIdentifier(a.subcategory->id, b.subcategory->id) &&
-                   sameName(a.subcategory->data.name, b.subcategory->data.name);
+                   sameStoredName(a.subcategory->data.name, b.subcategory->data.name);
         }
         if (!a.subcategory && !b.subcategory) return sameIdentifier(a.category->id, b.category->id);
         return false;
