@@ -1,5 +1,7 @@
 #include "cli/CliRunner.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -105,6 +107,16 @@ CliResult CliRunner::ok(const std::vector<std::string>& arguments) const {
     for (const auto& a : arguments) command += a + " ";
     EXPECT_EQ(result.exitCode, 0) << command << "\nstderr: " << result.err;
     return result;
+}
+
+::testing::AssertionResult refusedAsUsage(const CliResult& result, const std::string& message) {
+    if (result.exitCode != 2) return ::testing::AssertionFailure() << "exit code " << result.exitCode << ": " << result.err;
+    if (result.err.find(message) == std::string::npos)
+        return ::testing::AssertionFailure() << "no \"" << message << "\" in: " << result.err;
+    if (std::count(result.err.begin(), result.err.end(), '\n') != 1)
+        return ::testing::AssertionFailure() << "not one line: " << result.err;
+    if (!result.out.empty()) return ::testing::AssertionFailure() << "output: " << result.out;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& goldenName) {

@@ -51,6 +51,10 @@ private:
     TempFolder folder_;
 };
 
+// A command refused as a usage error: exit code 2, nothing on the standard output, and one line
+// on the standard error that holds `message`.
+::testing::AssertionResult refusedAsUsage(const CliResult& result, const std::string& message);
+
 // Compares text with a golden file beside the tests, printing a unified diff when they differ.
 ::testing::AssertionResult matchesGolden(const std::string& actual, const std::string& goldenName);
 

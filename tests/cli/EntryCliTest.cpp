@@ -150,11 +150,7 @@ TEST(EntryCli, BadIdentifiersNamesAndValuesExit2WithOneMessageAndChangeNothing) 
     const json before = allEntries(cli);
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const auto result = cli.run(args);
-        EXPECT_EQ(result.exitCode, 2) << result.err;
-        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_TRUE(refusedAsUsage(cli.run(args), message));
     }
     EXPECT_EQ(allEntries(cli), before);
 }
