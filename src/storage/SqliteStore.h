@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 
+#include "storage/JournalHistory.h"
 #include "storage/StorageServices.h"
 #include "storage/StoreFailure.h"
 #include "storage/StoreOpenFailure.h"
@@ -26,6 +28,14 @@ class StoreConnection;
 // How the store waits for another connection's write lock before it gives up with `busy`.
 struct StoreOptions {
     std::chrono::milliseconds busyTimeout{5000};
+    // The program whose steps these are, as the journal's history names it (this process's
+    // program name when empty).
+    std::string origin;
+    // How much history is kept; pruned at open.
+    HistoryLimits history;
+    // The current moment (seconds since 2001-01-01 GMT) for the steps' times and the pruning;
+    // the system clock when empty.
+    std::function<TimeStamp()> now;
 };
 
 // The one store service: every category, entry, bucket and batch operation goes through it, on
@@ -49,7 +59,8 @@ class SqliteStore final : public CategoryService,
                                             public JournalService,
                                             public RecordFetchService,
                                             public ImportableStorage,
-                                            public BatchChangeService {
+                                            public BatchChangeService,
+                                            public JournalHistoryService {
 public:
     using Error = StorageError;
 
@@ -119,6 +130,15 @@ public:
     std::optional<StorageDone> applyBatchChange(const Identifier<Category>& category,
                                                 const std::optional<Identifier<Subcategory>>& subcategory,
                                                 const std::vector<Record>& records) override;
+
+    void describeBulkChange(JournalStep::Kind kind, std::string source) override;
+
+    // JournalHistoryService
+    std::expected<std::vector<JournalStep>, StorageError> history() override;
+    HistoryOutcome undo(std::optional<std::int64_t> step, bool withLater, bool dryRun) override;
+    HistoryOutcome redo(std::optional<std::int64_t> step, bool dryRun) override;
+    std::optional<JournalStep> lastStepMadeHere() override;
+    void observeSteps(StepObserver observer) override;
 
     // For tests and tools: how many cached query results are held.
     std::size_t cachedQueryCount() const;

@@ -9,6 +9,7 @@
 
 #include "model/PlainRecordData.h"
 #include "model/Record.h"
+#include "storage/JournalHistory.h"
 #include "storage/RecordFetchPredicate.h"
 #include "storage/StorageError.h"
 
@@ -119,6 +120,10 @@ public:
     virtual void abandonImportContext() = 0;
     // Commits the bulk change (or any pending change) and drops every cached query result.
     virtual StorageDone save() = 0;
+    // What the bulk change under way is, for the journal's history: an import (add, join,
+    // replace) or a restore, and the name of the file it reads (empty when none). Without it a
+    // bulk change is kept as an import that adds, or as a replace when it removed everything.
+    virtual void describeBulkChange(JournalStep::Kind /*kind*/, std::string /*source*/) {}
 };
 
 class BatchChangeService {

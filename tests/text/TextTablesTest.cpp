@@ -94,6 +94,11 @@ const std::vector<CatalogueTable>& catalogue() {
           "shortcutChangeSign", "shortcutSaveEntry", "shortcutShake", "keysLeftRight", "keysPageUpDown",
           "shortcutDay", "shortcutMonth", "keysMouseWheel", "shortcutWheel", "shortcutDoneDateName",
           "shortcutDoneNote", "shortcutPage", "shortcutStart", "fileDialogFileName", "fileDialogFilter"}},
+        {"History",
+         {"addEntry", "editEntry", "deleteEntry", "deleteDay", "deleteMonth", "createCategory", "renameCategory",
+          "deleteCategory", "mergeCategories", "createSubcategory", "renameSubcategory", "deleteSubcategory",
+          "batchChange", "importAdd", "importAddUnnamed", "importJoin", "importJoinUnnamed", "importReplace",
+          "importReplaceUnnamed", "restore", "restoreUnnamed", "undone", "redone"}},
     };
     return tables;
 }
