@@ -240,7 +240,8 @@ std::expected<std::size_t, RecoveryFailure> JournalRecovery::restore(AllDependen
     auto& storage = dependencies.storage();
     StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), storage,
                                          dependencies.backgroundQueue(), dependencies.mainQueue());
-    const auto outcome = importer.importLines(lines, ImportPolicy::replace, ImportOptions{}, progress);
+    const auto outcome = importer.importLines(
+        lines, ImportPolicy::replace, ImportOptions{.sourceName = backup.file.filename().string(), .restore = true}, progress);
     if (!outcome) return std::unexpected(failure(Kind::restoreFailed, importDetail(outcome.error(), storage), setAside.files));
     return outcome->imported;
 }

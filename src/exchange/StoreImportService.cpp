@@ -204,6 +204,12 @@ ImportOutcome StoreImportService::run(ExchangeLineSource& source, ImportPolicy p
     if (policy == ImportPolicy::replace && valid == 0)
         return std::unexpected(ImportProblem{Error::noValidEntries});
 
+    using Kind = JournalStep::Kind;
+    const Kind kind = policy == ImportPolicy::join      ? Kind::importJoin
+                      : policy == ImportPolicy::add     ? Kind::importAdd
+                      : options.restore                 ? Kind::restore
+                                                        : Kind::importReplace;
+    storage_.describeBulkChange(kind, options.sourceName);
     storage_.commitImportContext();
     if (auto saved = storage_.save(); !saved) return std::unexpected(ImportProblem{saved.error()});
     return report;

@@ -20,6 +20,10 @@ class MainQueue;
 struct ImportOptions {
     // Any line that is not an entry (besides the title line and blank lines) refuses the file.
     bool strict = false;
+    // The journal's history names the step after this (the file's name; empty when none), and
+    // keeps a replace as a restore when it is one.
+    std::string sourceName;
+    bool restore = false;
 };
 
 // What an import did: entries stored, and lines that were not entries and were skipped (the
