@@ -170,7 +170,9 @@ public:
     // The entries (a condition on Record r) or categories and subcategories (a condition on their
     // table) about to change or go.
     using Bind = std::function<void(SQLite::Statement&)>;
-    void records(Op op, const std::string& where, const Bind& bind = {});
+    // The parts of entries a change rewrites, for an undo to rewrite only those.
+    enum Parts : unsigned { amount = 1, date = 2, note = 4, filing = 8, everything = 15 };
+    void records(Op op, const std::string& where, const Bind& bind = {}, unsigned parts = everything);
     void categories(Op op, const std::string& where, const Bind& bind = {});
     void subcategories(Op op, const std::string& where, const Bind& bind = {});
 
@@ -189,6 +191,7 @@ private:
     std::optional<std::int64_t> count_;
     std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
     std::int64_t recordsLogged_ = 0;
+    unsigned changedParts_ = 0;
 };
 
 // "Food" or "Food: Bakery": the names of an entry's category and subcategory.

@@ -400,7 +400,7 @@ std::optional<StorageDone> SqliteStore::applyBatchChange(
             take.bind(1, row);
             take.exec();
         }
-        step.records(StepRecorder::changed, "r.id IN (SELECT id FROM temp.BatchRows)");
+        step.records(StepRecorder::changed, "r.id IN (SELECT id FROM temp.BatchRows)", {}, StepRecorder::filing);
         SQLite::Statement update(db, "UPDATE Record SET toCategory = ?, toSubcategory = ?, step = ? "
                                      "WHERE id IN (SELECT id FROM temp.BatchRows)");
         update.bind(1, *categoryRow);

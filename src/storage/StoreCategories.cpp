@@ -158,7 +158,7 @@ StorageDone SqliteStore::deleteCategory(const Identifier<Category>& category) {
         step.setCount(categoryRecordsCount(category).value_or(0));
         step.records(StepRecorder::changed,
                      "r.toCategory IS NOT ?1 AND r.toSubcategory IN (SELECT id FROM Subcategory WHERE heldBy = ?1)",
-                     bindRow);
+                     bindRow, StepRecorder::filing);
         step.subcategories(StepRecorder::deleted, "heldBy = ?", bindRow);
         step.categories(StepRecorder::deleted, "id = ?", bindRow);
         SQLite::Statement records(db, "DELETE FROM Record WHERE toCategory = ?");
@@ -319,7 +319,7 @@ StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const I
         if (names.executeStep()) step.describe(std::nullopt, names.getColumn(0).getString(), names.getColumn(1).getString());
         names.reset();
         const auto bindFrom = [&](SQLite::Statement& s) { s.bind(1, *fromRow); };
-        step.records(StepRecorder::changed, "r.toCategory = ?", bindFrom);
+        step.records(StepRecorder::changed, "r.toCategory = ?", bindFrom, StepRecorder::filing);
         // The subcategories of the category that stays, by composed name.
         std::map<std::string, std::int64_t> kept;
         SQLite::Statement held(db, "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
@@ -340,7 +340,7 @@ StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const I
         // forbid it) are joined too: logged as changed before they are.
         step.records(StepRecorder::changed,
                      "r.toCategory IS NOT ?1 AND r.toSubcategory IN (SELECT id FROM Subcategory WHERE heldBy = ?1)",
-                     bindFrom);
+                     bindFrom, StepRecorder::filing);
         for (const auto& [subcategory, twin] : moves) {
             const auto bindOne = [&](SQLite::Statement& s) { s.bind(1, subcategory); };
             step.subcategories(twin ? StepRecorder::deleted : StepRecorder::changed, "id = ?", bindOne);

@@ -80,6 +80,43 @@ void run(SQLite::Database& db, const std::string& sql, std::int64_t step) {
     statement.exec();
 }
 
+// The parts of entries a step changed, as kept in Step.recordParts, and back.
+constexpr std::pair<unsigned, const char*> kParts[] = {
+    {SqliteStore::StepRecorder::amount, "amount"},
+    {SqliteStore::StepRecorder::date, "date"},
+    {SqliteStore::StepRecorder::note, "note"},
+    {SqliteStore::StepRecorder::filing, "filing"},
+};
+
+std::string partsText(unsigned parts) {
+    std::string text;
+    for (const auto& [part, word] : kParts)
+        if (parts & part) text += (text.empty() ? "" : " ") + std::string(word);
+    return text;
+}
+
+unsigned partsOf(const std::string& text) {
+    if (text.empty()) return SqliteStore::StepRecorder::everything;
+    unsigned parts = 0;
+    for (const auto& [part, word] : kParts)
+        if (text.find(word) != std::string::npos) parts |= part;
+    return parts;
+}
+
+// The columns an undo or redo rewrites for those parts (and the stamp, always).
+std::string recordAssignments(unsigned parts) {
+    std::string set;
+    auto add = [&](const char* assignment) { set += std::string(set.empty() ? "" : ", ") + assignment; };
+    if (parts & SqliteStore::StepRecorder::amount) add("sum = l.sum");
+    if (parts & SqliteStore::StepRecorder::date)
+        add("date = l.date, toDay = (SELECT id FROM Day WHERE year = l.dayYear AND month = l.dayMonth AND day = l.dayDay "
+            "LIMIT 1), toMonth = (SELECT id FROM Month WHERE year = l.monthYear AND month = l.monthMonth LIMIT 1)");
+    if (parts & SqliteStore::StepRecorder::note) add("note = l.note, noteFolded = l.noteFolded");
+    if (parts & SqliteStore::StepRecorder::filing) add("toCategory = l.toCategory, toSubcategory = l.toSubcategory");
+    add("step = l.stamp");
+    return set;
+}
+
 // The step's row, as the rest of the system sees it, and its inserted ranges.
 struct StoredStep {
     JournalStep step;
@@ -87,12 +124,13 @@ struct StoredStep {
     std::int64_t recordsAfter = 0, recordsUpTo = 0, recordsInserted = 0;
     std::int64_t categoriesAfter = 0, categoriesUpTo = 0, categoriesInserted = 0;
     std::int64_t subcategoriesAfter = 0, subcategoriesUpTo = 0, subcategoriesInserted = 0;
+    unsigned recordParts = 0;
 };
 
 constexpr const char* kStepColumns =
     "id, kind, madeAt, count, amount, subject, detail, origin, undone, flippedAt, recordsAfter, recordsUpTo, "
     "recordsInserted, categoriesAfter, categoriesUpTo, categoriesInserted, subcategoriesAfter, subcategoriesUpTo, "
-    "subcategoriesInserted FROM Step";
+    "subcategoriesInserted, recordParts FROM Step";
 
 StoredStep readStep(SQLite::Statement& q) {
     StoredStep s;
@@ -115,6 +153,7 @@ StoredStep readStep(SQLite::Statement& q) {
     s.subcategoriesAfter = q.getColumn(16).getInt64();
     s.subcategoriesUpTo = q.getColumn(17).getInt64();
     s.subcategoriesInserted = q.getColumn(18).getInt64();
+    s.recordParts = partsOf(q.getColumn(19).getString());
     return s;
 }
 
@@ -174,7 +213,8 @@ SqliteStore::StepRecorder::StepRecorder(StoreConnection& c, JournalStep::Kind ki
     step_.id = db.getLastInsertRowid();
 }
 
-void SqliteStore::StepRecorder::records(Op op, const std::string& where, const Bind& bind) {
+void SqliteStore::StepRecorder::records(Op op, const std::string& where, const Bind& bind, unsigned parts) {
+    if (op == changed) changedParts_ |= parts;
     SQLite::Statement log(c_.db(), recordLog(step_.id, op) + kRecordImage + " WHERE " + where + " ORDER BY r.id");
     if (bind) bind(log);
     recordsLogged_ += log.exec();
@@ -211,7 +251,7 @@ JournalStep SqliteStore::StepRecorder::finish() {
     SQLite::Statement update(db, "UPDATE Step SET count = ?, amount = ?, subject = ?, detail = ?, kind = ?, "
                                  "recordsAfter = ?, recordsUpTo = ?, recordsInserted = ?, categoriesAfter = ?, "
                                  "categoriesUpTo = ?, categoriesInserted = ?, subcategoriesAfter = ?, "
-                                 "subcategoriesUpTo = ?, subcategoriesInserted = ? WHERE id = ?");
+                                 "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ? WHERE id = ?");
     int i = 1;
     update.bind(i++, step_.count);
     if (step_.amount) update.bind(i++, *step_.amount);
@@ -228,6 +268,7 @@ JournalStep SqliteStore::StepRecorder::finish() {
     update.bind(i++, subcategoriesAfter_);
     update.bind(i++, subcategoriesUpTo);
     update.bind(i++, inserted("Subcategory", subcategoriesAfter_, subcategoriesUpTo));
+    update.bind(i++, changedParts_ == everything || changedParts_ == 0 ? std::string() : partsText(changedParts_));
     update.bind(i++, step_.id);
     update.exec();
     return step_;
@@ -373,12 +414,7 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         if (countWhere(db, sql, id) != 0) return refusal(Reason::laterChanges);
     }
 
-    const std::string recordColumns = "sum = l.sum, date = l.date, note = l.note, noteFolded = l.noteFolded, "
-                                      "toCategory = l.toCategory, toSubcategory = l.toSubcategory, "
-                                      "toDay = (SELECT id FROM Day WHERE year = l.dayYear AND month = l.dayMonth AND "
-                                      "day = l.dayDay LIMIT 1), "
-                                      "toMonth = (SELECT id FROM Month WHERE year = l.monthYear AND month = l.monthMonth "
-                                      "LIMIT 1), step = l.stamp";
+    const std::string recordColumns = recordAssignments(s.recordParts);
     const std::string recordValues =
         "SELECT l.id, l.sum, l.date, l.note, l.noteFolded, l.toCategory, l.toSubcategory, "
         "(SELECT id FROM Day WHERE year = l.dayYear AND month = l.dayMonth AND day = l.dayDay LIMIT 1), "

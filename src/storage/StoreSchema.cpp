@@ -115,7 +115,8 @@ DROP INDEX IF EXISTS SubcategoryHeldBy;
 // the rows it changed or deleted as they were before (StepRecord, StepName: op 0 changed, 1
 // deleted), and the rows it inserted as an id range per table (they are the rows above the
 // table's sequence when the step began). An undo keeps the rows as the step had left them, to be
-// put back by a redo (op 2 inserted, op 3 changed). Entries keep their buckets as dates: a bucket
+// put back by a redo (op 2 inserted, op 3 changed); `recordParts` names the parts of the entries a
+// step changed ("category", ...; empty: all), so that taking it back rewrites only those. Entries keep their buckets as dates: a bucket
 // emptied meanwhile is made again. Every row carries the step that last wrote it (`step`), so an
 // undo or redo can tell whether anything changed the row since.
 const char* const kHistorySchema = R"sql(
@@ -128,13 +129,12 @@ CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT 
                   categoriesAfter INTEGER NOT NULL DEFAULT 0, categoriesUpTo INTEGER NOT NULL DEFAULT 0,
                   categoriesInserted INTEGER NOT NULL DEFAULT 0,
                   subcategoriesAfter INTEGER NOT NULL DEFAULT 0, subcategoriesUpTo INTEGER NOT NULL DEFAULT 0,
-                  subcategoriesInserted INTEGER NOT NULL DEFAULT 0);
+                  subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
 CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
                         note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,
                         dayYear INTEGER, dayMonth INTEGER, dayDay INTEGER, monthYear INTEGER, monthMonth INTEGER,
-                        stamp INTEGER);
-CREATE INDEX IF NOT EXISTS StepRecordKey ON StepRecord(step, op, id);
+                        stamp INTEGER, PRIMARY KEY(step, op, id)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS StepName(step INTEGER NOT NULL, op INTEGER NOT NULL, kind INTEGER NOT NULL, id INTEGER NOT NULL,
                       name TEXT, heldBy INTEGER, stamp INTEGER);
 CREATE INDEX IF NOT EXISTS StepNameKey ON StepName(step, op, kind, id);
