@@ -66,9 +66,9 @@ int refused(CliContext& context, const HistoryRefusal& refusal, bool isUndo, std
         case Reason::nothingToUndo: return fail(kFailure, "nothing to undo");
         case Reason::nothingToRedo: return fail(kFailure, "nothing to redo");
         case Reason::unknownStep:
-            return fail(kFailure, fmt::format("the history holds no {} (never made, or no longer kept); "
+            return fail(kFailure, fmt::format("{} is not in the history (never made, or no longer kept); "
                                               "`purso-cli history` lists the steps kept",
-                                              which));
+                                              step ? fmt::format("step {}", *step) : std::string("the step")));
         case Reason::alreadyUndone:
             return fail(kFailure, fmt::format("{} is undone already", which));
         case Reason::notUndone:
