@@ -112,7 +112,7 @@ TEST(HistoryCli, EachChangeIsUndoneToTheJournalBeforeItAndRedoneToTheJournalAfte
          "deleteEntry", "Deleted -12.50, Food: Bakery"},
         {"category add", fixed({"categories", "add", "Books"}), "createCategory", "Added the category Books"},
         {"subcategory add", fixed({"categories", "add", "Food", "--sub", "Snacks"}), "createSubcategory",
-         "Added the subcategory Snacks"},
+         "Added the subcategory Food: Snacks"},
         {"category rename", fixed({"categories", "rename", "Food", "Meals"}), "renameCategory",
          "Renamed Food to Meals"},
         {"subcategory rename", fixed({"categories", "rename", "Food", "Cakes", "--sub", "Bakery"}),
@@ -143,9 +143,14 @@ TEST(HistoryCli, EachChangeIsUndoneToTheJournalBeforeItAndRedoneToTheJournalAfte
          "importReplace", "Replaced the journal with april.csv: 2 entries"},
         {"backup restore",
          [](const CliRunner& cli) {
-             const auto name = cli.ok({"backup", "now"}).out;
-             return std::vector<std::string>{"backup", "restore", name.substr(0, name.size() - 1), "--policy",
-                                             "replace"};
+             // Another journal's backup, put in this one's backup folder.
+             CliRunner other;
+             other.ok({"add", "4.20", "Books", "--sub", "Comics", "--date", "2024-05-01 18:00"});
+             auto name = other.ok({"backup", "now"}).out;
+             name.pop_back();
+             cli.ok({"backup", "list"});
+             std::filesystem::copy_file(other.cloudDocuments() / name, cli.cloudDocuments() / name);
+             return std::vector<std::string>{"backup", "restore", name, "--policy", "replace"};
          },
          "restore", ""},
     };
