@@ -45,7 +45,8 @@ install: bootstrap
 package: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev
-	cmake --build --preset dev --target purso_desktop_files package
+	cmake --build --preset dev --target purso_desktop_files
+	cmake --build --preset dev --target package
 
 clean:
 	rm -rf build

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
 
 #include "text/LocalizedText.h"
 
@@ -28,7 +30,36 @@ bool choosesPlatform(const QStringList& arguments) {
     return false;
 }
 
+// Says once that the window is on screen, at its first exposure.
+class ShownAnnouncer final : public QObject {
+public:
+    explicit ShownAnnouncer(QWindow* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+            std::fputs("purso: the journal is shown\n", stdout);
+            std::fflush(stdout);
+            window_->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+};
+
 }  // namespace
+
+void announceWhenShown(QWindow* window) {
+    if (!window || !qEnvironmentVariableIsSet("PURSO_ANNOUNCE_SHOWN")) return;
+    if (window->isExposed()) {
+        std::fputs("purso: the journal is shown\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
+    window->installEventFilter(new ShownAnnouncer(window));
+}
 
 const char* const kNoDisplayMessage =
     "purso: the Purso window needs a desktop session, and no X11 or Wayland display was found "

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+class QWindow;
+
 namespace purso::ui {
 
 // The window's command line: `purso [--help] [--version] [file ...]`, each file an exchange file
@@ -23,5 +25,10 @@ extern const char* const kNoDisplayMessage;
 // standard output, the version (the text `purso-cli --version` prints) or, without a display,
 // kNoDisplayMessage on the standard error, and the exit code. Nothing when the window goes on.
 std::optional<int> answerBeforeWindow(int argc, char* argv[]);
+
+// With PURSO_ANNOUNCE_SHOWN set, one line on the standard output once the window, with the journal
+// open, is first on screen ("purso: the journal is shown"), for scripts that start the program
+// and wait for it (scripts/check-package).
+void announceWhenShown(QWindow* window);
 
 }  // namespace purso::ui

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 #include "app/AppDelegate.h"
 #include "storage/MakeMainContext.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     // The session's screen lock and the machine's sleep send the application to the background, as
     // minimising does.
     frontEnd.background().watchSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    purso::ui::announceWhenShown(frontEnd.window());
     // With a PIN set, files named here wait until the PIN is entered. Files another `purso`
     // handed over meanwhile (while a journal that could not be opened was being restored) follow.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);
