@@ -11,7 +11,7 @@ std::vector<OthersDataSource::Section> menuSections() {
     std::vector<OthersItem> about = {aboutApp};
     if (OthersDataSource::showsCommunityRows()) about.insert(about.end(), {faq, vkGroup});
     return {
-        {std::nullopt, {categories, batchChanges}},
+        {std::nullopt, {categories, batchChanges, history}},
         {std::nullopt, {backups, export_}},
         {std::nullopt, {password}},
         {std::nullopt, {additionalSettings}},
@@ -47,6 +47,7 @@ std::string OthersDataSource::title(OthersItem item) {
         case OthersItem::feedback: return localizedText("OthersFlow", "feedback");
         case OthersItem::vkGroup: return localizedText("OthersFlow", "vkGroup");
         case OthersItem::rateApp: return localizedText("OthersFlow", "rateApp");
+        case OthersItem::history: return localizedText("Undo", "history");
     }
     return {};
 }
