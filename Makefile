@@ -1,6 +1,6 @@
 # The two entry points of the README: `make run` and `make test`. Both install what the
 # project needs first, so they work on a fresh machine.
-.PHONY: run test asan bench fuzz bootstrap install clean
+.PHONY: run test asan bench fuzz bootstrap install package clean
 
 # Where `make install` puts the window, its desktop entry and the exchange file's MIME type;
 # the user's own folders by default, so no root is needed (PREFIX=/usr/local for everyone).
@@ -37,8 +37,16 @@ fuzz: bootstrap
 
 install: bootstrap
 	cmake --preset dev
-	cmake --build --preset dev --target purso
+	cmake --build --preset dev --target purso purso-cli purso_desktop_files
 	cmake --install build/dev --prefix "$(PREFIX)"
+
+# The Debian package build/dev/purso_<version>_<arch>.deb (CPack, packaging/CMakeLists.txt), from
+# the same build as `make test`; `sudo apt-get install ./build/dev/purso_*.deb` installs it.
+package: bootstrap
+	cmake --preset dev
+	cmake --build --preset dev
+	cmake --build --preset dev --target purso_desktop_files
+	cmake --build --preset dev --target package
 
 clean:
 	rm -rf build

@@ -4,6 +4,9 @@
 //   purso_store_bench queries STORE.sqlite          queries and their peak memory
 //   purso_store_bench batch STORE.sqlite            a batch change of the two largest categories'
 //                                                   entries, on a copy of the store
+//   purso_store_bench history FILE.csv STORE.sqlite on a copy of the store: the batch change, its
+//                                                   undo and redo; a replace by the file's entries,
+//                                                   the journal's growth and the replace's undo
 //
 // bench/run_store_bench.sh runs both for 100 000 and 1 000 000 entries.
 #include <algorithm>
@@ -158,6 +161,81 @@ int batch(const std::string& file) {
     return saved ? 0 : 1;
 }
 
+std::uintmax_t journalBytes(const std::string& file) {
+    std::uintmax_t bytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file + suffix, error);
+        if (!error) bytes += size;
+    }
+    return bytes;
+}
+
+// What the journal's history costs: the batch change of about 300 000 entries (as `batch`) and its
+// undo and redo, then a replace of every entry by the file's and its undo. A build whose store
+// keeps no history answers the undo with a refusal ("not done"), and so gives the changes' own
+// times to compare with.
+int history(const std::string& csv, const std::string& file) {
+    const std::string copy = file + ".history.sqlite";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    std::filesystem::copy_file(file, copy);
+    std::vector<PlainRecordData> lines;
+    {
+        CsvExportImportDataConverter converter;
+        std::ifstream in(csv);
+        std::string line;
+        while (std::getline(in, line))
+            if (auto data = converter.parseLine(line)) lines.push_back(std::move(*data));
+    }
+    ThreadPoolQueue queue;
+    auto opened = openStore(copy, queue);
+    if (!opened) return 1;
+    auto& store = *opened;
+    const auto all = fetch(store, {});
+    std::map<std::string, std::size_t> counts;
+    std::map<std::string, Category> byName;
+    for (const auto& record : *all) {
+        ++counts[record.data.category->data.name];
+        byName.emplace(record.data.category->data.name, record.data.category);
+    }
+    std::vector<std::pair<std::size_t, std::string>> largest;
+    for (const auto& [name, count] : counts) largest.emplace_back(count, name);
+    std::sort(largest.rbegin(), largest.rend());
+    if (largest.size() < 3) return 1;
+    const auto& into = byName.at(largest[0].second);
+    const auto merged = store.batchRecords({byName.at(largest[1].second).id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
+    if (!merged || store.applyBatchChange(into.id, std::nullopt, *merged) != std::optional(StorageDone())) return 1;
+    std::vector<Record> records = store.batchRecords({into.id, SubcategoryChoice::any(), std::nullopt, std::nullopt}).value();
+    const auto& target = byName.at(largest[2].second);
+    auto undoneText = [](const HistoryOutcome& outcome) { return outcome ? "" : " (not done)"; };
+    report("applyBatchChange with its save", timed([&] { (void)store.applyBatchChange(target.id, std::nullopt, records); }),
+           records.size());
+    HistoryOutcome outcome;
+    double seconds = timed([&] { outcome = store.undo(); });
+    report(std::string("undo of the batch change") + undoneText(outcome), seconds, records.size());
+    seconds = timed([&] { outcome = store.redo(); });
+    report(std::string("redo of the batch change") + undoneText(outcome), seconds, records.size());
+
+    const auto before = journalBytes(copy);
+    const double replace = timed([&] {
+        (void)store.openImportContext();
+        (void)store.removeAllRecords();
+        for (const auto& data : lines) store.importRecord(data);
+        store.describeBulkChange(JournalStep::Kind::importReplace, "bench.csv");
+        store.commitImportContext();
+        (void)store.save();
+    });
+    report("replace of every entry (one transaction)", replace, lines.size());
+    std::printf("%-40s %10.1f MB (before %.1f MB)\n", "journal with its log after the replace",
+                static_cast<double>(journalBytes(copy)) / 1048576.0, static_cast<double>(before) / 1048576.0);
+    seconds = timed([&] { outcome = store.undo(); });
+    report(std::string("undo of the replace") + undoneText(outcome), seconds, lines.size());
+    std::printf("%-40s %10.1f MB\n", "peak memory", peakMegabytes());
+    opened.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +243,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
     if (args.size() == 2 && args[0] == "queries") return queries(args[1]);
     if (args.size() == 2 && args[0] == "batch") return batch(args[1]);
-    std::cerr << "usage: purso_store_bench build FILE.csv STORE.sqlite | queries STORE.sqlite | batch STORE.sqlite\n";
+    if (args.size() == 3 && args[0] == "history") return history(args[1], args[2]);
+    std::cerr << "usage: purso_store_bench build FILE.csv STORE.sqlite | queries STORE.sqlite | batch STORE.sqlite | history FILE.csv STORE.sqlite\n";
     return 2;
 }

@@ -55,7 +55,8 @@ AllDependencies::AllDependencies(Ports ports)
     dateService_ = std::make_shared<ClockDateService>(*ports_.clock);
     dayCounterService_ = std::make_shared<CalendarDayCounterService>();
     onboardingChecker_ = std::make_unique<UserDefaultsOnboardingChecker>(ports_.userDefaults);
-    appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock);
+    appRater_ = std::make_unique<ReviewsAdapter>(ports_.userDefaults, ports_.storeReview, ports_.linkOpener, ports_.clock,
+                                                 ReviewsAdapter::defaultBuildVersion(), ports_.contacts.writeReviewPage);
     settingsStorage_ = std::make_unique<UserDefaultsSettingsStorage>(ports_.userDefaults);
     pinCodeStorage_ = makePinCodeStorage(ports_.dataFolder, ports_.pinHashCost, ports_.clock);
     amountFormatter_ = ActualFormatAmountStringFormatterFactory(ports_.userDefaults).make();

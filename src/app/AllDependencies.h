@@ -15,6 +15,7 @@
 #include "model/DateService.h"
 #include "model/DayCounterService.h"
 #include "onboarding/OnboardingChecker.h"
+#include "others/OthersScreen.h"
 #include "platform/BackgroundQueue.h"
 #include "platform/BackupFolder.h"
 #include "platform/DeviceInfo.h"
@@ -63,6 +64,8 @@ public:
         std::function<void()> prepareBackupFolder;
         // Where "Save as" asks the user for a file; nothing where no window can ask.
         std::shared_ptr<FileSaveDialog> fileSaveDialog;
+        // Support mail's address, the help, community and review pages: the build's by default.
+        OthersScreen::Contacts contacts = OthersScreen::Contacts::standard();
 
         // The Linux ports over the user's data folder, with the front end's main queue. Throws
         // FatalStartupError when no data folder can be named.
@@ -111,6 +114,7 @@ public:
     std::shared_ptr<LinkOpener> sharedLinkOpener() const { return ports_.linkOpener; }
     // Nothing where no window can ask.
     FileSaveDialog* fileSaveDialog() const { return ports_.fileSaveDialog.get(); }
+    const OthersScreen::Contacts& contacts() const { return ports_.contacts; }
 
     // The PIN's verifier in the data folder's credential file.
     PinCodeStorage& pinCodeStorage() const { return *pinCodeStorage_; }

@@ -109,11 +109,13 @@ std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::
         return std::shared_ptr<Coordinator>(std::make_shared<OnboardingFlowCoordinator>(std::move(input), delegate, *queue));
     };
     auto& dependencies = dataSource.dependencies;
+    OthersScreen::Services screenServices{dependencies.sharedMailComposer(), dependencies.sharedLinkOpener(),
+                                          dependencies.deviceInfo()};
+    screenServices.contacts = dependencies.contacts();
     auto flow = std::make_shared<OthersFlowCoordinator>(
         std::move(stack), static_cast<OthersFlow::DataSource&>(dataSource),
         static_cast<OthersFlow::ActionDelegate&>(actionDelegate), &dependencies.appRater(), services_.mainQueue,
-        OthersScreen::Services{dependencies.sharedMailComposer(), dependencies.sharedLinkOpener(), dependencies.deviceInfo()},
-        std::move(flows));
+        std::move(screenServices), std::move(flows));
     othersFlow_ = flow;
     return flow;
 }

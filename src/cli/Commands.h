@@ -135,6 +135,23 @@ int recoverCommand(Session& session, const std::optional<std::string>& backupNam
 // none; for a busy journal, to try again).
 std::string startupFailureMessage(const FatalStartupError& error);
 
+// The journal's history, newest first: every kept step, or the `limit` newest.
+struct HistoryArguments {
+    std::optional<std::string> limit;
+};
+int historyCommand(Session& session, const HistoryArguments& arguments);
+
+// Takes back (`isUndo`) or reapplies one step: the one named by its history identifier, else the
+// latest step not undone (undo) or the step undone last (redo). `withLater` (undo only) takes back
+// the later steps that changed the same things first; `dryRun` says what would be done and
+// changes nothing. A refusal of the store is exit code 1 with its reason; a bad identifier, 2.
+struct UndoArguments {
+    std::optional<std::string> step;
+    bool withLater = false;
+    bool dryRun = false;
+};
+int undoCommand(Session& session, const UndoArguments& arguments, bool isUndo);
+
 // The settings screen's preferences by name: all of them (no name), one (a name), or storing a
 // value the screen offers for it (a name and a value), as taps on its row would.
 struct SettingsArguments {

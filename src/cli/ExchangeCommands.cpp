@@ -92,8 +92,9 @@ std::string importProblemMessage(const ImportProblem& problem, const std::string
 
 // The store's own import, reading the lines as they come: one change of the store that either
 // completes or leaves the journal as it was. Lines that are not entries are counted and named on
-// the standard error.
-int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, bool strict,
+// the standard error. `options` name the step the journal's history keeps (the file's name, and
+// whether it is a backup's restore).
+int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, ImportOptions options,
               const std::string& source) {
     auto& context = session.context();
     auto& storage = context.dependencies().storage();
@@ -101,7 +102,7 @@ int runImport(Session& session, ExchangeLineSource& lines, ImportPolicy policy, 
                                          context.dependencies().backgroundQueue(), context.queue());
     ProgressBar bar("importing");
     const auto outcome =
-        importer.importLines(lines, policy, ImportOptions{.strict = strict}, [&](double fraction) { bar.update(fraction); });
+        importer.importLines(lines, policy, options, [&](double fraction) { bar.update(fraction); });
     bar.finish();
     if (!outcome) return fail(kFailure, importProblemMessage(outcome.error(), source, storage));
     if (outcome->skipped > 0)
@@ -307,7 +308,8 @@ int importCommand(Session& session, const std::string& file, const std::string& 
         auto spool = spoolStandardInput();
         if (!spool) return fail(kFailure, spool.error());
         FileLineSource lines(spool->fd.get(), spool->size);
-        return runImport(session, lines, *policy, strict, "stdin");
+        // Text from a pipe has no file name for the history to show.
+        return runImport(session, lines, *policy, ImportOptions{.strict = strict, .sourceName = {}}, "stdin");
     }
     if (isOwnFile(file))
         return fail(kFailure, fmt::format("'{}' is one of Purso's own files in the data folder, not an exchange file; "
@@ -315,7 +317,9 @@ int importCommand(Session& session, const std::string& file, const std::string& 
     auto opened = openRegularFile(file);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), file));
     FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));
-    return runImport(session, lines, *policy, strict, file);
+    // The history names the file, not the folders it was read from.
+    const auto name = std::filesystem::path(file).filename().string();
+    return runImport(session, lines, *policy, ImportOptions{.strict = strict, .sourceName = name}, file);
 }
 
 // The names in the backup folder (made first when it is the default one), as the store lists them.
@@ -386,7 +390,8 @@ int backupRestoreCommand(Session& session, const std::string& name, const std::s
     auto opened = openRegularFile(**located);
     if (!opened) return fail(kFailure, openFailureMessage(opened.error(), name));
     FileLineSource lines(opened->fd.get(), static_cast<std::uint64_t>(opened->stamp.size));
-    return runImport(session, lines, *policy, strict, name);
+    return runImport(session, lines, *policy, ImportOptions{.strict = strict, .sourceName = name, .restore = true},
+                     name);
 }
 
 int backupAutoCommand(Session& session) {

@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
@@ -66,7 +67,9 @@ int addCommand(Session& session, const AddArguments& arguments) {
     entry.note = arguments.note;
 
     auto& context = session.context();
-    entry.date = date ? *date : context.dependencies().dateService().currentDate();
+    // Now in whole seconds, as --date and the exchange file give times: a fraction would make
+    // the entry differ from its own export, and a join of that file would add it twice.
+    entry.date = date ? *date : std::floor(context.dependencies().dateService().currentDate());
     // The import's path: names found exactly or created, and all of it one change that either
     // reaches the file whole or not at all.
     auto& storage = context.dependencies().storage();

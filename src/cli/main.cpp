@@ -251,6 +251,21 @@ int main(int argc, char** argv) {
     recoverCmd->add_option("NAME", recoverName, "the backup's name as the backup folder lists it (default: the newest)");
     recoverCmd->callback([&] { run = [&] { return recoverCommand(session, recoverName); }; });
 
+    HistoryArguments historyArguments;
+    auto* historyCmd = app.add_subcommand("history", "the journal's kept steps, newest first, each with its id");
+    historyCmd->add_option("--limit", historyArguments.limit, "only the N newest steps");
+    historyCmd->callback([&] { run = [&] { return historyCommand(session, historyArguments); }; });
+    UndoArguments undo;
+    auto* undoCmd = app.add_subcommand("undo", "take back the latest step not undone, or the step --step names");
+    undoCmd->add_option("--step", undo.step, "the step's id as `history` lists it");
+    undoCmd->add_flag("--with-later", undo.withLater, "first take back the later steps that changed it again");
+    undoCmd->add_flag("--dry-run", undo.dryRun, "only say what would be undone");
+    undoCmd->callback([&] { run = [&] { return undoCommand(session, undo, true); }; });
+    auto* redoCmd = app.add_subcommand("redo", "reapply the step undone last, or the step --step names");
+    redoCmd->add_option("--step", undo.step, "the step's id as `history` lists it");
+    redoCmd->add_flag("--dry-run", undo.dryRun, "only say what would be redone");
+    redoCmd->callback([&] { run = [&] { return undoCommand(session, undo, false); }; });
+
     SettingsArguments settings;
     auto* settingsCmd = app.add_subcommand("settings", "the settings screen's preferences; alone or 'list': all");
     settingsCmd->require_subcommand(0, 1);

@@ -6,24 +6,31 @@ namespace purso {
 
 namespace {
 
-std::vector<OthersDataSource::Section> menuSections() {
+std::vector<OthersDataSource::Section> menuSections(const OthersScreen::Contacts& contacts) {
     using enum OthersItem;
     std::vector<OthersItem> about = {aboutApp};
-    if (OthersDataSource::showsCommunityRows()) about.insert(about.end(), {faq, vkGroup});
-    return {
+    if (OthersDataSource::showsCommunityRows()) {
+        if (!contacts.helpPage.empty()) about.push_back(faq);
+        if (!contacts.communityPage.empty()) about.push_back(vkGroup);
+    }
+    std::vector<OthersItem> contact;
+    if (!contacts.supportAddress.empty()) contact.insert(contact.end(), {bugReport, feedback});
+    if (!contacts.writeReviewPage.empty()) contact.push_back(rateApp);
+    std::vector<OthersDataSource::Section> sections = {
         {std::nullopt, {categories, batchChanges, history}},
         {std::nullopt, {backups, export_}},
         {std::nullopt, {password}},
         {std::nullopt, {additionalSettings}},
         {std::nullopt, std::move(about)},
-        {std::nullopt, {bugReport, feedback, rateApp}},
     };
+    if (!contact.empty()) sections.push_back({std::nullopt, std::move(contact)});
+    return sections;
 }
 
 }  // namespace
 
-OthersDataSource::OthersDataSource()
-    : GenericDataSource(menuSections(), [](const OthersItem& item) {
+OthersDataSource::OthersDataSource(const OthersScreen::Contacts& contacts)
+    : GenericDataSource(menuSections(contacts), [](const OthersItem& item) {
           Cell cell;
           cell.title = title(item);
           return cell;

@@ -15,13 +15,16 @@
 // tells about every other row.
 namespace purso::OthersScreen {
 
-// Where support mail goes and the help and community pages lead. The standard ones are set when
-// the application is configured (PURSO_SUPPORT_ADDRESS, PURSO_HELP_PAGE, PURSO_COMMUNITY_PAGE);
-// a mail without an address leaves the recipient to the user, a row without a page does nothing.
+// Where support mail goes, the help and community pages lead and reviews are written. The
+// standard ones are set when the application is configured (PURSO_SUPPORT_ADDRESS,
+// PURSO_HELP_PAGE, PURSO_COMMUNITY_PAGE, PURSO_WRITE_REVIEW_PAGE); the menu shows no row that
+// would lead nowhere: neither support mail row without an address, no help, community or rating
+// row without its page.
 struct Contacts {
     std::string supportAddress;
     std::string helpPage;
     std::string communityPage;
+    std::string writeReviewPage;
 
     static Contacts standard();
 };

@@ -3,12 +3,14 @@
 #include "kit/alerts/AlertController.h"
 #include "others/SupportContacts.h"
 #include "others/SupportMail.h"
+#include "settings/ReviewsAdapter.h"
 #include "text/LocalizedText.h"
 
 namespace purso::OthersScreen {
 
 Contacts Contacts::standard() {
-    return {PURSO_SUPPORT_ADDRESS, PURSO_HELP_PAGE, PURSO_COMMUNITY_PAGE};
+    return {PURSO_SUPPORT_ADDRESS, PURSO_HELP_PAGE, PURSO_COMMUNITY_PAGE,
+            ReviewsAdapter::defaultWriteReviewPageAddress()};
 }
 
 std::optional<std::string> Services::standardApplicationVersion() {
@@ -22,7 +24,7 @@ std::optional<std::string> Services::standardApplicationVersion() {
 namespace purso {
 
 OthersViewController::OthersViewController(OthersScreen::Services services)
-    : services_(std::move(services)), dataSource_(std::make_shared<OthersDataSource>()) {
+    : services_(std::move(services)), dataSource_(std::make_shared<OthersDataSource>(services_.contacts)) {
     setTitle(localizedText("TabTitles", "settings"));
     setPrefersLargeTitle(true);
 }
@@ -33,7 +35,7 @@ void OthersViewController::viewWillAppear(bool /*animated*/) {
 
 void OthersViewController::reloadData() {
     setTitle(localizedText("TabTitles", "settings"));
-    dataSource_ = std::make_shared<OthersDataSource>();
+    dataSource_ = std::make_shared<OthersDataSource>(services_.contacts);
     notify(ScreenChange::Kind::reloadData);
 }
 

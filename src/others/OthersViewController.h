@@ -11,7 +11,7 @@ namespace purso {
 
 // The others menu (the fourth tab's root). The help and community rows open their pages, the
 // problem report and feedback rows hand support mail to the mail program; every other row is
-// passed to the delegate. A tapped row is deselected. The rows and their texts are read anew
+// passed to the delegate. Which of those rows show follows the services' contacts. A tapped row is deselected. The rows and their texts are read anew
 // each time the menu appears, so a change of language shows.
 class OthersViewController final : public TableViewController {
 public:

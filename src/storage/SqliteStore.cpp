@@ -6,6 +6,8 @@
 
 #include "storage/StoreSchema.h"
 
+#include <errno.h>
+
 namespace purso {
 
 std::expected<std::unique_ptr<SqliteStore>, StoreOpenFailure> SqliteStore::open(
@@ -17,11 +19,14 @@ std::expected<std::unique_ptr<SqliteStore>, StoreOpenFailure> SqliteStore::open(
     shared->storeIdentifier = opened->storeIdentifier;
     shared->spaces = StoreSpaces::forStore(opened->storeIdentifier);
     shared->busyTimeout = options.busyTimeout;
+    shared->origin = options.origin.empty() ? std::string(program_invocation_short_name) : options.origin;
+    shared->now = std::move(options.now);
     auto main = std::make_unique<StoreConnection>(std::move(opened->database), "main");
     auto store = std::unique_ptr<SqliteStore>(
         new SqliteStore(std::move(main), std::move(shared), queue));
     // The first look at the change counter: later looks tell other writers' commits.
     store->main_->changedElsewhere();
+    store->pruneHistory(options.history);
     return store;
 }
 

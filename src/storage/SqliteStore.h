@@ -135,8 +135,9 @@ public:
 
     // JournalHistoryService
     std::expected<std::vector<JournalStep>, StorageError> history() override;
-    HistoryOutcome undo(std::optional<std::int64_t> step, bool withLater, bool dryRun) override;
-    HistoryOutcome redo(std::optional<std::int64_t> step, bool dryRun) override;
+    HistoryOutcome undo(std::optional<std::int64_t> step = std::nullopt, bool withLater = false,
+                        bool dryRun = false) override;
+    HistoryOutcome redo(std::optional<std::int64_t> step = std::nullopt, bool dryRun = false) override;
     std::optional<JournalStep> lastStepMadeHere() override;
     void observeSteps(StepObserver observer) override;
 
@@ -146,6 +147,7 @@ public:
     struct Shared;
     struct BulkChange;
     class Change;
+    class StepRecorder;
 
 private:
     SqliteStore(std::unique_ptr<StoreConnection> main, std::shared_ptr<Shared> shared,
@@ -198,12 +200,26 @@ private:
     // Writes the bulk change's pending entries; false (and the bulk change failed) when it cannot.
     bool writePending(BulkChange& bulk);
 
+    // Begins the step of a change on a connection inside its transaction.
+    StepRecorder beginStep(StoreConnection& c, JournalStep::Kind kind);
+    // A step saved: remembered as this store's latest, and told to the observer.
+    void stepSaved(const JournalStep& step);
+    // Takes back (undo) or reapplies one step inside the transaction of `c`; the refusal when its
+    // rows are no longer as it left them, or it would leave an entry without its category.
+    std::optional<HistoryRefusal> flip(StoreConnection& c, std::int64_t step, bool undo);
+    HistoryOutcome flipSteps(bool undo, std::optional<std::int64_t> step, bool withLater, bool dryRun);
+    // Drops the steps beyond the limits (at open).
+    void pruneHistory(const HistoryLimits& limits);
+    TimeStamp now() const;
+
     std::unique_ptr<StoreConnection> main_;
     std::shared_ptr<Shared> shared_;
     BackgroundQueue& queue_;
     // The bulk change, made and used only by the thread that began it; `bulkRunning` in Shared
     // tells the others that one runs.
     std::unique_ptr<BulkChange> bulk_;
+    // The step the running ordinary change made, told once the change is saved.
+    std::optional<JournalStep> pendingStep_;
 };
 
 }  // namespace purso

@@ -19,6 +19,7 @@
 #include "storage/RecordMapper.h"
 #include "storage/SqliteStore.h"
 #include "storage/StoreConnection.h"
+#include "storage/StoreSchema.h"
 
 namespace purso {
 
@@ -36,6 +37,12 @@ struct SqliteStore::Shared {
     std::atomic<StoreFailureReason> lastFailure{StoreFailureReason::none};
     // A bulk change is open on some thread: ordinary changes are refused until it ends.
     std::atomic<bool> bulkRunning{false};
+    // The journal's history: who makes the steps, the clock, the latest step made here, and
+    // whom to tell of each.
+    std::string origin;
+    std::function<TimeStamp()> now;
+    std::atomic<std::int64_t> lastStepMadeHere{0};
+    JournalHistoryService::StepObserver stepObserver;
 
     void clearCache() {
         std::lock_guard lock(mutex);
@@ -84,6 +91,12 @@ struct SqliteStore::BulkChange {
     // A batch failed to be written: the transaction may have lost part of it, so the final save
     // refuses and everything is rolled back.
     bool failed = false;
+    // The step this bulk change is, begun with it; what it is comes with describeBulkChange,
+    // else from whether it removed everything.
+    std::unique_ptr<StepRecorder> step;
+    std::optional<JournalStep::Kind> kind;
+    std::string source;
+    bool removedAll = false;
 
     void clearLookups() {
         months.clear();
@@ -143,6 +156,75 @@ private:
     bool done_ = false;
 };
 
+// The step of one change, written in the change's transaction: its row in Step when it begins,
+// the before images of what it changes or deletes as the change goes (call before the change's
+// own statement), and at its end the rows it inserted (every row above the tables' sequences as
+// they were when it began: the change holds the write lock throughout) and its description.
+class SqliteStore::StepRecorder {
+public:
+    enum Op { changed = 0, deleted = 1, inserted = 2, changedAfter = 3 };
+
+    StepRecorder(StoreConnection& c, JournalStep::Kind kind, const std::string& origin, TimeStamp now);
+    std::int64_t id() const { return step_.id; }
+
+    // The entries (a condition on Record r) or categories and subcategories (a condition on their
+    // table) about to change or go.
+    using Bind = std::function<void(SQLite::Statement&)>;
+    // The parts of entries a change rewrites, for an undo to rewrite only those.
+    enum Parts : unsigned { amount = 1, date = 2, note = 4, filing = 8, everything = 15 };
+    void records(Op op, const std::string& where, const Bind& bind = {}, unsigned parts = everything);
+    void categories(Op op, const std::string& where, const Bind& bind = {});
+    void subcategories(Op op, const std::string& where, const Bind& bind = {});
+
+    // The description: the entry's amount and names for a step of one entry, else names.
+    void describe(std::optional<double> amount, std::string subject, std::string detail = {});
+    // The count when it is not the entries inserted and logged.
+    void setCount(std::int64_t count) { count_ = count; }
+    void setKind(JournalStep::Kind kind) { step_.kind = kind; }
+
+    // Writes what the step inserted and its description; the step as it is kept.
+    JournalStep finish();
+
+private:
+    StoreConnection& c_;
+    JournalStep step_;
+    std::optional<std::int64_t> count_;
+    std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
+    std::int64_t recordsLogged_ = 0;
+    unsigned changedParts_ = 0;
+};
+
+// "Food" or "Food: Bakery": the names of an entry's category and subcategory.
+std::string entryNames(StoreConnection& c, std::int64_t recordRow);
+
+// The page cache of the import's connection, on the main connection while a large change runs;
+// the connection's own size comes back afterwards (and with it the memory).
+class WiderPageCache {
+public:
+    explicit WiderPageCache(SQLite::Database& db) : db_(db) {
+        try {
+            before_ = db_.execAndGet("PRAGMA cache_size").getInt64();
+            db_.exec("PRAGMA cache_size = -" + std::to_string(kWidePageCacheKiB));
+        } catch (const std::exception&) {
+            before_.reset();
+        }
+    }
+    ~WiderPageCache() {
+        if (!before_) return;
+        try {
+            db_.exec("PRAGMA cache_size = " + std::to_string(*before_));
+        } catch (const std::exception&) {
+        }
+    }
+    WiderPageCache(const WiderPageCache&) = delete;
+    WiderPageCache& operator=(const WiderPageCache&) = delete;
+
+private:
+    SQLite::Database& db_;
+    std::optional<std::int64_t> before_;
+};
+
+
 template <class Kind>
 constexpr const char* entityName();
 template <> constexpr const char* entityName<Record>() { return "Record"; }
@@ -171,6 +253,7 @@ inline std::optional<std::int64_t> firstId(SQLite::Statement& query) {
 template <class Body>
 StorageDone SqliteStore::change(StorageError onException, Body&& body) {
     if (!mainUsable(true)) return std::unexpected(Error::contextNotSaved);
+    pendingStep_.reset();
     // A savepoint that cannot begin, or a commit that fails, is a failed save; a step of the
     // change itself that fails is the change's own failure.
     for (int attempt = 0;; ++attempt) {
@@ -190,6 +273,7 @@ StorageDone SqliteStore::change(StorageError onException, Body&& body) {
             }
             shared_->clearCache();
             change.commit();
+            if (auto step = std::exchange(pendingStep_, std::nullopt)) stepSaved(*step);
             return {};
         } catch (const std::exception& error) {
             // Another program changed the schema (a bulk change drops and makes its triggers

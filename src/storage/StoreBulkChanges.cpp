@@ -20,37 +20,11 @@ namespace {
 constexpr std::size_t kEntriesPerBatch = 64;
 
 std::string batchInsert(std::size_t entries) {
-    std::string sql = "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth) VALUES";
-    for (std::size_t i = 0; i < entries; ++i) sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : " (?, ?, ?, ?, ?, ?, ?, ?)";
+    std::string sql =
+        "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth, step) VALUES";
+    for (std::size_t i = 0; i < entries; ++i) sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?)" : " (?, ?, ?, ?, ?, ?, ?, ?, ?)";
     return sql;
 }
-
-// The page cache of the import's connection, on the main connection while a large change runs;
-// the connection's own size comes back afterwards (and with it the memory).
-class WiderPageCache {
-public:
-    explicit WiderPageCache(SQLite::Database& db) : db_(db) {
-        try {
-            before_ = db_.execAndGet("PRAGMA cache_size").getInt64();
-            db_.exec("PRAGMA cache_size = -" + std::to_string(kWidePageCacheKiB));
-        } catch (const std::exception&) {
-            before_.reset();
-        }
-    }
-    ~WiderPageCache() {
-        if (!before_) return;
-        try {
-            db_.exec("PRAGMA cache_size = " + std::to_string(*before_));
-        } catch (const std::exception&) {
-        }
-    }
-    WiderPageCache(const WiderPageCache&) = delete;
-    WiderPageCache& operator=(const WiderPageCache&) = delete;
-
-private:
-    SQLite::Database& db_;
-    std::optional<std::int64_t> before_;
-};
 
 }  // namespace
 
@@ -85,9 +59,13 @@ StorageDone SqliteStore::openImportContext() {
         }
         bulk_ = std::make_unique<BulkChange>(std::move(connection));
         bulk_->indexedUpTo = indexedUpTo;
+        // The step begins with the change; what it is, the final save tells.
+        bulk_->step = std::make_unique<StepRecorder>(*bulk_->connection, JournalStep::Kind::importAdd, shared_->origin,
+                                                     now());
         return {};
     } catch (const std::exception& error) {
         noteFailure(error);
+        // Closing the connection rolls back whatever it began.
         bulk_.reset();
         shared_->bulkRunning = false;
         return std::unexpected(Error::contextNotSaved);
@@ -130,6 +108,7 @@ StorageDone SqliteStore::save() {
         shared_->clearCache();
         return std::unexpected(Error::contextNotSaved);
     }
+    JournalStep made;
     try {
         // Only the buckets imports filed entries in can have changed counts; after a removal of
         // everything those are all the buckets there are.
@@ -156,6 +135,23 @@ StorageDone SqliteStore::save() {
         index.exec();
         db.exec(kCountTriggers);
         db.exec(kNoteIndexTriggers);
+        auto& step = *bulk->step;
+        using Kind = JournalStep::Kind;
+        if (bulk->kind) {
+            step.setKind(*bulk->kind);
+            step.describe(std::nullopt, bulk->source);
+        } else if (bulk->removedAll) {
+            step.setKind(Kind::importReplace);
+        } else if (const std::int64_t last = db.getLastInsertRowid();
+                   last > bulk->indexedUpTo &&
+                   db.execAndGet("SELECT count(*) FROM Record WHERE id > " + std::to_string(bulk->indexedUpTo)).getInt64() == 1) {
+            // One entry and no word of what it is: an entry added (the command line's path).
+            step.setKind(Kind::addEntry);
+            SQLite::Statement amount(db, "SELECT sum FROM Record WHERE id = ?");
+            amount.bind(1, last);
+            if (amount.executeStep()) step.describe(amount.getColumn(0).getDouble(), entryNames(*bulk->connection, last));
+        }
+        made = step.finish();
         db.exec("COMMIT");
         bulk->committed = true;
     } catch (const std::exception& error) {
@@ -166,6 +162,7 @@ StorageDone SqliteStore::save() {
     }
     endBulk();
     shared_->clearCache();
+    stepSaved(made);
     return {};
 }
 
@@ -180,6 +177,9 @@ StorageDone SqliteStore::removeAllRecords() {
     }
     try {
         auto& db = bulk->connection->db();
+        // The entries as they were, for an undo: the removal's only cost beyond the delete.
+        bulk->step->records(StepRecorder::deleted, "1");
+        bulk->removedAll = true;
         db.exec("DELETE FROM Record");
         db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
         db.exec("DELETE FROM Day");
@@ -282,6 +282,7 @@ bool SqliteStore::writePending(BulkChange& bulk) {
                 else insert.bind(index++);
                 insert.bind(index++, entry.day);
                 insert.bind(index++, entry.month);
+                insert.bind(index++, bulk.step->id());
             }
             if (insert.exec() != static_cast<int>(count)) throw std::runtime_error("entries not written");
         }
@@ -377,15 +378,38 @@ std::optional<StorageDone> SqliteStore::applyBatchChange(
             }
             rows.push_back(*row);
         }
-        SQLite::Statement update(main_->db(), "UPDATE Record SET toCategory = ?, toSubcategory = ? WHERE id = ?");
-        for (auto row : rows) {
-            update.reset();
-            update.bind(1, *categoryRow);
-            if (subcategoryRow) update.bind(2, *subcategoryRow);
-            else update.bind(2);
-            update.bind(3, row);
-            update.exec();
+        auto step = beginStep(*main_, JournalStep::Kind::batchChange);
+        {
+            SQLite::Statement name(main_->db(), "SELECT c.name, s.name FROM Category c LEFT JOIN Subcategory s ON "
+                                                "s.id = ?2 WHERE c.id = ?1");
+            name.bind(1, *categoryRow);
+            if (subcategoryRow) name.bind(2, *subcategoryRow);
+            else name.bind(2);
+            if (name.executeStep())
+                step.describe(std::nullopt, name.getColumn(0).getString() +
+                                                (name.isColumnNull(1) ? std::string() : ": " + name.getColumn(1).getString()));
         }
+        // The entries' rows once in a table of their own: the history logs them and the change
+        // moves them each in one statement.
+        auto& db = main_->db();
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS BatchRows(id INTEGER PRIMARY KEY)");
+        db.exec("DELETE FROM temp.BatchRows");
+        SQLite::Statement take(db, "INSERT OR IGNORE INTO temp.BatchRows(id) VALUES(?)");
+        for (auto row : rows) {
+            take.reset();
+            take.bind(1, row);
+            take.exec();
+        }
+        step.records(StepRecorder::changed, "r.id IN (SELECT id FROM temp.BatchRows)", {}, StepRecorder::filing);
+        SQLite::Statement update(db, "UPDATE Record SET toCategory = ?, toSubcategory = ?, step = ? "
+                                     "WHERE id IN (SELECT id FROM temp.BatchRows)");
+        update.bind(1, *categoryRow);
+        if (subcategoryRow) update.bind(2, *subcategoryRow);
+        else update.bind(2);
+        update.bind(3, step.id());
+        update.exec();
+        db.exec("DELETE FROM temp.BatchRows");
+        pendingStep_ = step.finish();
         return {};
     });
     if (!allFound) return std::nullopt;

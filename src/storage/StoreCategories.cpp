@@ -101,19 +101,36 @@ std::optional<bool> SqliteStore::subcategoryNameTaken(std::int64_t category,
 StorageDone SqliteStore::createCategory(std::string_view name) {
     if (categoryNameTaken(name)) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
     return change(Error::insertNewObjectFailed, [&]() -> StorageDone {
-        SQLite::Statement insert(main_->db(), "INSERT INTO Category(name) VALUES(?)");
+        auto step = beginStep(*main_, JournalStep::Kind::createCategory);
+        SQLite::Statement insert(main_->db(), "INSERT INTO Category(name, step) VALUES(?, ?)");
         insert.bind(1, composedName(name));
+        insert.bind(2, step.id());
         insert.exec();
+        step.describe(std::nullopt, composedName(name));
+        pendingStep_ = step.finish();
         return {};
     });
 }
 
 StorageDone SqliteStore::writeName(const char* sql, std::int64_t row, std::string_view name) {
+    const bool subcategory = std::string_view(sql).find("Subcategory") != std::string_view::npos;
     return change(Error::contextNotSaved, [&]() -> StorageDone {
+        auto step = beginStep(*main_, subcategory ? JournalStep::Kind::renameSubcategory
+                                                  : JournalStep::Kind::renameCategory);
+        const auto bindRow = [&](SQLite::Statement& s) { s.bind(1, row); };
+        SQLite::Statement old(main_->db(), subcategory ? "SELECT name FROM Subcategory WHERE id = ?"
+                                                       : "SELECT name FROM Category WHERE id = ?");
+        old.bind(1, row);
+        if (old.executeStep()) step.describe(std::nullopt, old.getColumn(0).getString(), composedName(name));
+        old.reset();
+        if (subcategory) step.subcategories(StepRecorder::changed, "id = ?", bindRow);
+        else step.categories(StepRecorder::changed, "id = ?", bindRow);
         SQLite::Statement update(main_->db(), sql);
         update.bind(1, composedName(name));
-        update.bind(2, row);
+        update.bind(2, step.id());
+        update.bind(3, row);
         update.exec();
+        pendingStep_ = step.finish();
         return {};
     });
 }
@@ -123,7 +140,7 @@ StorageDone SqliteStore::renameCategory(const Identifier<Category>& category,
     if (categoryNameTaken(name)) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
     const auto row = resolve(category);
     if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
-    return writeName("UPDATE Category SET name = ? WHERE id = ?", *row, name);
+    return writeName("UPDATE Category SET name = ?, step = ? WHERE id = ?", *row, name);
 }
 
 StorageDone SqliteStore::deleteCategory(const Identifier<Category>& category) {
@@ -131,14 +148,28 @@ StorageDone SqliteStore::deleteCategory(const Identifier<Category>& category) {
     if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     return change(Error::contextNotSaved, [&]() -> StorageDone {
         auto& db = main_->db();
+        auto step = beginStep(*main_, JournalStep::Kind::deleteCategory);
+        const auto bindRow = [&](SQLite::Statement& s) { s.bind(1, *row); };
+        SQLite::Statement name(db, "SELECT name FROM Category WHERE id = ?");
+        name.bind(1, *row);
+        if (name.executeStep()) step.describe(std::nullopt, name.getColumn(0).getString());
+        name.reset();
+        step.records(StepRecorder::deleted, "r.toCategory = ?", bindRow);
+        step.setCount(categoryRecordsCount(category).value_or(0));
+        step.records(StepRecorder::changed,
+                     "r.toCategory IS NOT ?1 AND r.toSubcategory IN (SELECT id FROM Subcategory WHERE heldBy = ?1)",
+                     bindRow, StepRecorder::filing);
+        step.subcategories(StepRecorder::deleted, "heldBy = ?", bindRow);
+        step.categories(StepRecorder::deleted, "id = ?", bindRow);
         SQLite::Statement records(db, "DELETE FROM Record WHERE toCategory = ?");
         records.bind(1, *row);
         records.exec();
         // Entries filed elsewhere keep living without the subcategory that goes.
         SQLite::Statement detach(db,
-                                 "UPDATE Record SET toSubcategory = NULL WHERE toSubcategory IN "
+                                 "UPDATE Record SET toSubcategory = NULL, step = ? WHERE toSubcategory IN "
                                  "(SELECT id FROM Subcategory WHERE heldBy = ?)");
-        detach.bind(1, *row);
+        detach.bind(1, step.id());
+        detach.bind(2, *row);
         detach.exec();
         SQLite::Statement subcategories(db, "DELETE FROM Subcategory WHERE heldBy = ?");
         subcategories.bind(1, *row);
@@ -147,6 +178,7 @@ StorageDone SqliteStore::deleteCategory(const Identifier<Category>& category) {
         self.bind(1, *row);
         self.exec();
         deleteEmptyBuckets(*main_);
+        pendingStep_ = step.finish();
         return {};
     });
 }
@@ -182,10 +214,18 @@ StorageDone SqliteStore::createSubcategory(std::string_view name,
     const auto taken = row ? subcategoryNameTaken(*row, name) : std::nullopt;
     if (!taken || *taken) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
     return change(Error::insertNewObjectFailed, [&]() -> StorageDone {
-        SQLite::Statement insert(main_->db(), "INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        auto step = beginStep(*main_, JournalStep::Kind::createSubcategory);
+        SQLite::Statement insert(main_->db(), "INSERT INTO Subcategory(name, heldBy, step) VALUES(?, ?, ?)");
         insert.bind(1, composedName(name));
         insert.bind(2, *row);
+        insert.bind(3, step.id());
         insert.exec();
+        SQLite::Statement held(main_->db(), "SELECT name FROM Category WHERE id = ?");
+        held.bind(1, *row);
+        step.describe(std::nullopt, (held.executeStep() ? held.getColumn(0).getString() + ": " : std::string()) +
+                                        composedName(name));
+        held.reset();
+        pendingStep_ = step.finish();
         return {};
     });
 }
@@ -205,7 +245,7 @@ StorageDone SqliteStore::renameSubcategory(const Identifier<Subcategory>& subcat
     const auto categoryRow = resolve(Identifier<Category>(shared_->spaces.category, *category));
     const auto taken = categoryRow ? subcategoryNameTaken(*categoryRow, name) : std::nullopt;
     if (!taken || *taken) return std::unexpected(Error::anObjectWithTheSameNameAlreadyExists);
-    return writeName("UPDATE Subcategory SET name = ? WHERE id = ?", *row, name);
+    return writeName("UPDATE Subcategory SET name = ?, step = ? WHERE id = ?", *row, name);
 }
 
 StorageDone SqliteStore::deleteSubcategory(const Identifier<Subcategory>& subcategory) {
@@ -224,8 +264,9 @@ std::optional<std::int64_t> SqliteStore::categoryNamed(StoreConnection& c, BulkC
         if (auto it = bulk->categories.find(key); it != bulk->categories.end()) return it->second;
     }
     std::optional<std::int64_t> id;
-    auto& insert = c.statement("INSERT INTO Category(name) VALUES(?) ON CONFLICT(name) DO NOTHING");
+    auto& insert = c.statement("INSERT INTO Category(name, step) VALUES(?, ?) ON CONFLICT(name) DO NOTHING");
     insert.bind(1, key);
+    if (bulk && bulk->step) insert.bind(2, bulk->step->id());
     if (insert.exec() == 1) {
         id = c.db().getLastInsertRowid();
         if (bulk) bulk->madeCategories.insert(*id);
@@ -254,9 +295,10 @@ std::optional<std::int64_t> SqliteStore::subcategoryNamed(StoreConnection& c, Bu
         id = firstId(find);
     }
     if (!id) {
-        auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy) VALUES(?, ?)");
+        auto& insert = c.statement("INSERT INTO Subcategory(name, heldBy, step) VALUES(?, ?, ?)");
         insert.bind(1, key.second);
         insert.bind(2, category);
+        if (bulk && bulk->step) insert.bind(3, bulk->step->id());
         if (insert.exec() != 1) return std::nullopt;
         id = c.db().getLastInsertRowid();
     }
@@ -270,6 +312,14 @@ StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const I
     if (!fromRow || !intoRow || *fromRow == *intoRow) return std::unexpected(Error::gettingObjectByIdFailed);
     return change(Error::contextNotSaved, [&]() -> StorageDone {
         auto& db = main_->db();
+        auto step = beginStep(*main_, JournalStep::Kind::mergeCategories);
+        SQLite::Statement names(db, "SELECT (SELECT name FROM Category WHERE id = ?1), (SELECT name FROM Category WHERE id = ?2)");
+        names.bind(1, *intoRow);
+        names.bind(2, *fromRow);
+        if (names.executeStep()) step.describe(std::nullopt, names.getColumn(0).getString(), names.getColumn(1).getString());
+        names.reset();
+        const auto bindFrom = [&](SQLite::Statement& s) { s.bind(1, *fromRow); };
+        step.records(StepRecorder::changed, "r.toCategory = ?", bindFrom, StepRecorder::filing);
         // The subcategories of the category that stays, by composed name.
         std::map<std::string, std::int64_t> kept;
         SQLite::Statement held(db, "SELECT id, name FROM Subcategory WHERE heldBy = ? AND name IS NOT NULL");
@@ -286,14 +336,25 @@ StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const I
             }
             moves.emplace_back(leaving.getColumn(0).getInt64(), twin);
         }
-        SQLite::Statement join(db, "UPDATE Record SET toSubcategory = ? WHERE toSubcategory = ?");
+        // Entries of another category filed under a subcategory of this one (the journal does not
+        // forbid it) are joined too: logged as changed before they are.
+        step.records(StepRecorder::changed,
+                     "r.toCategory IS NOT ?1 AND r.toSubcategory IN (SELECT id FROM Subcategory WHERE heldBy = ?1)",
+                     bindFrom, StepRecorder::filing);
+        for (const auto& [subcategory, twin] : moves) {
+            const auto bindOne = [&](SQLite::Statement& s) { s.bind(1, subcategory); };
+            step.subcategories(twin ? StepRecorder::deleted : StepRecorder::changed, "id = ?", bindOne);
+        }
+        step.categories(StepRecorder::deleted, "id = ?", bindFrom);
+        SQLite::Statement join(db, "UPDATE Record SET toSubcategory = ?, step = ? WHERE toSubcategory = ?");
         SQLite::Statement drop(db, "DELETE FROM Subcategory WHERE id = ?");
-        SQLite::Statement move(db, "UPDATE Subcategory SET heldBy = ? WHERE id = ?");
+        SQLite::Statement move(db, "UPDATE Subcategory SET heldBy = ?, step = ? WHERE id = ?");
         for (const auto& [subcategory, twin] : moves) {
             if (twin) {
                 join.reset();
                 join.bind(1, *twin);
-                join.bind(2, subcategory);
+                join.bind(2, step.id());
+                join.bind(3, subcategory);
                 join.exec();
                 drop.reset();
                 drop.bind(1, subcategory);
@@ -301,17 +362,20 @@ StorageDone SqliteStore::mergeCategory(const Identifier<Category>& from, const I
             } else {
                 move.reset();
                 move.bind(1, *intoRow);
-                move.bind(2, subcategory);
+                move.bind(2, step.id());
+                move.bind(3, subcategory);
                 move.exec();
             }
         }
-        SQLite::Statement records(db, "UPDATE Record SET toCategory = ? WHERE toCategory = ?");
+        SQLite::Statement records(db, "UPDATE Record SET toCategory = ?, step = ? WHERE toCategory = ?");
         records.bind(1, *intoRow);
-        records.bind(2, *fromRow);
+        records.bind(2, step.id());
+        records.bind(3, *fromRow);
         records.exec();
         SQLite::Statement self(db, "DELETE FROM Category WHERE id = ?");
         self.bind(1, *fromRow);
         self.exec();
+        pendingStep_ = step.finish();
         return {};
     });
 }

@@ -3,6 +3,7 @@
 #include "storage/SqliteStoreInternals.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/DateFunctions.h"
 #include "model/JournalValues.h"
@@ -86,12 +87,14 @@ StorageDone SqliteStore::writeRecord(const Identifier<Record>* record, const Rec
         if (!existing) return std::unexpected(Error::gettingObjectByIdFailed);
     }
 
+    auto step = beginStep(*main_, existing ? JournalStep::Kind::editEntry : JournalStep::Kind::addEntry);
+    if (existing) step.records(StepRecorder::changed, "r.id = ?", [&](SQLite::Statement& s) { s.bind(1, *existing); });
     auto& write = existing ? main_->statement(
                                  "UPDATE Record SET sum = ?, date = ?, note = ?, noteFolded = ?, toCategory = ?, "
-                                 "toSubcategory = ?, toDay = ?, toMonth = ? WHERE id = ?")
+                                 "toSubcategory = ?, toDay = ?, toMonth = ?, step = ? WHERE id = ?")
                            : main_->statement(
                                  "INSERT INTO Record(sum, date, note, noteFolded, toCategory, toSubcategory, toDay, "
-                                 "toMonth) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+                                 "toMonth, step) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     write.bind(1, wholeCents(data.amount));
     write.bind(2, data.date);
     bindOptionalText(write, 3, data.note);
@@ -101,10 +104,15 @@ StorageDone SqliteStore::writeRecord(const Identifier<Record>* record, const Rec
     else write.bind(6);
     write.bind(7, *day);
     write.bind(8, *month);
-    if (existing) write.bind(9, *existing);
+    write.bind(9, step.id());
+    if (existing) write.bind(10, *existing);
     if (write.exec() != 1)
         return std::unexpected(existing ? Error::gettingObjectByIdFailed : Error::insertNewObjectFailed);
     if (existing) deleteEmptyBuckets(*main_);
+    const std::int64_t row = existing ? *existing : main_->db().getLastInsertRowid();
+    step.describe(wholeCents(data.amount), entryNames(*main_, row));
+    step.setCount(1);
+    pendingStep_ = step.finish();
     return {};
 }
 
@@ -123,10 +131,17 @@ StorageDone SqliteStore::deleteRecord(const Identifier<Record>& record) {
     const auto row = resolve(record);
     if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
     return change(Error::contextNotSaved, [&]() -> StorageDone {
+        auto step = beginStep(*main_, JournalStep::Kind::deleteEntry);
+        SQLite::Statement amount(main_->db(), "SELECT sum FROM Record WHERE id = ?");
+        amount.bind(1, *row);
+        if (amount.executeStep()) step.describe(amount.getColumn(0).getDouble(), entryNames(*main_, *row));
+        amount.reset();
+        step.records(StepRecorder::deleted, "r.id = ?", [&](SQLite::Statement& s) { s.bind(1, *row); });
         auto& remove = main_->statement("DELETE FROM Record WHERE id = ?");
         remove.bind(1, *row);
         remove.exec();
         deleteEmptyBuckets(*main_);
+        pendingStep_ = step.finish();
         return {};
     });
 }
@@ -147,7 +162,24 @@ StorageResult<Record> SqliteStore::record(const Identifier<Record>& record) {
 StorageDone SqliteStore::deleteWithEntries(std::optional<std::int64_t> row, const char* deleteEntries,
                                                         const char* deleteSelf) {
     if (!row) return std::unexpected(Error::gettingObjectByIdFailed);
+    // The entries' condition, as the history logs them ("DELETE FROM Record WHERE <condition>").
+    const std::string condition = std::string("r.") + (std::strstr(deleteEntries, "WHERE ") + 6);
+    const bool subcategory = std::strstr(deleteSelf, "Subcategory") != nullptr;
+    const bool day = std::strstr(deleteSelf, "Day") != nullptr;
+    using Kind = JournalStep::Kind;
     return change(Error::contextNotSaved, [&]() -> StorageDone {
+        auto step = beginStep(*main_, subcategory ? Kind::deleteSubcategory : day ? Kind::deleteDay : Kind::deleteMonth);
+        const auto bindRow = [&](SQLite::Statement& s) { s.bind(1, *row); };
+        step.records(StepRecorder::deleted, condition, bindRow);
+        if (subcategory) {
+            SQLite::Statement name(main_->db(), "SELECT s.name, c.name FROM Subcategory s LEFT JOIN Category c ON "
+                                                "c.id = s.heldBy WHERE s.id = ?");
+            name.bind(1, *row);
+            if (name.executeStep())
+                step.describe(std::nullopt, name.getColumn(1).getString() + ": " + name.getColumn(0).getString());
+            name.reset();
+            step.subcategories(StepRecorder::deleted, "id = ?", bindRow);
+        }
         SQLite::Statement records(main_->db(), deleteEntries);
         records.bind(1, *row);
         records.exec();
@@ -155,6 +187,7 @@ StorageDone SqliteStore::deleteWithEntries(std::optional<std::int64_t> row, cons
         self.bind(1, *row);
         self.exec();
         deleteEmptyBuckets(*main_);
+        pendingStep_ = step.finish();
         return {};
     });
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -110,6 +111,35 @@ CREATE UNIQUE INDEX IF NOT EXISTS SubcategoryName ON Subcategory(heldBy, name);
 DROP INDEX IF EXISTS SubcategoryHeldBy;
 )sql";
 
+// The journal's history. Each change is one Step. What is needed to take it back lies beside it:
+// the rows it changed or deleted as they were before (StepRecord, StepName: op 0 changed, 1
+// deleted), and the rows it inserted as an id range per table (they are the rows above the
+// table's sequence when the step began). An undo keeps the rows as the step had left them, to be
+// put back by a redo (op 2 inserted, op 3 changed); `recordParts` names the parts of the entries a
+// step changed ("category", ...; empty: all), so that taking it back rewrites only those. Entries keep their buckets as dates: a bucket
+// emptied meanwhile is made again. Every row carries the step that last wrote it (`step`), so an
+// undo or redo can tell whether anything changed the row since.
+const char* const kHistorySchema = R"sql(
+CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, madeAt REAL NOT NULL,
+                  count INTEGER NOT NULL DEFAULT 0, amount REAL, subject TEXT NOT NULL DEFAULT '',
+                  detail TEXT NOT NULL DEFAULT '', origin TEXT NOT NULL DEFAULT '',
+                  undone INTEGER NOT NULL DEFAULT 0, flippedAt INTEGER NOT NULL,
+                  recordsAfter INTEGER NOT NULL DEFAULT 0, recordsUpTo INTEGER NOT NULL DEFAULT 0,
+                  recordsInserted INTEGER NOT NULL DEFAULT 0,
+                  categoriesAfter INTEGER NOT NULL DEFAULT 0, categoriesUpTo INTEGER NOT NULL DEFAULT 0,
+                  categoriesInserted INTEGER NOT NULL DEFAULT 0,
+                  subcategoriesAfter INTEGER NOT NULL DEFAULT 0, subcategoriesUpTo INTEGER NOT NULL DEFAULT 0,
+                  subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '');
+CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
+CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
+                        note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,
+                        dayYear INTEGER, dayMonth INTEGER, dayDay INTEGER, monthYear INTEGER, monthMonth INTEGER,
+                        stamp INTEGER, PRIMARY KEY(step, op, id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS StepName(step INTEGER NOT NULL, op INTEGER NOT NULL, kind INTEGER NOT NULL, id INTEGER NOT NULL,
+                      name TEXT, heldBy INTEGER, stamp INTEGER);
+CREATE INDEX IF NOT EXISTS StepNameKey ON StepName(step, op, kind, id);
+)sql";
+
 namespace {
 
 std::string newUuid() {
@@ -143,12 +173,15 @@ struct TableColumns {
 };
 const TableColumns kTables[] = {
     {"Metadata", {"key", "value"}},
-    {"Category", {"id", "name"}},
-    {"Subcategory", {"id", "name", "heldBy"}},
+    {"Category", {"id", "name", "step"}},
+    {"Subcategory", {"id", "name", "heldBy", "step"}},
     {"Day", {"id", "year", "month", "day", "recordCount"}},
     {"Month", {"id", "year", "month", "recordCount"}},
-    {"Record", {"id", "sum", "date", "note", "noteFolded", "toCategory", "toSubcategory", "toDay", "toMonth"}},
+    {"Record", {"id", "sum", "date", "note", "noteFolded", "toCategory", "toSubcategory", "toDay", "toMonth", "step"}},
 };
+
+// The stamp column came with the history (schema 4); a journal of an earlier schema has none.
+constexpr const char* kStampColumn = "step";
 
 // True when the file holds this system's tables, with their columns, and its identifier: only
 // then may it be changed (switched to WAL, given triggers, made private). Read-only questions.
@@ -162,10 +195,21 @@ bool isOurJournal(SQLite::Database& db) {
         auto expected = columns.begin();
         for (; info.executeStep(); ++expected)
             if (expected == columns.end() || info.getColumn(0).getString() != *expected) return false;
-        if (expected != columns.end()) return false;
+        if (expected != columns.end() && !(std::next(expected) == columns.end() && std::string(*expected) == kStampColumn))
+            return false;
     }
     SQLite::Statement identifier(db, "SELECT value FROM Metadata WHERE key = 'storeIdentifier'");
     return identifier.executeStep() && !identifier.getColumn(0).getString().empty();
+}
+
+// The history's tables and the rows' stamps, where they are not there yet.
+void addHistory(SQLite::Database& db) {
+    for (const char* table : {"Category", "Subcategory", "Record"}) {
+        SQLite::Statement stamp(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = 'step'");
+        stamp.bind(1, table);
+        if (!stamp.executeStep()) db.exec(fmt::format("ALTER TABLE {} ADD COLUMN step INTEGER", table));
+    }
+    db.exec(kHistorySchema);
 }
 
 void createNoteIndex(SQLite::Database& db) {
@@ -251,6 +295,7 @@ void composeNames(SQLite::Database& db) {
 // process may be doing the same: the version is read again once the write lock is held.
 //   1 -> 2: the trigram index of notes.
 //   2 -> 3: names composed and merged where they became one (composeNames), and their indexes.
+//   3 -> 4: the journal's history and the rows' stamps.
 void upgrade(SQLite::Database& db) {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
@@ -264,6 +309,7 @@ void upgrade(SQLite::Database& db) {
         composeNames(db);
         db.exec(kNameIndexes);
     }
+    if (version < 4) addHistory(db);
     db.exec(fmt::format("PRAGMA user_version = {}", kStoreSchemaVersion));
     transaction.commit();
 }
@@ -402,6 +448,7 @@ std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem
                     db->exec(kMoveTriggers);
                     createNoteIndex(*db);
                     db->exec(kNameIndexes);
+                    addHistory(*db);
                     SQLite::Statement insert(*db, "INSERT INTO Metadata(key, value) VALUES('storeIdentifier', ?)");
                     insert.bind(1, newUuid());
                     insert.exec();

@@ -17,8 +17,9 @@ namespace purso {
 // The schema version this build reads and writes (kept in PRAGMA user_version).
 // 2: the trigram index of notes (RecordNoteIndex).
 // 3: names stored composed (NFC), one category or subcategory per name, found by an index.
+// 4: the journal's history (Step, StepRecord, StepName) and each row's stamp (`step`).
 // A journal of an earlier version is upgraded when opened.
-inline constexpr int kStoreSchemaVersion = 3;
+inline constexpr int kStoreSchemaVersion = 4;
 
 // The triggers that keep Day.recordCount and Month.recordCount in step with inserted and
 // deleted entries, and those that follow entries moved between buckets.

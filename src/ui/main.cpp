@@ -1,14 +1,16 @@
-// The Purso window: `purso [file ...]`. Each file named is handed to the application as an
-// exchange file to import.
+// The Purso window: `purso [--help] [--version] [file ...]`. Each file named is handed to the
+// application as an exchange file to import.
 #include <cstdio>
 #include <memory>
 
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 #include "app/AppDelegate.h"
 #include "storage/MakeMainContext.h"
+#include "ui/CommandLine.h"
 #include "ui/FrontEnd.h"
 #include "ui/QtMainQueue.h"
 #include "ui/QuickFileSaveDialog.h"
@@ -17,6 +19,9 @@
 #include "ui/fprintd/FprintdBiometricAuthService.h"
 
 int main(int argc, char* argv[]) {
+    // The help, the version and the word that there is no display need no window: answered
+    // before Qt looks for its platform (which aborts where there is none).
+    if (const auto answered = purso::ui::answerBeforeWindow(argc, argv)) return *answered;
     // Sizes in the QML are logical pixels: Qt scales them, fonts and spacing alike, by the
     // screen's factor, fractional ones (125 %, 150 %) included, as the desktop sets it.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
@@ -24,10 +29,7 @@ int main(int argc, char* argv[]) {
     purso::ui::configureApplication();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Purso, a personal money journal."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Exchange files (CSV) to import."),
-                                 QStringLiteral("[file...]"));
+    purso::ui::describeCommandLine(parser);
     parser.process(application);
     // One window per data folder: when one is open on it, it takes the files and comes forward.
     purso::ui::SingleWindow singleWindow;
@@ -65,6 +67,7 @@ int main(int argc, char* argv[]) {
     // The session's screen lock and the machine's sleep send the application to the background, as
     // minimising does.
     frontEnd.background().watchSession(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+    purso::ui::announceWhenShown(frontEnd.window());
     // With a PIN set, files named here wait until the PIN is entered. Files another `purso`
     // handed over meanwhile (while a journal that could not be opened was being restored) follow.
     for (const auto& file : parser.positionalArguments()) frontEnd.openFile(file);

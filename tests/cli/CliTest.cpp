@@ -468,6 +468,17 @@ TEST_F(CliTest, ExportThenImportWithEachPolicy) {
     EXPECT_EQ(recordCount(), 3);
 }
 
+// An entry stamped now, without --date, is the entry its own export writes: joining that file
+// adds nothing.
+TEST_F(CliTest, AnEntryAddedNowIsFoundAgainByAJoinOfItsExport) {
+    cli.ok({"add", "12.50", "Food"});
+    cli.ok({"add", "+3", "Salary", "--note", "tip"});
+    const auto file = (cli.root() / "now.csv").string();
+    cli.ok({"export", "--period", "all", "-o", file});
+    EXPECT_EQ(cli.ok({"--json", "import", file, "--policy", "join"}).json()["imported"], 0);
+    EXPECT_EQ(recordCount(), 2);
+}
+
 // Files from other editors and systems import whole, nothing skipped, from a file and from stdin.
 TEST_F(CliTest, ImportReadsFilesWithAByteOrderMarkOrOldMacLineEnds) {
     const std::string a = "-1.5,Food,(null),(null),2024-03-01 10:00:00";

@@ -220,7 +220,8 @@ TEST_F(HostileCliTest, ALockedJournalFailsWithOneMessageAndStaysAsItWas) {
              {"categories", "delete", "Food", "--with-entries"},
              {"categories", "merge", "Food", "Salary"},
              {"entry", "edit", id, "--amount", "3"},
-             {"entry", "delete", id}}) {
+             {"entry", "delete", id},
+             {"undo"}}) {
         const auto result = cli.run(command, {}, shortWait);
         EXPECT_EQ(result.exitCode, 1) << command[0] << result.err;
         EXPECT_EQ(lineCount(result.err), 1u) << result.err;

@@ -522,6 +522,28 @@ TEST_F(MoreTabEndToEnd, TheAutomaticBackupRunsAgainWhenTheApplicationComesBackOn
 
 // Support mail
 
+// The menu's contacts come from the container's ports: a build without addresses (the default)
+// shows no support mail, help, community or rating row; with them the rating row opens its page.
+TEST_F(MoreTabEndToEnd, WithoutAddressesTheMenuEndsWithAbout) {
+    fakes.contacts = {};
+    launch();
+    select(kMoreTab);
+    EXPECT_THAT(rows(table().tableDataSource()->numberOfSections() - 1), ElementsAre("About Purso |  | "));
+}
+
+TEST_F(MoreTabEndToEnd, TheSupportAddressAndTheReviewPageBringTheirRows) {
+    fakes.contacts = {"support@example.org", "", "", "https://example.org/review"};
+    launch();
+    select(kMoreTab);
+    EXPECT_THAT(rows(table().tableDataSource()->numberOfSections() - 1),
+                ElementsAre("Report a problem |  | ", "Send feedback |  | ", "Rate Purso |  | "));
+    tap("Rate Purso");
+    EXPECT_THAT(fakes.linkOpener->opened, ElementsAre("https://example.org/review"));
+    tap("Report a problem");
+    ASSERT_EQ(fakes.mailComposer->mails.size(), 1u);
+    EXPECT_THAT(fakes.mailComposer->mails[0].recipients, ElementsAre("support@example.org"));
+}
+
 TEST_F(MoreTabEndToEnd, TheProblemReportMailNamesTheVersionTheMachineAndTheSystem) {
     fakes.deviceInfo->model = "ThinkPad X1 Carbon Gen 11";
     launch();

@@ -33,7 +33,7 @@ using killswitch::runChild;
 std::string journalAfterRestart(const fs::path& folder) {
     {
         ManualQueue queue;
-        if (!openStoreIn(folder, queue)) return "the store does not open";
+        if (!openStoreIn(folder, queue, fixedClockOptions())) return "the store does not open";
     }
     return dumpTables(folder / kStoreFileName);
 }
@@ -76,7 +76,7 @@ TEST_F(ExchangeKill, ReplacingImportIsWholeOrAbsent) {
     fs::create_directories(base);
     {
         ManualQueue queue;
-        auto store = openStoreIn(base, queue);
+        auto store = openStoreIn(base, queue, fixedClockOptions());
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->createCategory("Salary"));
         const Category salary = store->categories()->front();
@@ -88,7 +88,7 @@ TEST_F(ExchangeKill, ReplacingImportIsWholeOrAbsent) {
         return [folder, &file](long armWith) {
             ManualQueue queue;
             ManualMainQueue main;
-            auto store = openStoreIn(folder, queue);
+            auto store = openStoreIn(folder, queue, fixedClockOptions());
             if (!store) return false;
             StoreImportService importer(std::make_shared<CsvExportImportDataConverter>(), *store,
                                                  queue, main);

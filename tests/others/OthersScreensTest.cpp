@@ -123,8 +123,8 @@ protected:
         services.deviceInfo = device;
         services.osReleaseFiles = {osRelease / "os-release"};
         services.applicationVersion = "1.2";
-        services.contacts = {"support@example.org", "https://example.org/faq",
-                             "https://example.org/community"};
+        services.contacts = {"support@example.org", "https://example.org/faq", "https://example.org/community",
+                             "https://example.org/review"};
         return services;
     }
 
@@ -232,6 +232,45 @@ TEST_F(OthersTest, TheMenuHoldsItsRowsInOrderWithHelpAndCommunityInOneLanguageOn
         EXPECT_EQ(menu().title(), c.screenTitle) << c.language;
         EXPECT_EQ(rowTitles(), c.rows) << c.language;
     }
+}
+
+// A build configured without addresses (the default) shows no row that would lead nowhere; each
+// address brings back its rows.
+TEST_F(OthersTest, RowsWithoutTheAddressTheyNeedAreNotShown) {
+    const std::vector<std::vector<std::string>> common = {
+        {"Категории", "Массовое изменение", "История"}, {"Копии в облаке", "Экспорт"}, {"Защита PIN-кодом"}, {"Настройки"}};
+    const auto withRows = [&](std::vector<std::vector<std::string>> rest) {
+        auto rows = common;
+        rows.insert(rows.end(), rest.begin(), rest.end());
+        return rows;
+    };
+    const struct Case {
+        const char* what;
+        OthersScreen::Contacts contacts;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"no address at all", {}, withRows({{"О приложении"}})},
+        {"a support address only",
+         {"support@example.org", "", "", ""},
+         withRows({{"О приложении"}, {"Сообщить об ошибке", "Написать отзыв"}})},
+        {"the help page only", {"", "https://example.org/faq", "", ""}, withRows({{"О приложении", "Вопросы и ответы"}})},
+        {"the community page and the review page",
+         {"", "", "https://example.org/community", "https://example.org/review"},
+         withRows({{"О приложении", "Сообщество ВКонтакте"}, {"Оценить Purso"}})},
+    };
+    setCurrentLanguage("ru");
+    for (const auto& c : cases) {
+        auto services = this->services();
+        services.contacts = c.contacts;
+        start({}, services);
+        EXPECT_EQ(rowTitles(), c.rows) << c.what;
+    }
+    // In English the help and community rows stay away whatever their pages.
+    setCurrentLanguage("en");
+    auto services = this->services();
+    services.contacts = {"", "https://example.org/faq", "https://example.org/community", ""};
+    start({}, services);
+    EXPECT_EQ(rowTitles().back(), std::vector<std::string>{"About Purso"});
 }
 
 TEST_F(OthersTest, TheMenuReadsItsRowsAgainWhenItComesBack) {
@@ -449,12 +488,13 @@ TEST_F(OthersTest, AnAddressThatCannotBeOpenedIsIgnored) {
     start({});
     links->openable = false;
     tap("Вопросы и ответы");
+    EXPECT_THAT(links->opened, IsEmpty());
+    // Without its page the row is not there to tap.
     auto services = this->services();
     services.contacts.communityPage.clear();
     links->openable = true;
     start({}, services);
-    tap("Сообщество ВКонтакте");
-    EXPECT_THAT(links->opened, IsEmpty());
+    EXPECT_THAT(rowTitles()[4], ::testing::Not(::testing::Contains("Сообщество ВКонтакте")));
     EXPECT_EQ(frontmost(), nullptr);
 }
 

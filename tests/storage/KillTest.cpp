@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         fs::create_directories(base());
         ManualQueue queue;
-        auto store = openStoreIn(base(), queue);
+        auto store = openStoreIn(base(), queue, fixedClockOptions());
         ASSERT_TRUE(store);
         for (const char* name : {"Food", "Salary", "Travel"}) ASSERT_TRUE(store->createCategory(name));
         const Category food = named(*store, "Food"), salary = named(*store, "Salary");
@@ -56,6 +56,7 @@ protected:
 
     fs::path copyOfBase(const std::string& name) {
         const fs::path folder = root / name;
+        fs::remove_all(folder);
         fs::copy(base(), folder, fs::copy_options::recursive);
         return folder;
     }
@@ -65,7 +66,7 @@ protected:
     static std::string journalAfterRestart(const fs::path& folder) {
         {
             ManualQueue queue;
-            auto store = openStoreIn(folder, queue);
+            auto store = openStoreIn(folder, queue, fixedClockOptions());
             if (!store) return "the store does not open";
         }
         return dumpTables(folder / kStoreFileName);
@@ -77,7 +78,7 @@ protected:
         auto operation = [&](const fs::path& folder) {
             return [folder, &change](long armWith) {
                 ManualQueue queue;
-                auto store = openStoreIn(folder, queue);
+                auto store = openStoreIn(folder, queue, fixedClockOptions());
                 if (!store) return false;
                 killswitch::arm(armWith);
                 const bool done = change(*store);
@@ -128,6 +129,24 @@ TEST_F(StoreKill, CategoryDeletionIsWholeOrAbsent) {
     expectAllOrNothing([](SqliteStore& store) {
         return store.deleteCategory(named(store, "Food").id).has_value();
     });
+}
+
+// Undo and redo are changes like any other: killed anywhere, the journal and its history are
+// exactly as before or exactly as after. Here they take back and reapply a category's deletion
+// (entries, subcategory, category and buckets all at once).
+TEST_F(StoreKill, UndoAndRedoAreWholeOrAbsent) {
+    {
+        ManualQueue queue;
+        auto store = openStoreIn(base(), queue, fixedClockOptions());
+        ASSERT_TRUE(store->deleteCategory(named(*store, "Food").id));
+    }
+    expectAllOrNothing([](SqliteStore& store) { return store.undo().has_value(); });
+    {
+        ManualQueue queue;
+        auto store = openStoreIn(base(), queue, fixedClockOptions());
+        ASSERT_TRUE(store->undo());
+    }
+    expectAllOrNothing([](SqliteStore& store) { return store.redo().has_value(); });
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ struct AppTestPorts {
     std::shared_ptr<FakeFileSaveDialog> fileSaveDialog = std::make_shared<FakeFileSaveDialog>();
     // None by default: the machine offers no biometric check.
     std::shared_ptr<BiometricAuthService> biometricAuthService;
+    // Every row of the More tab has somewhere to lead.
+    OthersScreen::Contacts contacts{"support@example.org", "https://example.org/faq", "https://example.org/community",
+                                    "https://example.org/review"};
     int importServicesMade = 0;
 
     AllDependencies::Ports ports(const std::filesystem::path& dataFolder) {
@@ -48,6 +51,7 @@ struct AppTestPorts {
         ports.mailComposer = mailComposer;
         ports.deviceInfo = deviceInfo;
         ports.fileSaveDialog = fileSaveDialog;
+        ports.contacts = contacts;
         // The backup folder, in the data folder.
         std::filesystem::create_directories(dataFolder / "backups");
         ports.backupFolder = std::make_shared<DirectoryBackupFolder>(dataFolder / "backups");
