@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppCoordinator.h"
+#include "app/JournalUndo.h"
 #include "app/MainController.h"
 #include "app/MainFlowCoordinator.h"
 #include "common/import/CanImportRecords.h"
@@ -59,6 +60,10 @@ bool AppDelegate::didFinishLaunching() {
     appCoordinator_ = std::make_shared<AppCoordinator>(*window_, *mainController_, allDependencies_->onboardingChecker(),
                                                        allDependencies_->presentationServices());
     appCoordinator_->start();
+    journalUndo_ = std::make_shared<JournalUndo>(*mainController_, *window_,
+                                                 allDependencies_->presentationServices().amountFormatter,
+                                                 allDependencies_->sharedMainQueue());
+    journalUndo_->start();
     return true;
 }
 

@@ -10,6 +10,7 @@
 namespace purso {
 
 class AppCoordinator;
+class JournalUndo;
 class MainController;
 class Window;
 
@@ -39,6 +40,8 @@ public:
     Window* window() const { return window_.get(); }
     AppCoordinator* appCoordinator() const { return appCoordinator_.get(); }
     MainController* mainController() const { return mainController_.get(); }
+    // The undo bar and the window's undo and redo commands; nothing until launch.
+    JournalUndo* journalUndo() const { return journalUndo_.get(); }
 
 private:
     void openPendingFiles();
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<MainController> mainController_;
     std::unique_ptr<Window> window_;
     std::shared_ptr<AppCoordinator> appCoordinator_;
+    std::shared_ptr<JournalUndo> journalUndo_;
 };
 
 }  // namespace purso

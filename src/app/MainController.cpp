@@ -13,6 +13,12 @@ namespace {
 
 const auto kLocked = std::unexpected(StorageError::journalLocked);
 
+HistoryRefusal lockedRefusal() {
+    HistoryRefusal refusal;
+    refusal.storage = StorageError::journalLocked;
+    return refusal;
+}
+
 }  // namespace
 
 MainController::MainController(AllDependencies& dependencies)
@@ -147,17 +153,34 @@ StorageDone MainController::deleteSubcategory(const Identifier<Subcategory>& sub
     return dependencies.storage().deleteSubcategory(subcategory);
 }
 
-void MainController::importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) {
+void MainController::importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
+                                    Completion completion) {
     // An import asked for while locked starts after the PIN; one that ends while locked says so
     // after the PIN.
-    gate_.whenOpen([this, data = std::move(data), policy, progress = std::move(progress),
+    gate_.whenOpen([this, data = std::move(data), policy, options = std::move(options), progress = std::move(progress),
                     completion = gate_.deliveredWhenOpen(std::move(completion))]() mutable {
         if (auto* service = dependencies.importService())
-            return service->importFileData(std::move(data), policy, std::move(progress), std::move(completion));
+            return service->importFileData(std::move(data), policy, std::move(options), std::move(progress),
+                                           std::move(completion));
         dependencies.mainQueue().async([completion = std::move(completion)] {
             if (completion) completion(false);
         });
     });
+}
+
+std::expected<std::vector<JournalStep>, StorageError> MainController::journalSteps() {
+    if (!gate_.isOpen()) return std::unexpected(StorageError::journalLocked);
+    return dependencies.storage().history();
+}
+
+HistoryOutcome MainController::undoSteps(std::optional<std::int64_t> step, bool withLater) {
+    if (!gate_.isOpen()) return std::unexpected(lockedRefusal());
+    return dependencies.storage().undo(step, withLater, false);
+}
+
+HistoryOutcome MainController::redoSteps(std::optional<std::int64_t> step) {
+    if (!gate_.isOpen()) return std::unexpected(lockedRefusal());
+    return dependencies.storage().redo(step, false);
 }
 
 void MainController::fetchRecords(const RecordFetchPredicate& predicate, RecordsCompletion completion) {

@@ -9,6 +9,7 @@
 #include "app/JournalGate.h"
 #include "batch/BatchChangesFlow.h"
 #include "common/EditCategoriesFlow.h"
+#include "common/HistoryMoves.h"
 #include "common/import/ImportDelegate.h"
 #include "entry/screens/RecordFlow.h"
 #include "exchange/backups/BackupFlow.h"
@@ -47,7 +48,8 @@ class MainController final : public JournalFlow::DataSource,
                              public BackupFlow::DataSource,
                              public BackupFlow::ActionDelegate,
                              public BatchChangesFlow::DataSource,
-                             public BatchChangesFlow::ActionDelegate {
+                             public BatchChangesFlow::ActionDelegate,
+                             public JournalHistoryDelegate {
 public:
     using RecordsCompletion = ReportRecordsSource::RecordsCompletion;
     using BiometryCompletion = LockableFlow::ActionDelegate::BiometryCompletion;
@@ -100,7 +102,8 @@ public:
     StorageDone deleteSubcategory(const Identifier<Subcategory>& subcategory) override;
 
     // Import: the container's import service; fails (on the main queue) while there is none.
-    void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) override;
+    void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
+                        Completion completion) override;
 
     // Entries for screens: the store's query with the answer on the main thread; a failure
     // gives an empty list. A cached answer comes at once, on the caller's thread.
@@ -181,6 +184,12 @@ public:
     std::optional<StorageDone> applyBatchChange(const Identifier<Category>& category,
                                                 const std::optional<Identifier<Subcategory>>& subcategory,
                                                 const std::vector<Record>& records) override;
+
+    // The journal's history: the store's, refused while locked (journalLocked, as the store's
+    // failure), so nothing is read, undone or redone then.
+    std::expected<std::vector<JournalStep>, StorageError> journalSteps() override;
+    HistoryOutcome undoSteps(std::optional<std::int64_t> step, bool withLater) override;
+    HistoryOutcome redoSteps(std::optional<std::int64_t> step) override;
 
     // The predicate fetchReportRecords uses, at this moment.
     RecordFetchPredicate reportPredicate();

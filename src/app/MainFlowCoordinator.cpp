@@ -10,6 +10,7 @@
 #include "journal/JournalFlowCoordinator.h"
 #include "kit/Window.h"
 #include "onboarding/OnboardingFlowCoordinator.h"
+#include "others/HistoryViewController.h"
 #include "others/OthersFlowCoordinator.h"
 #include "protection/screens/LockScreen.h"
 #include "reports/flow/ReportFlowCoordinator.h"
@@ -100,6 +101,9 @@ std::shared_ptr<OthersFlowCoordinator> MainFlowCoordinator::makeOthersFlow(std::
         screen->dataSource = &dataSource;
         screen->delegate = &actionDelegate;
         return screen;
+    });
+    flows.history = OthersFlowCoordinator::pushingScreen([this] {
+        return std::make_shared<HistoryViewController>(dataSource, services_, dataSource.dependencies.clock());
     });
     flows.onboarding = [queue = services_.mainQueue](OnboardingFlow::Input input, OnboardingFlow::Delegate& delegate) {
         return std::shared_ptr<Coordinator>(std::make_shared<OnboardingFlowCoordinator>(std::move(input), delegate, *queue));

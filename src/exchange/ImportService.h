@@ -25,6 +25,15 @@ enum class ImportServiceError {
 // Why an import failed: its own error, or the store's when the final save failed.
 using ImportFailure = std::variant<ImportServiceError, StorageError>;
 
+struct ImportOptions {
+    // Any line that is not an entry (besides the title line and blank lines) refuses the file.
+    bool strict = false;
+    // The journal's history names the step after this (the file's name; empty when none), and
+    // keeps a replace as a restore when it is one.
+    std::string sourceName;
+    bool restore = false;
+};
+
 // Imports exchange files; the import dialogue of the screens reaches it through their import
 // delegate.
 class ImportService {
@@ -36,7 +45,7 @@ public:
     // Works on the background queue; progress (fractions in [0, 1), rising) and the completion
     // run on the main queue. The whole import is one change of the store: when it fails, or the
     // process ends before it completes, the journal is as it was before.
-    virtual void importFileData(std::string data, ImportPolicy policy, Progress progress,
+    virtual void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
                                 Completion completion) = 0;
 };
 

@@ -26,17 +26,19 @@ std::string description(const PlainRecordData& record) {
                        record.date);
 }
 
-void StoreImportService::importFileData(std::string data, ImportPolicy policy, Progress progress,
-                                                 Completion completion) {
-    background_.async([this, data = std::move(data), policy, progress = std::move(progress),
-                       completion = std::move(completion)] {
+void StoreImportService::importFileData(std::string data, ImportPolicy policy, ImportOptions options,
+                                        Progress progress, Completion completion) {
+    background_.async([this, data = std::move(data), policy, options = std::move(options),
+                       progress = std::move(progress), completion = std::move(completion)] {
         Progress post;
         if (progress) {
             post = [this, &progress](double fraction) {
                 main_.async([progress, fraction] { progress(fraction); });
             };
         }
-        const auto result = importData(data, policy, post);
+        const auto outcome = importText(data, policy, options, post);
+        const auto result = outcome ? std::expected<void, ImportFailure>()
+                                    : std::expected<void, ImportFailure>(std::unexpected(outcome.error().failure));
         main_.async([completion, result] { completion(result); });
     });
 }

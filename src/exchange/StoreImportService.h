@@ -17,15 +17,6 @@ namespace purso {
 class BackgroundQueue;
 class MainQueue;
 
-struct ImportOptions {
-    // Any line that is not an entry (besides the title line and blank lines) refuses the file.
-    bool strict = false;
-    // The journal's history names the step after this (the file's name; empty when none), and
-    // keeps a replace as a restore when it is one.
-    std::string sourceName;
-    bool restore = false;
-};
-
 // What an import did: entries stored, and lines that were not entries and were skipped (the
 // title line and blank lines are not counted).
 struct ImportReport {
@@ -62,7 +53,7 @@ public:
                                 ImportableStorage& storage, BackgroundQueue& background, MainQueue& main)
         : converter_(std::move(converter)), storage_(storage), background_(background), main_(main) {}
 
-    void importFileData(std::string data, ImportPolicy policy, Progress progress,
+    void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
                         Completion completion) override;
 
     // The import itself, on the caller's thread; progress is called there too, by entry.

@@ -17,7 +17,7 @@ std::vector<OthersDataSource::Section> menuSections(const OthersScreen::Contacts
     if (!contacts.supportAddress.empty()) contact.insert(contact.end(), {bugReport, feedback});
     if (!contacts.writeReviewPage.empty()) contact.push_back(rateApp);
     std::vector<OthersDataSource::Section> sections = {
-        {std::nullopt, {categories, batchChanges}},
+        {std::nullopt, {categories, batchChanges, history}},
         {std::nullopt, {backups, export_}},
         {std::nullopt, {password}},
         {std::nullopt, {additionalSettings}},
@@ -54,6 +54,7 @@ std::string OthersDataSource::title(OthersItem item) {
         case OthersItem::feedback: return localizedText("OthersFlow", "feedback");
         case OthersItem::vkGroup: return localizedText("OthersFlow", "vkGroup");
         case OthersItem::rateApp: return localizedText("OthersFlow", "rateApp");
+        case OthersItem::history: return localizedText("Undo", "history");
     }
     return {};
 }

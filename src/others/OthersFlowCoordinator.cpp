@@ -88,6 +88,7 @@ void OthersFlowCoordinator::othersItemChosen(OthersItem item) {
         case OthersItem::backups: return startRowFlow(item, flows_.backups);
         case OthersItem::export_: return startRowFlow(item, flows_.export_);
         case OthersItem::additionalSettings: return startRowFlow(item, flows_.additionalSettings);
+        case OthersItem::history: return startRowFlow(item, flows_.history);
         case OthersItem::password: return pushPasswordSetting();
         case OthersItem::aboutApp: return showOnboarding();
         case OthersItem::rateApp:

@@ -36,6 +36,7 @@ public:
         OthersFlow::FlowMaker export_;
         OthersFlow::FlowMaker additionalSettings;
         OnboardingMaker onboarding;
+        OthersFlow::FlowMaker history;
     };
 
     // A maker for a row that only pushes a screen: its flow pushes what
@@ -74,7 +75,7 @@ private:
     Flows flows_;
     std::shared_ptr<OthersViewController> menu_;
     // The flow each row made last, while it runs (by the row's place in the menu's order).
-    std::array<std::weak_ptr<Coordinator>, 12> rowFlows_;
+    std::array<std::weak_ptr<Coordinator>, 13> rowFlows_;
     // The introduction pages while they are presented.
     std::weak_ptr<ViewController> onboardingPages_;
 };

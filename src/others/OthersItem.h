@@ -16,6 +16,7 @@ enum class OthersItem {
     feedback,
     vkGroup,
     rateApp,
+    history,
 };
 
 }  // namespace purso

@@ -11,6 +11,7 @@
 #include <QtQml>
 
 #include "app/AppDelegate.h"
+#include "app/JournalUndo.h"
 #include "entry/screens/RecordViewController.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/Window.h"
@@ -91,6 +92,8 @@ FrontEnd::~FrontEnd() {
     if (!geometry_.stored()) geometry_.store();
     engine_.reset();
     if (auto* window = app_.window()) window->setObserver({});
+    undoBar_.attach(nullptr);
+    if (auto* undo = app_.journalUndo()) undo->barChanged = nullptr;
 }
 
 bool FrontEnd::launch() {
@@ -100,6 +103,7 @@ bool FrontEnd::launch() {
     if (!window) return false;
     window->setObserver([this, window] { registry_.setRoot(window->rootViewController()); });
     registry_.setRoot(window->rootViewController());
+    undoBar_.attach(app_.journalUndo());
 
     // "Save as" asks in this window when the application's save dialog is the window's own.
     auto* saveDialog = fileSaveDialog();

@@ -10,6 +10,7 @@
 
 #include "ui/QuickFileSaveDialog.h"
 #include "ui/ScreenRegistry.h"
+#include "ui/UndoBar.h"
 #include "ui/WindowAppearance.h"
 #include "ui/WindowBackground.h"
 #include "ui/WindowCommands.h"
@@ -46,6 +47,8 @@ class FrontEnd final : public QObject {
     Q_PROPERTY(QString shakeShortcut READ shakeShortcut CONSTANT)
     // Where "Save as" asks, when the application's save dialog is the window's own; else null.
     Q_PROPERTY(purso::ui::QuickFileSaveDialog* fileSaveDialog READ fileSaveDialog CONSTANT)
+    // The bar at the foot of the window after a change, with its Undo or Redo.
+    Q_PROPERTY(purso::ui::UndoBar* undoBar READ undoBar CONSTANT)
 
 public:
     explicit FrontEnd(AppDelegate& app, QObject* parent = nullptr);
@@ -64,6 +67,7 @@ public:
     QObject* rootScreen() const;
     QString deleteTitle() const { return deleteTitle_; }
     QuickFileSaveDialog* fileSaveDialog() const;
+    UndoBar* undoBar() { return &undoBar_; }
     // The key sequence that stands for the device shake.
     QString shakeShortcut() const;
 
@@ -106,6 +110,7 @@ private:
     WindowGeometry geometry_;
     WindowCommands commands_;
     WindowBackground background_;
+    UndoBar undoBar_;
     // Last, so that the QML goes before the objects it shows.
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

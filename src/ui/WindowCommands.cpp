@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 
 #include "app/AppDelegate.h"
+#include "app/JournalUndo.h"
 #include "entry/screens/RecordViewController.h"
 #include "kit/HardwareInputRouting.h"
 #include "kit/NavigationController.h"
@@ -127,6 +128,26 @@ void WindowCommands::findInJournal() {
                 stack && stack->viewControllers().size() > 1)
                 stack->popToRootViewController(false);
             emit journalSearchRequested();
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowCommands::undo() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!commandableTabs()) return;
+            if (auto* undo = app_.journalUndo()) undo->undoLatest();
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowCommands::redo() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!commandableTabs()) return;
+            if (auto* undo = app_.journalUndo()) undo->redoLatest();
         },
         Qt::QueuedConnection);
 }

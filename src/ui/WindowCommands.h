@@ -15,7 +15,8 @@ class TabBarController;
 
 namespace purso::ui {
 
-// The window's own commands (Ctrl+1–4 and Ctrl+Tab for the tabs, Ctrl+N, Ctrl+F, Ctrl+Q, F1) and
+// The window's own commands (Ctrl+1–4 and Ctrl+Tab for the tabs, Ctrl+N, Ctrl+F, Ctrl+Z and
+// Ctrl+Shift+Z, Ctrl+Q, F1) and
 // whether they may act: none while a presentation (an alert, the progress overlay, a dialogue)
 // is in front. A locked tab's unlock screen lies over that tab only, so the commands stay usable
 // beside it.
@@ -60,6 +61,10 @@ public:
     Q_INVOKABLE void findInJournal();
     // Closes the window, as its close button does; the application ends with it.
     Q_INVOKABLE void quit();
+    // Ctrl+Z: the latest change of the journal back; Ctrl+Shift+Z: the change taken back last
+    // again. Nothing while the journal is locked (the main controller's gate).
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
     // The sheet of every shortcut (F1, the bars' menus): shortcutsRequested asks QML for it.
     Q_INVOKABLE void showShortcuts();
 

@@ -306,7 +306,7 @@ TEST_F(ReportRecordsTest, ImportWithoutAServiceFailsOnTheMainQueue) {
     AllDependencies bare(std::move(ports));
     MainController bareController(bare);
     std::vector<bool> results;
-    bareController.importFileData("x", ImportPolicy::add, {}, [&](bool ok) { results.push_back(ok); });
+    bareController.importFileData("x", ImportPolicy::add, {}, {}, [&](bool ok) { results.push_back(ok); });
     EXPECT_TRUE(results.empty());
     fakes.mainQueue->drain();
     EXPECT_THAT(results, ElementsAre(false));

@@ -47,7 +47,7 @@ protected:
         std::optional<std::expected<void, ImportFailure>> result;
         ImportService::Progress report;
         if (progress) report = [progress](double f) { progress->push_back(f); };
-        importer.importFileData(std::move(data), policy, report, [&](auto r) { result = r; });
+        importer.importFileData(std::move(data), policy, {}, report, [&](auto r) { result = r; });
         settle();
         EXPECT_TRUE(result);
         return result ? *result : std::unexpected(ImportFailure(StorageError::contextNotSaved));

@@ -142,6 +142,7 @@ protected:
         flows.onboarding = [this](OnboardingFlow::Input input, OnboardingFlow::Delegate& delegate) {
             return std::make_shared<OnboardingFlowCoordinator>(std::move(input), delegate, *mainQueue);
         };
+        flows.history = maker("history");
         return flows;
     }
 
@@ -210,7 +211,7 @@ TEST_F(OthersTest, TheMenuHoldsItsRowsInOrderWithHelpAndCommunityInOneLanguageOn
     } cases[] = {
         {"en",
          "More",
-         {{"Categories", "Batch changes"},
+         {{"Categories", "Batch changes", "History"},
           {"Cloud backup", "Export"},
           {"PIN lock"},
           {"Settings"},
@@ -218,7 +219,7 @@ TEST_F(OthersTest, TheMenuHoldsItsRowsInOrderWithHelpAndCommunityInOneLanguageOn
           {"Report a problem", "Send feedback", "Rate Purso"}}},
         {"ru",
          "Ещё",
-         {{"Категории", "Массовое изменение"},
+         {{"Категории", "Массовое изменение", "История"},
           {"Копии в облаке", "Экспорт"},
           {"Защита PIN-кодом"},
           {"Настройки"},
@@ -237,7 +238,7 @@ TEST_F(OthersTest, TheMenuHoldsItsRowsInOrderWithHelpAndCommunityInOneLanguageOn
 // address brings back its rows.
 TEST_F(OthersTest, RowsWithoutTheAddressTheyNeedAreNotShown) {
     const std::vector<std::vector<std::string>> common = {
-        {"Категории", "Массовое изменение"}, {"Копии в облаке", "Экспорт"}, {"Защита PIN-кодом"}, {"Настройки"}};
+        {"Категории", "Массовое изменение", "История"}, {"Копии в облаке", "Экспорт"}, {"Защита PIN-кодом"}, {"Настройки"}};
     const auto withRows = [&](std::vector<std::vector<std::string>> rest) {
         auto rows = common;
         rows.insert(rows.end(), rest.begin(), rest.end());
@@ -304,6 +305,7 @@ TEST_F(OthersTest, EachRowDoesItsOwnThingAndIsDeselected) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"Категории", {"pushed category list Категории"}},
         {"Массовое изменение", {"made batchChanges", "pushed batchChanges"}},
+        {"История", {"made history", "pushed history"}},
         {"Копии в облаке", {"made iCloud", "pushed iCloud"}},
         {"Экспорт", {"made export", "pushed export"}},
         {"Защита PIN-кодом", {"pushed password screen Защита PIN-кодом"}},

@@ -16,10 +16,12 @@ public:
         ImportPolicy policy;
         Progress progress;
         Completion completion;
+        ImportOptions options;
     };
 
-    void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) override {
-        requests.push_back({std::move(data), policy, std::move(progress), std::move(completion)});
+    void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
+                        Completion completion) override {
+        requests.push_back({std::move(data), policy, std::move(progress), std::move(completion), std::move(options)});
     }
 
     std::vector<Request> requests;

@@ -99,6 +99,11 @@ const std::vector<CatalogueTable>& catalogue() {
           "deleteCategory", "mergeCategories", "createSubcategory", "renameSubcategory", "deleteSubcategory",
           "batchChange", "importAdd", "importAddUnnamed", "importJoin", "importJoinUnnamed", "importReplace",
           "importReplaceUnnamed", "restore", "restoreUnnamed", "undone", "redone"}},
+        {"Undo",
+         {"undo", "redo", "history", "undoneMark", "atTime", "whenAndProgram", "noSteps", "historyUnreadable",
+          "cannotUndo", "cannotRedo", "nothingToUndo", "nothingToRedo", "unknownStep", "alreadyUndone",
+          "notUndone", "missingParent", "laterChangesUndo", "laterChangesRedo", "locked", "storeFailed",
+          "undoTheseToo", "shortcutUndo", "shortcutRedo", "barName", "dismiss"}},
     };
     return tables;
 }

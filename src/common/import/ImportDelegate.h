@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exchange/ImportPolicy.h"
+#include "exchange/ImportService.h"
 
 namespace purso {
 
@@ -15,8 +16,9 @@ public:
     using Completion = std::function<void(bool succeeded)>;
 
     virtual ~ImportDelegate() = default;
-    // `data` is the file's bytes as read.
-    virtual void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) = 0;
+    // `data` is the file's bytes as read; `options` name the file for the journal's history.
+    virtual void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
+                                Completion completion) = 0;
 };
 
 }  // namespace purso

@@ -69,15 +69,16 @@ void runImportDialogue(ViewController& presenter, ImportDelegate& importDelegate
     std::weak_ptr<ViewController> weakPresenter = presenter.weak_from_this();
     ImportDelegate* importer = &importDelegate;
     const auto offered = static_cast<std::int64_t>(offeredEntryCount(data));
-    auto choice = makeImportPolicyChoice(ImportFileSummary{std::move(fileName), offered}, [weakPresenter, importer, data = std::move(data), &mainQueue,
-                                          state](ImportPolicyChoiceAlertResult result) mutable {
+    ImportOptions options{.sourceName = fileName, .restore = state->restore};
+    auto choice = makeImportPolicyChoice(ImportFileSummary{std::move(fileName), offered}, [weakPresenter, importer, data = std::move(data), options = std::move(options),
+                                          &mainQueue, state](ImportPolicyChoiceAlertResult result) mutable {
         auto presenter = weakPresenter.lock();
         if (result.isCancel() || !presenter) return endDialogue(weakPresenter, importer, mainQueue, state);
         auto overlay = CircularProgressViewController::present(*presenter, mainQueue);
         std::weak_ptr<CircularProgressViewController> weakOverlay = overlay;
         auto finished = std::make_shared<bool>(false);
         importer->importFileData(
-            std::move(data), *result.policy,
+            std::move(data), *result.policy, std::move(options),
             [weakOverlay, finished](double fraction) {
                 if (*finished) return;
                 if (auto overlay = weakOverlay.lock()) overlay->setProgress(fraction);

@@ -24,6 +24,9 @@ struct ImportDialogueState {
     // From the policy choice until it was cancelled or the overlay has gone.
     bool running = false;
     std::deque<ImportFile> waiting;
+    // The screen's files are backups: a replace with one is kept in the journal's history as a
+    // restore.
+    bool restore = false;
 };
 
 // The import dialogue on a screen: the policy choice, which names the file (when it has a name)

@@ -12,8 +12,9 @@ class ImportServiceDelegate final : public ImportDelegate {
 public:
     explicit ImportServiceDelegate(std::unique_ptr<ImportService> service) : service_(std::move(service)) {}
 
-    void importFileData(std::string data, ImportPolicy policy, Progress progress, Completion completion) override {
-        service_->importFileData(std::move(data), policy, std::move(progress),
+    void importFileData(std::string data, ImportPolicy policy, ImportOptions options, Progress progress,
+                        Completion completion) override {
+        service_->importFileData(std::move(data), policy, std::move(options), std::move(progress),
                                  [completion = std::move(completion)](std::expected<void, ImportFailure> result) {
                                      if (completion) completion(result.has_value());
                                  });

@@ -27,6 +27,8 @@ BackupViewController::BackupViewController(std::shared_ptr<const PeriodStringFor
       rows_(std::make_shared<BackupDataSource>(false, AutoBackupFrequency::daily,
                                                std::vector<BackupFile>{}, std::move(periodFormatter))) {
     setTitle(localizedText("OthersFlow", "iCloud"));
+    // What this screen imports are backups: a replace with one is a restore.
+    importing_->restore = true;
 }
 
 void BackupViewController::viewWillAppear(bool /*animated*/) {

@@ -83,6 +83,18 @@ ApplicationWindow {
         enabled: window.commandsEnabled && !WindowCommands.searchInFront
         onActivated: WindowCommands.findInJournal()
     }
+    // The journal's latest change back, and the change taken back last again, from any tab; a
+    // text field with the keyboard takes them for its own text first.
+    Shortcut {
+        sequences: ["Ctrl+Z"]
+        enabled: window.commandsEnabled
+        onActivated: WindowCommands.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: window.commandsEnabled
+        onActivated: WindowCommands.redo()
+    }
     Connections {
         target: WindowCommands
         // After the tab has come and taken the keyboard for its rows.
@@ -154,6 +166,8 @@ ApplicationWindow {
                 ["Ctrl+Tab, Ctrl+Shift+Tab", Texts.text("Window", "shortcutNextTab")],
                 ["Ctrl+N", Texts.text("Window", "shortcutNewEntry")],
                 ["Ctrl+F", Texts.text("Window", "shortcutFind")],
+                ["Ctrl+Z", Texts.text("Undo", "shortcutUndo")],
+                ["Ctrl+Shift+Z", Texts.text("Undo", "shortcutRedo")],
                 ["Tab, Shift+Tab", Texts.text("Window", "shortcutMoveFocus")],
                 ["F1", Texts.text("Window", "shortcutThisList")],
                 ["Ctrl+Q", Texts.text("Window", "shortcutQuit")] ] },
@@ -250,6 +264,67 @@ ApplicationWindow {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 Material.foreground: Appearance.accent
                 FocusRing {}
+            }
+        }
+    }
+
+    // After a change: what happened, with its Undo (or, once undone, Redo), at the foot of the
+    // window over the screens, for the bar's time (the application's timer hides it). It is
+    // hidden while a question is in front, which takes all input.
+    Rectangle {
+        id: undoBar
+        objectName: "undoBar"
+        readonly property UndoBar bar: FrontEnd.undoBar
+        visible: bar.shown && WindowCommands.commandsEnabled
+        width: Math.min(window.width - 24, Appearance.readableWidth)
+        height: undoRow.implicitHeight + 16
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 72 }
+        radius: 8
+        color: Appearance.dark ? "#3a3a3c" : "#323232"
+        border.width: 1
+        border.color: Appearance.separator
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Texts.text("Undo", "barName") + ": " + bar.text
+        RowLayout {
+            id: undoRow
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 4 }
+            spacing: 4
+            Label {
+                objectName: "undoBarText"
+                Layout.fillWidth: true
+                text: undoBar.bar.text
+                color: "white"
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Button {
+                objectName: "undoBarAction"
+                visible: undoBar.bar.actionTitle !== ""
+                text: undoBar.bar.actionTitle
+                flat: true
+                font.bold: true
+                font.capitalization: Font.MixedCase
+                focusPolicy: Qt.StrongFocus
+                Material.foreground: Appearance.dark ? Appearance.accent : "#8ab4f8"
+                Accessible.name: text
+                FocusRing {}
+                Keys.onReturnPressed: undoBar.bar.act()
+                Keys.onEnterPressed: undoBar.bar.act()
+                onClicked: undoBar.bar.act()
+            }
+            ToolButton {
+                objectName: "undoBarClose"
+                text: "✕"
+                focusPolicy: Qt.StrongFocus
+                Material.foreground: "white"
+                Accessible.name: Texts.text("Undo", "dismiss")
+                FocusRing {}
+                Keys.onReturnPressed: undoBar.bar.dismiss()
+                Keys.onEnterPressed: undoBar.bar.dismiss()
+                onClicked: undoBar.bar.dismiss()
             }
         }
     }
