@@ -181,6 +181,10 @@ public:
     // The count when it is not the entries inserted and logged.
     void setCount(std::int64_t count) { count_ = count; }
     void setKind(JournalStep::Kind kind) { step_.kind = kind; }
+    // Every entry it changes is filed alike (its only change): a redo files them so again.
+    void setUniformFiling(std::int64_t category, std::optional<std::int64_t> subcategory) {
+        uniformFiling_ = {category, subcategory};
+    }
 
     // Writes what the step inserted and its description; the step as it is kept.
     JournalStep finish();
@@ -192,6 +196,7 @@ private:
     std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
     std::int64_t recordsLogged_ = 0;
     unsigned changedParts_ = 0;
+    std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> uniformFiling_;
 };
 
 // "Food" or "Food: Bakery": the names of an entry's category and subcategory.

@@ -401,6 +401,7 @@ std::optional<StorageDone> SqliteStore::applyBatchChange(
             take.exec();
         }
         step.records(StepRecorder::changed, "r.id IN (SELECT id FROM temp.BatchRows)", {}, StepRecorder::filing);
+        step.setUniformFiling(*categoryRow, subcategoryRow);
         SQLite::Statement update(db, "UPDATE Record SET toCategory = ?, toSubcategory = ?, step = ? "
                                      "WHERE id IN (SELECT id FROM temp.BatchRows)");
         update.bind(1, *categoryRow);

@@ -117,6 +117,19 @@ std::string recordAssignments(unsigned parts) {
     return set;
 }
 
+// An entry's image holding only the parts a change rewrites (besides its id and stamp): a batch
+// change keeps each entry's filing, not its note or buckets.
+std::string recordImage(unsigned parts) {
+    if (parts == SqliteStore::StepRecorder::everything) return kRecordImage;
+    using R = SqliteStore::StepRecorder;
+    const bool date = parts & R::date;
+    return fmt::format("r.id, {}, {}, {}, {}, {}, {}, r.step FROM Record r{}", parts & R::amount ? "r.sum" : "NULL",
+                       date ? "r.date" : "NULL", parts & R::note ? "r.note, r.noteFolded" : "NULL, NULL",
+                       parts & R::filing ? "r.toCategory, r.toSubcategory" : "NULL, NULL",
+                       date ? "d.year, d.month, d.day" : "NULL, NULL, NULL", date ? "m.year, m.month" : "NULL, NULL",
+                       date ? " LEFT JOIN Day d ON d.id = r.toDay LEFT JOIN Month m ON m.id = r.toMonth" : "");
+}
+
 // The step's row, as the rest of the system sees it, and its inserted ranges.
 struct StoredStep {
     JournalStep step;
@@ -125,12 +138,14 @@ struct StoredStep {
     std::int64_t categoriesAfter = 0, categoriesUpTo = 0, categoriesInserted = 0;
     std::int64_t subcategoriesAfter = 0, subcategoriesUpTo = 0, subcategoriesInserted = 0;
     unsigned recordParts = 0;
+    // The one filing of every entry it changed, when it filed them all alike.
+    std::optional<std::int64_t> filingCategory, filingSubcategory;
 };
 
 constexpr const char* kStepColumns =
     "id, kind, madeAt, count, amount, subject, detail, origin, undone, flippedAt, recordsAfter, recordsUpTo, "
     "recordsInserted, categoriesAfter, categoriesUpTo, categoriesInserted, subcategoriesAfter, subcategoriesUpTo, "
-    "subcategoriesInserted, recordParts FROM Step";
+    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory FROM Step";
 
 StoredStep readStep(SQLite::Statement& q) {
     StoredStep s;
@@ -154,6 +169,8 @@ StoredStep readStep(SQLite::Statement& q) {
     s.subcategoriesUpTo = q.getColumn(17).getInt64();
     s.subcategoriesInserted = q.getColumn(18).getInt64();
     s.recordParts = partsOf(q.getColumn(19).getString());
+    if (!q.isColumnNull(20)) s.filingCategory = q.getColumn(20).getInt64();
+    if (!q.isColumnNull(21)) s.filingSubcategory = q.getColumn(21).getInt64();
     return s;
 }
 
@@ -214,8 +231,15 @@ SqliteStore::StepRecorder::StepRecorder(StoreConnection& c, JournalStep::Kind ki
 }
 
 void SqliteStore::StepRecorder::records(Op op, const std::string& where, const Bind& bind, unsigned parts) {
-    if (op == changed) changedParts_ |= parts;
-    SQLite::Statement log(c_.db(), recordLog(step_.id, op) + kRecordImage + " WHERE " + where + " ORDER BY r.id");
+    if (op == changed) {
+        if (changedParts_ != 0 && changedParts_ != parts)
+            throw std::logic_error("one step changes the same parts of all its entries");
+        changedParts_ = parts;
+    }
+    // Deleted entries come back whole; changed ones keep the parts the change rewrites. One step
+    // logs changed entries of one kind of change only (its parts are the same for all of them).
+    const std::string image = op == changed ? recordImage(parts) : std::string(kRecordImage);
+    SQLite::Statement log(c_.db(), recordLog(step_.id, op) + image + " WHERE " + where + " ORDER BY r.id");
     if (bind) bind(log);
     recordsLogged_ += log.exec();
 }
@@ -251,7 +275,8 @@ JournalStep SqliteStore::StepRecorder::finish() {
     SQLite::Statement update(db, "UPDATE Step SET count = ?, amount = ?, subject = ?, detail = ?, kind = ?, "
                                  "recordsAfter = ?, recordsUpTo = ?, recordsInserted = ?, categoriesAfter = ?, "
                                  "categoriesUpTo = ?, categoriesInserted = ?, subcategoriesAfter = ?, "
-                                 "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ? WHERE id = ?");
+                                 "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ?, filingCategory = ?, "
+                                 "filingSubcategory = ? WHERE id = ?");
     int i = 1;
     update.bind(i++, step_.count);
     if (step_.amount) update.bind(i++, *step_.amount);
@@ -269,6 +294,10 @@ JournalStep SqliteStore::StepRecorder::finish() {
     update.bind(i++, subcategoriesUpTo);
     update.bind(i++, inserted("Subcategory", subcategoriesAfter_, subcategoriesUpTo));
     update.bind(i++, changedParts_ == everything || changedParts_ == 0 ? std::string() : partsText(changedParts_));
+    if (uniformFiling_) update.bind(i++, uniformFiling_->first);
+    else update.bind(i++);
+    if (uniformFiling_ && uniformFiling_->second) update.bind(i++, *uniformFiling_->second);
+    else update.bind(i++);
     update.bind(i++, step_.id);
     update.exec();
     return step_;
@@ -423,14 +452,23 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     const std::string insertRecords =
         "INSERT INTO Record(id, sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth, step) ";
     // The buckets the entries of these ops are filed in, made where they went meanwhile.
+    // The buckets the entries of these ops are filed in, made where they went meanwhile: the days
+    // once in a table of their own, then the months and days missing. Nothing to do when the
+    // step kept no dates (a batch change keeps filings only).
     auto ensureBuckets = [&](const char* ops) {
-        run(db, fmt::format("INSERT INTO Month(year, month) SELECT DISTINCT l.monthYear, l.monthMonth FROM StepRecord l "
-                            "WHERE l.step = ?1 AND l.op IN ({}) AND l.monthYear IS NOT NULL AND NOT EXISTS (SELECT 1 "
-                            "FROM Month m WHERE m.year = l.monthYear AND m.month = l.monthMonth)", ops), id);
-        run(db, fmt::format("INSERT INTO Day(year, month, day) SELECT DISTINCT l.dayYear, l.dayMonth, l.dayDay FROM "
-                            "StepRecord l WHERE l.step = ?1 AND l.op IN ({}) AND l.dayYear IS NOT NULL AND NOT EXISTS "
-                            "(SELECT 1 FROM Day d WHERE d.year = l.dayYear AND d.month = l.dayMonth AND d.day = l.dayDay)",
-                            ops), id);
+        const bool dates = (s.recordParts & StepRecorder::date) ||
+                           countWhere(db, fmt::format("SELECT EXISTS (SELECT 1 FROM StepRecord WHERE step = ?1 AND op IN "
+                                                      "({}) AND op IN (1, 2))", ops), id) != 0;
+        if (!dates) return;
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS FlipDays(year, month, day, PRIMARY KEY(year, month, day)) WITHOUT ROWID");
+        db.exec("DELETE FROM temp.FlipDays");
+        run(db, fmt::format("INSERT OR IGNORE INTO temp.FlipDays SELECT dayYear, dayMonth, dayDay FROM StepRecord "
+                            "WHERE step = ?1 AND op IN ({}) AND dayYear IS NOT NULL", ops), id);
+        db.exec("INSERT INTO Month(year, month) SELECT DISTINCT f.year, f.month FROM temp.FlipDays f WHERE NOT EXISTS "
+                "(SELECT 1 FROM Month m WHERE m.year = f.year AND m.month = f.month)");
+        db.exec("INSERT INTO Day(year, month, day) SELECT f.year, f.month, f.day FROM temp.FlipDays f WHERE NOT EXISTS "
+                "(SELECT 1 FROM Day d WHERE d.year = f.year AND d.month = f.month AND d.day = f.day)");
+        db.exec("DELETE FROM temp.FlipDays");
     };
     auto restoreNames = [&](int op) {
         run(db, fmt::format("UPDATE Category SET name = l.name, step = l.stamp FROM StepName l WHERE l.step = ?1 AND "
@@ -467,9 +505,10 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     try {
         if (undo) {
             // What the step left, kept for a redo.
-            run(db, fmt::format("{}{}{} WHERE r.id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op = 0) ORDER BY r.id",
-                                recordLog(id, StepRecorder::changedAfter), "", kRecordImage),
-                id);
+            if (!s.filingCategory)
+                run(db, fmt::format("{}{}{} WHERE r.id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op = 0) ORDER BY r.id",
+                                    recordLog(id, StepRecorder::changedAfter), "", recordImage(s.recordParts)),
+                    id);
             if (s.recordsUpTo > s.recordsAfter)
                 db.exec(fmt::format("{}{} WHERE r.id > {} AND r.id <= {} ORDER BY r.id",
                                     recordLog(id, StepRecorder::inserted), kRecordImage, s.recordsAfter, s.recordsUpTo));
@@ -510,8 +549,19 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
             ensureBuckets("2, 3");
             run(db, insertRecords + recordValues + "2 ORDER BY l.id", id);
             indexInserted(StepRecorder::inserted);
-            run(db, "UPDATE Record SET " + recordColumns +
-                        " FROM StepRecord l WHERE l.step = ?1 AND l.op = 3 AND l.id = Record.id", id);
+            if (s.filingCategory) {
+                SQLite::Statement refile(db, "UPDATE Record SET toCategory = ?, toSubcategory = ?, step = ? WHERE id IN "
+                                             "(SELECT id FROM StepRecord WHERE step = ? AND op = 0)");
+                refile.bind(1, *s.filingCategory);
+                if (s.filingSubcategory) refile.bind(2, *s.filingSubcategory);
+                else refile.bind(2);
+                refile.bind(3, id);
+                refile.bind(4, id);
+                refile.exec();
+            } else {
+                run(db, "UPDATE Record SET " + recordColumns +
+                            " FROM StepRecord l WHERE l.step = ?1 AND l.op = 3 AND l.id = Record.id", id);
+            }
             removeRecords(fmt::format("id IN (SELECT id FROM StepRecord WHERE step = {} AND op = 1)", id));
             run(db, "DELETE FROM Subcategory WHERE id IN (SELECT id FROM StepName WHERE step = ?1 AND op = 1 AND kind = 1)",
                 id);
@@ -528,10 +578,17 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
 
     // No entry is left without its category or subcategory, no subcategory without its category.
     const char* orphans[] = {
-        "SELECT count(*) FROM Record r WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = r.toCategory) AND "
-        "r.id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op IN (0, 1, 2, 3))",
-        "SELECT count(*) FROM Record r WHERE r.toSubcategory IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Subcategory s "
-        "WHERE s.id = r.toSubcategory) AND r.id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op IN (0, 1, 2, 3))",
+        // The filings the flip wrote: those of the images it put back (before the step for an
+        // undo, after it for a redo), and a batch change's one filing.
+        undo ? "SELECT count(*) FROM (SELECT DISTINCT toCategory, toSubcategory FROM StepRecord WHERE step = ?1 AND op "
+               "IN (0, 1) AND toCategory IS NOT NULL) v WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = "
+               "v.toCategory) OR (v.toSubcategory IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Subcategory s WHERE s.id = "
+               "v.toSubcategory))"
+             : "SELECT count(*) FROM (SELECT DISTINCT toCategory, toSubcategory FROM StepRecord WHERE step = ?1 AND op "
+               "IN (2, 3) AND toCategory IS NOT NULL UNION SELECT filingCategory, filingSubcategory FROM Step WHERE id = "
+               "?1 AND filingCategory IS NOT NULL) v WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = "
+               "v.toCategory) OR (v.toSubcategory IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Subcategory s WHERE s.id = "
+               "v.toSubcategory))",
         "SELECT count(*) FROM Record r WHERE r.toCategory IN (SELECT id FROM StepName WHERE step = ?1 AND kind = 0) AND "
         "NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = r.toCategory)",
         "SELECT count(*) FROM Record r WHERE r.toSubcategory IN (SELECT id FROM StepName WHERE step = ?1 AND kind = 1) "

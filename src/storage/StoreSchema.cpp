@@ -116,7 +116,9 @@ DROP INDEX IF EXISTS SubcategoryHeldBy;
 // deleted), and the rows it inserted as an id range per table (they are the rows above the
 // table's sequence when the step began). An undo keeps the rows as the step had left them, to be
 // put back by a redo (op 2 inserted, op 3 changed); `recordParts` names the parts of the entries a
-// step changed ("category", ...; empty: all), so that taking it back rewrites only those. Entries keep their buckets as dates: a bucket
+// step changed ("filing", ...; empty: all), so that taking it back rewrites only those; a change
+// that files all its entries alike (a batch change) keeps that filing once (filingCategory,
+// filingSubcategory) instead of every entry as it left it. Entries keep their buckets as dates: a bucket
 // emptied meanwhile is made again. Every row carries the step that last wrote it (`step`), so an
 // undo or redo can tell whether anything changed the row since.
 const char* const kHistorySchema = R"sql(
@@ -129,7 +131,8 @@ CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT 
                   categoriesAfter INTEGER NOT NULL DEFAULT 0, categoriesUpTo INTEGER NOT NULL DEFAULT 0,
                   categoriesInserted INTEGER NOT NULL DEFAULT 0,
                   subcategoriesAfter INTEGER NOT NULL DEFAULT 0, subcategoriesUpTo INTEGER NOT NULL DEFAULT 0,
-                  subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '');
+                  subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '',
+                  filingCategory INTEGER, filingSubcategory INTEGER);
 CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
 CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
                         note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,
