@@ -116,17 +116,14 @@ int queries(const std::string& file) {
     return 0;
 }
 
-// The two largest categories are merged first (not timed), so that one category holds about
-// 300 000 of a million generated entries; then the batch screen's work is timed: the count
-// (batchRecords) and the change with its save.
-int batch(const std::string& file) {
-    const std::string copy = file + ".batch.sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
-    std::filesystem::copy_file(file, copy);
-    ThreadPoolQueue queue;
-    auto opened = openStore(copy, queue);
-    if (!opened) return 1;
-    auto& store = *opened;
+// The batch benchmarks' start: the two largest categories merged into the first (not timed), so
+// that it holds about 300 000 of a million generated entries, and the third largest to move them to.
+struct BatchCategories {
+    Category into;
+    Category target;
+};
+
+std::optional<BatchCategories> mergeLargestTwo(SqliteStore& store) {
     const auto all = fetch(store, {});
     std::map<std::string, std::size_t> counts;
     std::map<std::string, Category> byName;
@@ -139,15 +136,31 @@ int batch(const std::string& file) {
     std::sort(largest.rbegin(), largest.rend());
     if (largest.size() < 3) {
         std::cerr << "the journal needs three categories\n";
-        return 1;
+        return std::nullopt;
     }
     const auto& into = byName.at(largest[0].second);
     const auto merged = store.batchRecords({byName.at(largest[1].second).id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
     if (!merged || store.applyBatchChange(into.id, std::nullopt, *merged) != std::optional(StorageDone())) {
         std::cerr << "the merge failed\n";
-        return 1;
+        return std::nullopt;
     }
-    const auto& target = byName.at(largest[2].second);
+    return BatchCategories{into, byName.at(largest[2].second)};
+}
+
+// The batch screen's work on the merged category: the count (batchRecords) and the change with
+// its save.
+int batch(const std::string& file) {
+    const std::string copy = file + ".batch.sqlite";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    std::filesystem::copy_file(file, copy);
+    ThreadPoolQueue queue;
+    auto opened = openStore(copy, queue);
+    if (!opened) return 1;
+    auto& store = *opened;
+    const auto categories = mergeLargestTwo(store);
+    if (!categories) return 1;
+    const auto& into = categories->into;
+    const auto& target = categories->target;
     std::vector<Record> records;
     const double count = timed([&] { records = store.batchRecords({into.id, SubcategoryChoice::any(), std::nullopt, std::nullopt}).value(); });
     report("batchRecords (the count)", count, records.size());
@@ -191,22 +204,11 @@ int history(const std::string& csv, const std::string& file) {
     auto opened = openStore(copy, queue);
     if (!opened) return 1;
     auto& store = *opened;
-    const auto all = fetch(store, {});
-    std::map<std::string, std::size_t> counts;
-    std::map<std::string, Category> byName;
-    for (const auto& record : *all) {
-        ++counts[record.data.category->data.name];
-        byName.emplace(record.data.category->data.name, record.data.category);
-    }
-    std::vector<std::pair<std::size_t, std::string>> largest;
-    for (const auto& [name, count] : counts) largest.emplace_back(count, name);
-    std::sort(largest.rbegin(), largest.rend());
-    if (largest.size() < 3) return 1;
-    const auto& into = byName.at(largest[0].second);
-    const auto merged = store.batchRecords({byName.at(largest[1].second).id, SubcategoryChoice::any(), std::nullopt, std::nullopt});
-    if (!merged || store.applyBatchChange(into.id, std::nullopt, *merged) != std::optional(StorageDone())) return 1;
+    const auto categories = mergeLargestTwo(store);
+    if (!categories) return 1;
+    const auto& into = categories->into;
     std::vector<Record> records = store.batchRecords({into.id, SubcategoryChoice::any(), std::nullopt, std::nullopt}).value();
-    const auto& target = byName.at(largest[2].second);
+    const auto& target = categories->target;
     auto undoneText = [](const HistoryOutcome& outcome) { return outcome ? "" : " (not done)"; };
     report("applyBatchChange with its save", timed([&] { (void)store.applyBatchChange(target.id, std::nullopt, records); }),
            records.size());

@@ -51,7 +51,13 @@ std::shared_ptr<ImportDelegate> AllDependencies::standardImportService(AllDepend
 AllDependencies::AllDependencies(Ports ports)
     : ports_(std::move(ports)), mainQueue_(std::make_shared<ClosableMainQueue>(ports_.mainQueue)) {
     ports_.userDefaults->registerDefaults({{std::string(settingsKeys::kKeyShouldShowOnboarding), false}});
-    storage_ = makeMainContext(ports_.dataFolder, *ports_.backgroundQueue);
+    HistoryLimits history;
+    if (const auto steps = ports_.userDefaults->integer(settingsKeys::kKeyHistorySteps); steps && *steps >= 1 && *steps <= 100000)
+        history.steps = static_cast<int>(*steps);
+    if (const auto days = ports_.userDefaults->integer(settingsKeys::kKeyHistoryDays); days && *days >= 1 && *days <= 3650)
+        history.days = static_cast<int>(*days);
+    const Clock* clock = ports_.clock.get();
+    storage_ = makeMainContext(ports_.dataFolder, *ports_.backgroundQueue, history, [clock] { return clock->now(); });
     dateService_ = std::make_shared<ClockDateService>(*ports_.clock);
     dayCounterService_ = std::make_shared<CalendarDayCounterService>();
     onboardingChecker_ = std::make_unique<UserDefaultsOnboardingChecker>(ports_.userDefaults);

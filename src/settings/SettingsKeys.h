@@ -43,4 +43,9 @@ inline constexpr std::string_view kKeyWindowMaximized = "kKeyWindowMaximized";
 inline constexpr std::string_view lastVersionPromptedForReviewKey = "lastVersionPromptedForReviewKey";
 inline constexpr std::string_view lastPromptedDateKey = "lastPromptedDateKey";
 
+// How much of the journal's history is kept (read when the journal opens): the latest steps, and
+// none older than the days. Integers; out of range or absent, 200 steps and 30 days.
+inline constexpr std::string_view kKeyHistorySteps = "kKeyHistorySteps";
+inline constexpr std::string_view kKeyHistoryDays = "kKeyHistoryDays";
+
 }  // namespace purso::settingsKeys

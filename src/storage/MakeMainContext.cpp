@@ -29,10 +29,18 @@ StoreOptions storeOptionsFromEnvironment() {
 
 std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue) {
+    return makeMainContext(dataFolder, queue, HistoryLimits{}, {});
+}
+
+std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder, BackgroundQueue& queue,
+                                             HistoryLimits history, std::function<TimeStamp()> now) {
     // A folder made here holds the journal: its owner's only, whatever the umask. A folder that
     // was there before is the user's choice and keeps its mode.
     if (!ensurePrivateFolder(dataFolder)) throw FatalStartupError("Unable to resolve document directory");
-    auto store = SqliteStore::open(dataFolder / kStoreFileName, queue, storeOptionsFromEnvironment());
+    auto options = storeOptionsFromEnvironment();
+    options.history = history;
+    options.now = std::move(now);
+    auto store = SqliteStore::open(dataFolder / kStoreFileName, queue, std::move(options));
     if (!store) throw FatalStartupError(store.error());
     return std::move(*store);
 }

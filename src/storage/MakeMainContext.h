@@ -39,5 +39,8 @@ StoreOptions storeOptionsFromEnvironment();
 std::unique_ptr<SqliteStore> makeMainContext(BackgroundQueue& queue);
 std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder,
                                                                BackgroundQueue& queue);
+// The same with the store's options beyond the environment's: the history's limits and clock.
+std::unique_ptr<SqliteStore> makeMainContext(const std::filesystem::path& dataFolder, BackgroundQueue& queue,
+                                             HistoryLimits history, std::function<TimeStamp()> now);
 
 }  // namespace purso

@@ -445,6 +445,25 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                             "StepName WHERE step = ?1 AND op = {} AND kind = 1 ORDER BY id", op), id);
     };
 
+    // A large step is flipped as a bulk change is made: without the triggers that count and
+    // index entries one at a time; the notes' index follows in one statement per kind of row,
+    // and the buckets are counted at the end. The triggers come back before the commit (or with
+    // the rollback).
+    const bool large = s.recordsInserted + countWhere(db, "SELECT count(*) FROM StepRecord WHERE step = ?1", id) > 20000;
+    if (large)
+        db.exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted; "
+                "DROP TRIGGER IF EXISTS RecordNoteAdded; DROP TRIGGER IF EXISTS RecordNoteRemoved");
+    auto removeRecords = [&](const std::string& where) {
+        if (large)
+            db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex, rowid, noteFolded) SELECT 'delete', id, noteFolded "
+                    "FROM Record WHERE noteFolded IS NOT NULL AND " + where);
+        db.exec("DELETE FROM Record WHERE " + where);
+    };
+    auto indexInserted = [&](int op) {
+        if (large)
+            db.exec(fmt::format("INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM StepRecord "
+                                "WHERE step = {} AND op = {} AND noteFolded IS NOT NULL", id, op));
+    };
     try {
         if (undo) {
             // What the step left, kept for a redo.
@@ -466,18 +485,15 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                     logNames(c, id, StepRecorder::inserted, *names, fmt::format("id > {} AND id <= {}", after, upTo), {});
             }
             // Out go the rows it inserted, back come the names, then the entries as they were.
-            if (s.recordsUpTo > s.recordsAfter) {
-                SQLite::Statement remove(db, "DELETE FROM Record WHERE id > ? AND id <= ?");
-                remove.bind(1, s.recordsAfter);
-                remove.bind(2, s.recordsUpTo);
-                remove.exec();
-            }
+            if (s.recordsUpTo > s.recordsAfter)
+                removeRecords(fmt::format("id > {} AND id <= {}", s.recordsAfter, s.recordsUpTo));
             insertNames(StepRecorder::deleted);
             restoreNames(StepRecorder::changed);
             ensureBuckets("0, 1");
             run(db, "UPDATE Record SET " + recordColumns +
                         " FROM StepRecord l WHERE l.step = ?1 AND l.op = 0 AND l.id = Record.id", id);
             run(db, insertRecords + recordValues + "1 ORDER BY l.id", id);
+            indexInserted(StepRecorder::deleted);
             for (const auto& [table, after, upTo] :
                  {std::tuple{"Subcategory", s.subcategoriesAfter, s.subcategoriesUpTo},
                   std::tuple{"Category", s.categoriesAfter, s.categoriesUpTo}}) {
@@ -493,9 +509,10 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
             restoreNames(StepRecorder::changedAfter);
             ensureBuckets("2, 3");
             run(db, insertRecords + recordValues + "2 ORDER BY l.id", id);
+            indexInserted(StepRecorder::inserted);
             run(db, "UPDATE Record SET " + recordColumns +
                         " FROM StepRecord l WHERE l.step = ?1 AND l.op = 3 AND l.id = Record.id", id);
-            run(db, "DELETE FROM Record WHERE id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op = 1)", id);
+            removeRecords(fmt::format("id IN (SELECT id FROM StepRecord WHERE step = {} AND op = 1)", id));
             run(db, "DELETE FROM Subcategory WHERE id IN (SELECT id FROM StepName WHERE step = ?1 AND op = 1 AND kind = 1)",
                 id);
             run(db, "DELETE FROM Category WHERE id IN (SELECT id FROM StepName WHERE step = ?1 AND op = 1 AND kind = 0)",
@@ -536,6 +553,12 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                          s.categoriesUpTo}}) {
             if (upTo > after && countWhere(db, sql, after, upTo) != 0) return refusal(Reason::laterChanges);
         }
+    }
+    if (large) {
+        db.exec("UPDATE Day SET recordCount = (SELECT count(*) FROM Record WHERE toDay = Day.id)");
+        db.exec("UPDATE Month SET recordCount = (SELECT count(*) FROM Record WHERE toMonth = Month.id)");
+        db.exec(kCountTriggers);
+        db.exec(kNoteIndexTriggers);
     }
     deleteEmptyBuckets(c);
     SQLite::Statement mark(db, "UPDATE Step SET undone = ?, flippedAt = (SELECT max(flippedAt) + 1 FROM Step) WHERE id = ?");

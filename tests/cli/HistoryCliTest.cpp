@@ -398,3 +398,21 @@ TEST(HistoryCli, AnImportIsNamedAfterItsFileAndInputFromAPipeAfterNone) {
 
 }  // namespace
 }  // namespace purso::testing
+
+namespace purso::testing {
+namespace {
+
+// The settings file bounds the history: with two steps kept, the next start keeps the latest two.
+TEST(HistoryCli, TheSettingsKeepAsManyStepsAsTheySay) {
+    CliRunner cli;
+    std::filesystem::create_directories(cli.root() / "data");
+    std::ofstream(cli.root() / "data" / "settings.json") << R"({"kKeyHistorySteps": 2})";
+    for (const char* amount : {"1", "2", "3"}) cli.ok({"add", amount, "Food"});
+    const auto steps = cli.ok({"--json", "history"}).json();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0]["amount"].get<double>(), -3);
+    EXPECT_EQ(steps[1]["kind"], "addEntry");
+}
+
+}  // namespace
+}  // namespace purso::testing

@@ -199,6 +199,30 @@ const ChangeCase kChanges[] = {
 INSTANTIATE_TEST_SUITE_P(History, EveryChange, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A step of many entries is taken back as a bulk change is made (no per-entry triggers): the
+// buckets' counts and the notes' index must come out exactly as the triggers keep them.
+TEST_F(History, ALargeReplaceIsTakenBackAndReappliedExactly) {
+    const std::string before = now();
+    ASSERT_TRUE(store->openImportContext());
+    ASSERT_TRUE(store->removeAllRecords());
+    for (int i = 0; i < 25000; ++i) {
+        auto data = line(-1 - i % 97, i % 3 ? "Food" : "Books", i % 5 ? std::nullopt : std::optional<std::string>("Paper"),
+                         at(2023, 1 + i % 12, 1 + i % 28, i % 24));
+        if (i % 4 == 0) data.note.reset();
+        ASSERT_TRUE(store->importRecord(data));
+    }
+    store->describeBulkChange(Kind::importReplace, "large.csv");
+    store->commitImportContext();
+    ASSERT_TRUE(store->save());
+    const std::string after = now();
+    ASSERT_TRUE(store->undo());
+    EXPECT_EQ(now(), before);
+    EXPECT_EQ(store->searchRecords("croissant").value().size(), 1u);
+    ASSERT_TRUE(store->redo());
+    EXPECT_EQ(now(), after);
+    EXPECT_EQ(store->searchRecords("imported").value().size(), 18750u);
+}
+
 TEST_F(History, StepsAreDescribed) {
     ASSERT_TRUE(store->deleteRecord(entry(-3.5).id));
     auto step = ok(store->history()).front();
