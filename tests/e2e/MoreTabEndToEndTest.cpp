@@ -413,6 +413,8 @@ struct RestoreCase {
     // after the backup is still there.
     int backupCopies;
     bool keepsLaterEntry;
+    // The journal's history keeps it as this, named after the backup.
+    JournalStep::Kind step;
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.button; }
@@ -440,11 +442,16 @@ TEST_P(RestoreEndToEnd, RestoringABackupImportsItUnderTheChosenPolicy) {
     if (GetParam().keepsLaterEntry) expected.push_back(later);
     EXPECT_EQ(journal(), sortedEntries(expected));
     EXPECT_THAT(backupFiles(), ElementsAre(kStartUpBackup)) << "a restore leaves the backup as it was";
+    const auto steps = store().history();
+    ASSERT_TRUE(steps && !steps->empty());
+    EXPECT_EQ(steps->front().kind, GetParam().step);
+    EXPECT_EQ(steps->front().subject, kStartUpBackup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, RestoreEndToEnd,
-                         ::testing::Values(RestoreCase{"Replace", 1, false}, RestoreCase{"Add", 2, true},
-                                           RestoreCase{"Merge", 1, true}),
+                         ::testing::Values(RestoreCase{"Replace", 1, false, JournalStep::Kind::restore},
+                                           RestoreCase{"Add", 2, true, JournalStep::Kind::importAdd},
+                                           RestoreCase{"Merge", 1, true, JournalStep::Kind::importJoin}),
                          [](const auto& info) { return info.param.button; });
 
 TEST_F(MoreTabEndToEnd, CancellingTheRestoreChangesNothing) {

@@ -217,8 +217,8 @@ TEST_F(UndoEndToEnd, TheHistoryListsTheStepsNewestFirstAndTakesBackOrReappliesTh
     EXPECT_THAT(rows[0], HasSubstr("Gifts"));
     EXPECT_EQ(rows[1], "Added the category Gifts");
     const auto subtitle = table().tableDataSource()->cell({0, 0}).subtitle.value_or("");
-    // When (a day and a time), and which program.
-    EXPECT_THAT(subtitle, ::testing::ContainsRegex(", [0-9]+:[0-9][0-9] · purso_e2e_tests$"));
+    // When, by the application's clock in the device's zone, and which program.
+    EXPECT_THAT(subtitle, ::testing::EndsWith(", 12:00 · purso_e2e_tests"));
 
     // The category's step: refused for the entry made since, which the alert names.
     table().didSelectRow({0, 1});
