@@ -358,25 +358,37 @@ std::optional<StorageDone> SqliteStore::applyBatchChange(
     WiderPageCache wider(main_->db());
     bool allFound = true;
     const auto done = change(Error::contextNotSaved, [&]() -> StorageDone {
-        // The entries are looked up inside the change, where the journal's lock is already
-        // held, through one statement: not one statement and one lock per entry.
-        SQLite::Statement exists(main_->db(), "SELECT 1 FROM Record WHERE id = ?");
-        std::vector<std::int64_t> rows;
-        rows.reserve(records.size());
+        // The entries are looked up inside the change, where the journal's lock is already held,
+        // and taken into a table of their own by the same statement (one per entry, not one lock
+        // per entry): the history logs them from there and the change moves them in one statement.
+        auto& db = main_->db();
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS BatchRows(id INTEGER PRIMARY KEY)");
+        db.exec("DELETE FROM temp.BatchRows");
+        SQLite::Statement take(db, "INSERT OR IGNORE INTO temp.BatchRows(id) SELECT id FROM Record WHERE id = ?");
+        SQLite::Statement taken(db, "SELECT 1 FROM temp.BatchRows WHERE id = ?");
         for (const auto& record : records) {
             std::optional<std::int64_t> row;
             if (record.id.space() && record.id.space() == shared_->spaces.record) {
-                exists.reset();
-                exists.bind(1, record.id.row());
-                if (record.id.row() > 0 && exists.executeStep()) row = record.id.row();
+                if (record.id.row() > 0) row = record.id.row();
             } else {
                 row = resolve(record.id);
             }
-            if (!row) {
+            bool found = false;
+            if (row) {
+                take.reset();
+                take.bind(1, *row);
+                found = take.exec() == 1;
+                if (!found) {
+                    // Named twice in the list: taken already.
+                    taken.reset();
+                    taken.bind(1, *row);
+                    found = taken.executeStep();
+                }
+            }
+            if (!found) {
                 allFound = false;
                 return std::unexpected(Error::contextNotSaved);
             }
-            rows.push_back(*row);
         }
         auto step = beginStep(*main_, JournalStep::Kind::batchChange);
         {
@@ -388,17 +400,6 @@ std::optional<StorageDone> SqliteStore::applyBatchChange(
             if (name.executeStep())
                 step.describe(std::nullopt, name.getColumn(0).getString() +
                                                 (name.isColumnNull(1) ? std::string() : ": " + name.getColumn(1).getString()));
-        }
-        // The entries' rows once in a table of their own: the history logs them and the change
-        // moves them each in one statement.
-        auto& db = main_->db();
-        db.exec("CREATE TEMP TABLE IF NOT EXISTS BatchRows(id INTEGER PRIMARY KEY)");
-        db.exec("DELETE FROM temp.BatchRows");
-        SQLite::Statement take(db, "INSERT OR IGNORE INTO temp.BatchRows(id) VALUES(?)");
-        for (auto row : rows) {
-            take.reset();
-            take.bind(1, row);
-            take.exec();
         }
         step.records(StepRecorder::changed, "r.id IN (SELECT id FROM temp.BatchRows)", {}, StepRecorder::filing);
         step.setUniformFiling(*categoryRow, subcategoryRow);

@@ -65,6 +65,11 @@ std::int64_t sequenceOf(SQLite::Database& db, const char* table) {
     return query.executeStep() ? query.getColumn(0).getInt64() : 0;
 }
 
+// The entries' log's last row (0 when empty): a step's rows are the run above it.
+std::int64_t lastLogRow(SQLite::Database& db) {
+    return db.execAndGet("SELECT coalesce(max(rowid), 0) FROM StepRecord").getInt64();
+}
+
 std::int64_t countWhere(SQLite::Database& db, const std::string& sql, std::int64_t a = 0, std::int64_t b = 0) {
     SQLite::Statement query(db, sql);
     if (sql.find("?1") != std::string::npos || sql.find('?') != std::string::npos) {
@@ -140,12 +145,14 @@ struct StoredStep {
     unsigned recordParts = 0;
     // The one filing of every entry it changed, when it filed them all alike.
     std::optional<std::int64_t> filingCategory, filingSubcategory;
+    // The runs of the entries' log: as it was made (ops 0, 1), as an undo kept it (ops 2, 3).
+    std::int64_t logFrom = 0, logTo = 0, keptFrom = 0, keptTo = 0;
 };
 
 constexpr const char* kStepColumns =
     "id, kind, madeAt, count, amount, subject, detail, origin, undone, flippedAt, recordsAfter, recordsUpTo, "
     "recordsInserted, categoriesAfter, categoriesUpTo, categoriesInserted, subcategoriesAfter, subcategoriesUpTo, "
-    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory FROM Step";
+    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory, logFrom, logTo, keptFrom, keptTo FROM Step";
 
 StoredStep readStep(SQLite::Statement& q) {
     StoredStep s;
@@ -171,6 +178,10 @@ StoredStep readStep(SQLite::Statement& q) {
     s.recordParts = partsOf(q.getColumn(19).getString());
     if (!q.isColumnNull(20)) s.filingCategory = q.getColumn(20).getInt64();
     if (!q.isColumnNull(21)) s.filingSubcategory = q.getColumn(21).getInt64();
+    s.logFrom = q.getColumn(22).getInt64();
+    s.logTo = q.getColumn(23).getInt64();
+    s.keptFrom = q.getColumn(24).getInt64();
+    s.keptTo = q.getColumn(25).getInt64();
     return s;
 }
 
@@ -221,6 +232,7 @@ SqliteStore::StepRecorder::StepRecorder(StoreConnection& c, JournalStep::Kind ki
     recordsAfter_ = sequenceOf(db, "Record");
     categoriesAfter_ = sequenceOf(db, "Category");
     subcategoriesAfter_ = sequenceOf(db, "Subcategory");
+    logAfter_ = lastLogRow(db);
     SQLite::Statement insert(db, "INSERT INTO Step(kind, madeAt, origin, flippedAt) "
                                  "VALUES(?, ?, ?, (SELECT coalesce(max(flippedAt), 0) + 1 FROM Step))");
     insert.bind(1, kindWord(kind));
@@ -276,7 +288,7 @@ JournalStep SqliteStore::StepRecorder::finish() {
                                  "recordsAfter = ?, recordsUpTo = ?, recordsInserted = ?, categoriesAfter = ?, "
                                  "categoriesUpTo = ?, categoriesInserted = ?, subcategoriesAfter = ?, "
                                  "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ?, filingCategory = ?, "
-                                 "filingSubcategory = ? WHERE id = ?");
+                                 "filingSubcategory = ?, logFrom = ?, logTo = ? WHERE id = ?");
     int i = 1;
     update.bind(i++, step_.count);
     if (step_.amount) update.bind(i++, *step_.amount);
@@ -298,6 +310,9 @@ JournalStep SqliteStore::StepRecorder::finish() {
     else update.bind(i++);
     if (uniformFiling_ && uniformFiling_->second) update.bind(i++, *uniformFiling_->second);
     else update.bind(i++);
+    const std::int64_t logTo = lastLogRow(db);
+    update.bind(i++, logTo > logAfter_ ? logAfter_ + 1 : 0);
+    update.bind(i++, logTo > logAfter_ ? logTo : 0);
     update.bind(i++, step_.id);
     update.exec();
     return step_;
@@ -375,8 +390,23 @@ void SqliteStore::pruneHistory(const HistoryLimits& limits) {
         if (!any.executeStep()) return;
         any.reset();
         Change change(db);
-        for (const char* sql : {"DELETE FROM StepRecord WHERE step IN (SELECT id FROM Step WHERE id < ?1 OR madeAt < ?2)",
-                                "DELETE FROM StepName WHERE step IN (SELECT id FROM Step WHERE id < ?1 OR madeAt < ?2)",
+        {
+            // Each pruned step's runs of the entries' log.
+            SQLite::Statement runs(db, "SELECT logFrom, logTo, keptFrom, keptTo FROM Step WHERE id < ? OR madeAt < ?");
+            runs.bind(1, below);
+            runs.bind(2, oldest);
+            SQLite::Statement drop(db, "DELETE FROM StepRecord WHERE rowid BETWEEN ? AND ?");
+            while (runs.executeStep()) {
+                for (int first : {0, 2}) {
+                    if (runs.getColumn(first).getInt64() == 0) continue;
+                    drop.reset();
+                    drop.bind(1, runs.getColumn(first).getInt64());
+                    drop.bind(2, runs.getColumn(first + 1).getInt64());
+                    drop.exec();
+                }
+            }
+        }
+        for (const char* sql : {"DELETE FROM StepName WHERE step IN (SELECT id FROM Step WHERE id < ?1 OR madeAt < ?2)",
                                 "DELETE FROM Step WHERE id < ?1 OR madeAt < ?2"}) {
             SQLite::Statement prune(db, sql);
             prune.bind(1, below);
@@ -397,6 +427,13 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     const auto found = findStep(db, id);
     if (!found) return HistoryRefusal{Reason::unknownStep, {}, {}};
     const StoredStep& s = *found;
+    // The step's entries in the log, by op: a run of rows as it was made (0, 1) or as an undo
+    // kept it (2, 3); `alias` names the log's table in the statement, if it has one.
+    auto logged = [&s](const char* ops, const char* alias = "l.") {
+        const bool kept = std::string_view(ops).find_first_of("23") != std::string_view::npos;
+        const std::int64_t from = kept ? s.keptFrom : s.logFrom, to = kept ? s.keptTo : s.logTo;
+        return fmt::format("{0}rowid BETWEEN {1} AND {2} AND {0}op IN ({3})", alias, from, from ? to : -1, ops);
+    };
     if (undo && s.step.undone) return HistoryRefusal{Reason::alreadyUndone, {}, {}};
     if (!undo && !s.step.undone) return HistoryRefusal{Reason::notUndone, {}, {}};
 
@@ -434,8 +471,8 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         undo ? "(l.op = 0 AND (t.id IS NULL OR t.step IS NOT ?1)) OR (l.op = 1 AND t.id IS NOT NULL)"
              : "l.op IN (0, 1) AND (t.id IS NULL OR t.step IS NOT l.stamp)";
     for (const auto& sql :
-         {fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE l.step = ?1 AND "
-                      "l.op IN (0, 1) AND ({})", stampCheck),
+         {fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE {} AND ({})",
+                      logged("0, 1"), stampCheck),
           fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Category t ON t.id = l.id WHERE l.step = ?1 AND "
                       "l.kind = 0 AND l.op IN (0, 1) AND ({})", stampCheck),
           fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Subcategory t ON t.id = l.id WHERE l.step = ?1 AND "
@@ -444,11 +481,12 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     }
 
     const std::string recordColumns = recordAssignments(s.recordParts);
-    const std::string recordValues =
-        "SELECT l.id, l.sum, l.date, l.note, l.noteFolded, l.toCategory, l.toSubcategory, "
-        "(SELECT id FROM Day WHERE year = l.dayYear AND month = l.dayMonth AND day = l.dayDay LIMIT 1), "
-        "(SELECT id FROM Month WHERE year = l.monthYear AND month = l.monthMonth LIMIT 1), l.stamp FROM StepRecord l "
-        "WHERE l.step = ?1 AND l.op = ";
+    auto recordValues = [&](const char* op) {
+        return "SELECT l.id, l.sum, l.date, l.note, l.noteFolded, l.toCategory, l.toSubcategory, "
+               "(SELECT id FROM Day WHERE year = l.dayYear AND month = l.dayMonth AND day = l.dayDay LIMIT 1), "
+               "(SELECT id FROM Month WHERE year = l.monthYear AND month = l.monthMonth LIMIT 1), l.stamp FROM StepRecord l "
+               "WHERE " + logged(op) + " ORDER BY l.rowid";
+    };
     const std::string insertRecords =
         "INSERT INTO Record(id, sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth, step) ";
     // The buckets the entries of these ops are filed in, made where they went meanwhile.
@@ -457,13 +495,13 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     // step kept no dates (a batch change keeps filings only).
     auto ensureBuckets = [&](const char* ops) {
         const bool dates = (s.recordParts & StepRecorder::date) ||
-                           countWhere(db, fmt::format("SELECT EXISTS (SELECT 1 FROM StepRecord WHERE step = ?1 AND op IN "
-                                                      "({}) AND op IN (1, 2))", ops), id) != 0;
+                           countWhere(db, fmt::format("SELECT EXISTS (SELECT 1 FROM StepRecord WHERE {} AND op IN (1, 2))",
+                                                      logged(ops, "")), id) != 0;
         if (!dates) return;
         db.exec("CREATE TEMP TABLE IF NOT EXISTS FlipDays(year, month, day, PRIMARY KEY(year, month, day)) WITHOUT ROWID");
         db.exec("DELETE FROM temp.FlipDays");
         run(db, fmt::format("INSERT OR IGNORE INTO temp.FlipDays SELECT dayYear, dayMonth, dayDay FROM StepRecord "
-                            "WHERE step = ?1 AND op IN ({}) AND dayYear IS NOT NULL", ops), id);
+                            "WHERE {} AND dayYear IS NOT NULL", logged(ops, "")), id);
         db.exec("INSERT INTO Month(year, month) SELECT DISTINCT f.year, f.month FROM temp.FlipDays f WHERE NOT EXISTS "
                 "(SELECT 1 FROM Month m WHERE m.year = f.year AND m.month = f.month)");
         db.exec("INSERT INTO Day(year, month, day) SELECT f.year, f.month, f.day FROM temp.FlipDays f WHERE NOT EXISTS "
@@ -487,7 +525,7 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     // index entries one at a time; the notes' index follows in one statement per kind of row,
     // and the buckets are counted at the end. The triggers come back before the commit (or with
     // the rollback).
-    const bool large = s.recordsInserted + countWhere(db, "SELECT count(*) FROM StepRecord WHERE step = ?1", id) > 20000;
+    const bool large = s.recordsInserted + (s.logFrom ? s.logTo - s.logFrom + 1 : 0) > 20000;
     if (large)
         db.exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted; "
                 "DROP TRIGGER IF EXISTS RecordNoteAdded; DROP TRIGGER IF EXISTS RecordNoteRemoved");
@@ -500,18 +538,26 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     auto indexInserted = [&](int op) {
         if (large)
             db.exec(fmt::format("INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM StepRecord "
-                                "WHERE step = {} AND op = {} AND noteFolded IS NOT NULL", id, op));
+                                "WHERE {} AND noteFolded IS NOT NULL", logged(op == StepRecorder::deleted ? "1" : "2", "")));
     };
     try {
         if (undo) {
             // What the step left, kept for a redo.
+            const std::int64_t keptAfter = lastLogRow(db);
             if (!s.filingCategory)
-                run(db, fmt::format("{}{}{} WHERE r.id IN (SELECT id FROM StepRecord WHERE step = ?1 AND op = 0) ORDER BY r.id",
-                                    recordLog(id, StepRecorder::changedAfter), "", recordImage(s.recordParts)),
-                    id);
+                db.exec(fmt::format("{}{} WHERE r.id IN (SELECT id FROM StepRecord WHERE {}) ORDER BY r.id",
+                                    recordLog(id, StepRecorder::changedAfter), recordImage(s.recordParts),
+                                    logged("0", "")));
             if (s.recordsUpTo > s.recordsAfter)
                 db.exec(fmt::format("{}{} WHERE r.id > {} AND r.id <= {} ORDER BY r.id",
                                     recordLog(id, StepRecorder::inserted), kRecordImage, s.recordsAfter, s.recordsUpTo));
+            // What it kept is one run above the log's last row before it.
+            const std::int64_t keptTo = lastLogRow(db);
+            SQLite::Statement kept(db, "UPDATE Step SET keptFrom = ?, keptTo = ? WHERE id = ?");
+            kept.bind(1, keptTo > keptAfter ? keptAfter + 1 : 0);
+            kept.bind(2, keptTo > keptAfter ? keptTo : 0);
+            kept.bind(3, id);
+            kept.exec();
             for (const auto* names : {&kCategoryNames, &kSubcategoryNames}) {
                 const bool category = names->kind == 0;
                 logNames(c, id, StepRecorder::changedAfter, *names,
@@ -529,9 +575,9 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
             insertNames(StepRecorder::deleted);
             restoreNames(StepRecorder::changed);
             ensureBuckets("0, 1");
-            run(db, "UPDATE Record SET " + recordColumns +
-                        " FROM StepRecord l WHERE l.step = ?1 AND l.op = 0 AND l.id = Record.id", id);
-            run(db, insertRecords + recordValues + "1 ORDER BY l.id", id);
+            db.exec("UPDATE Record SET " + recordColumns + " FROM StepRecord l WHERE " + logged("0") +
+                    " AND l.id = Record.id");
+            db.exec(insertRecords + recordValues("1"));
             indexInserted(StepRecorder::deleted);
             for (const auto& [table, after, upTo] :
                  {std::tuple{"Subcategory", s.subcategoriesAfter, s.subcategoriesUpTo},
@@ -547,27 +593,27 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
             insertNames(StepRecorder::inserted);
             restoreNames(StepRecorder::changedAfter);
             ensureBuckets("2, 3");
-            run(db, insertRecords + recordValues + "2 ORDER BY l.id", id);
+            db.exec(insertRecords + recordValues("2"));
             indexInserted(StepRecorder::inserted);
             if (s.filingCategory) {
                 SQLite::Statement refile(db, "UPDATE Record SET toCategory = ?, toSubcategory = ?, step = ? WHERE id IN "
-                                             "(SELECT id FROM StepRecord WHERE step = ? AND op = 0)");
+                                             "(SELECT id FROM StepRecord WHERE " + logged("0", "") + ")");
                 refile.bind(1, *s.filingCategory);
                 if (s.filingSubcategory) refile.bind(2, *s.filingSubcategory);
                 else refile.bind(2);
                 refile.bind(3, id);
-                refile.bind(4, id);
                 refile.exec();
             } else {
-                run(db, "UPDATE Record SET " + recordColumns +
-                            " FROM StepRecord l WHERE l.step = ?1 AND l.op = 3 AND l.id = Record.id", id);
+                db.exec("UPDATE Record SET " + recordColumns + " FROM StepRecord l WHERE " + logged("3") +
+                        " AND l.id = Record.id");
             }
-            removeRecords(fmt::format("id IN (SELECT id FROM StepRecord WHERE step = {} AND op = 1)", id));
+            removeRecords(fmt::format("id IN (SELECT id FROM StepRecord WHERE {})", logged("1", "")));
             run(db, "DELETE FROM Subcategory WHERE id IN (SELECT id FROM StepName WHERE step = ?1 AND op = 1 AND kind = 1)",
                 id);
             run(db, "DELETE FROM Category WHERE id IN (SELECT id FROM StepName WHERE step = ?1 AND op = 1 AND kind = 0)",
                 id);
-            run(db, "DELETE FROM StepRecord WHERE step = ?1 AND op IN (2, 3)", id);
+            if (s.keptFrom) db.exec(fmt::format("DELETE FROM StepRecord WHERE rowid BETWEEN {} AND {}", s.keptFrom, s.keptTo));
+            run(db, "UPDATE Step SET keptFrom = 0, keptTo = 0 WHERE id = ?1", id);
             run(db, "DELETE FROM StepName WHERE step = ?1 AND op IN (2, 3)", id);
         }
     } catch (const SQLite::Exception& error) {
@@ -577,18 +623,16 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     }
 
     // No entry is left without its category or subcategory, no subcategory without its category.
+    const std::string undoFilings = fmt::format(
+        "SELECT count(*) FROM (SELECT DISTINCT toCategory, toSubcategory FROM StepRecord l WHERE {} AND toCategory IS NOT "
+        "NULL{}) v WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = v.toCategory) OR (v.toSubcategory IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM Subcategory s WHERE s.id = v.toSubcategory))",
+        logged(undo ? "0, 1" : "2, 3"),
+        undo ? "" : " UNION SELECT filingCategory, filingSubcategory FROM Step WHERE id = ?1 AND filingCategory IS NOT NULL");
     const char* orphans[] = {
         // The filings the flip wrote: those of the images it put back (before the step for an
         // undo, after it for a redo), and a batch change's one filing.
-        undo ? "SELECT count(*) FROM (SELECT DISTINCT toCategory, toSubcategory FROM StepRecord WHERE step = ?1 AND op "
-               "IN (0, 1) AND toCategory IS NOT NULL) v WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = "
-               "v.toCategory) OR (v.toSubcategory IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Subcategory s WHERE s.id = "
-               "v.toSubcategory))"
-             : "SELECT count(*) FROM (SELECT DISTINCT toCategory, toSubcategory FROM StepRecord WHERE step = ?1 AND op "
-               "IN (2, 3) AND toCategory IS NOT NULL UNION SELECT filingCategory, filingSubcategory FROM Step WHERE id = "
-               "?1 AND filingCategory IS NOT NULL) v WHERE NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = "
-               "v.toCategory) OR (v.toSubcategory IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Subcategory s WHERE s.id = "
-               "v.toSubcategory))",
+        undoFilings.c_str(),
         "SELECT count(*) FROM Record r WHERE r.toCategory IN (SELECT id FROM StepName WHERE step = ?1 AND kind = 0) AND "
         "NOT EXISTS (SELECT 1 FROM Category c WHERE c.id = r.toCategory)",
         "SELECT count(*) FROM Record r WHERE r.toSubcategory IN (SELECT id FROM StepName WHERE step = ?1 AND kind = 1) "

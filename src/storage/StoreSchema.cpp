@@ -120,7 +120,9 @@ DROP INDEX IF EXISTS SubcategoryHeldBy;
 // that files all its entries alike (a batch change) keeps that filing once (filingCategory,
 // filingSubcategory) instead of every entry as it left it. Entries keep their buckets as dates: a bucket
 // emptied meanwhile is made again. Every row carries the step that last wrote it (`step`), so an
-// undo or redo can tell whether anything changed the row since.
+// undo or redo can tell whether anything changed the row since. StepRecord has no index: a step's
+// rows are written in one go by one writer, so they are one run of row ids, kept in Step (logFrom
+// to logTo as the step was made, keptFrom to keptTo for what an undo kept), in entry order.
 const char* const kHistorySchema = R"sql(
 CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, madeAt REAL NOT NULL,
                   count INTEGER NOT NULL DEFAULT 0, amount REAL, subject TEXT NOT NULL DEFAULT '',
@@ -132,12 +134,14 @@ CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT 
                   categoriesInserted INTEGER NOT NULL DEFAULT 0,
                   subcategoriesAfter INTEGER NOT NULL DEFAULT 0, subcategoriesUpTo INTEGER NOT NULL DEFAULT 0,
                   subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '',
-                  filingCategory INTEGER, filingSubcategory INTEGER);
+                  filingCategory INTEGER, filingSubcategory INTEGER,
+                  logFrom INTEGER NOT NULL DEFAULT 0, logTo INTEGER NOT NULL DEFAULT 0,
+                  keptFrom INTEGER NOT NULL DEFAULT 0, keptTo INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
 CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
                         note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,
                         dayYear INTEGER, dayMonth INTEGER, dayDay INTEGER, monthYear INTEGER, monthMonth INTEGER,
-                        stamp INTEGER, PRIMARY KEY(step, op, id)) WITHOUT ROWID;
+                        stamp INTEGER);
 CREATE TABLE IF NOT EXISTS StepName(step INTEGER NOT NULL, op INTEGER NOT NULL, kind INTEGER NOT NULL, id INTEGER NOT NULL,
                       name TEXT, heldBy INTEGER, stamp INTEGER);
 CREATE INDEX IF NOT EXISTS StepNameKey ON StepName(step, op, kind, id);
