@@ -194,7 +194,7 @@ private:
     JournalStep step_;
     std::optional<std::int64_t> count_;
     std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
-    std::int64_t recordsLogged_ = 0;
+    std::int64_t recordsLogged_ = 0, recordsChanged_ = 0, recordsDeleted_ = 0;
     std::int64_t logAfter_ = 0;  // the entries' log's last row when the step began
     unsigned changedParts_ = 0;
     std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> uniformFiling_;

@@ -147,12 +147,13 @@ struct StoredStep {
     std::optional<std::int64_t> filingCategory, filingSubcategory;
     // The runs of the entries' log: as it was made (ops 0, 1), as an undo kept it (ops 2, 3).
     std::int64_t logFrom = 0, logTo = 0, keptFrom = 0, keptTo = 0;
+    std::int64_t recordsChanged = 0, recordsDeleted = 0;
 };
 
 constexpr const char* kStepColumns =
     "id, kind, madeAt, count, amount, subject, detail, origin, undone, flippedAt, recordsAfter, recordsUpTo, "
     "recordsInserted, categoriesAfter, categoriesUpTo, categoriesInserted, subcategoriesAfter, subcategoriesUpTo, "
-    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory, logFrom, logTo, keptFrom, keptTo FROM Step";
+    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory, logFrom, logTo, keptFrom, keptTo, recordsChanged, recordsDeleted FROM Step";
 
 StoredStep readStep(SQLite::Statement& q) {
     StoredStep s;
@@ -182,6 +183,8 @@ StoredStep readStep(SQLite::Statement& q) {
     s.logTo = q.getColumn(23).getInt64();
     s.keptFrom = q.getColumn(24).getInt64();
     s.keptTo = q.getColumn(25).getInt64();
+    s.recordsChanged = q.getColumn(26).getInt64();
+    s.recordsDeleted = q.getColumn(27).getInt64();
     return s;
 }
 
@@ -253,7 +256,9 @@ void SqliteStore::StepRecorder::records(Op op, const std::string& where, const B
     const std::string image = op == changed ? recordImage(parts) : std::string(kRecordImage);
     SQLite::Statement log(c_.db(), recordLog(step_.id, op) + image + " WHERE " + where + " ORDER BY r.id");
     if (bind) bind(log);
-    recordsLogged_ += log.exec();
+    const int logged = log.exec();
+    recordsLogged_ += logged;
+    (op == changed ? recordsChanged_ : recordsDeleted_) += logged;
 }
 
 void SqliteStore::StepRecorder::categories(Op op, const std::string& where, const Bind& bind) {
@@ -288,7 +293,8 @@ JournalStep SqliteStore::StepRecorder::finish() {
                                  "recordsAfter = ?, recordsUpTo = ?, recordsInserted = ?, categoriesAfter = ?, "
                                  "categoriesUpTo = ?, categoriesInserted = ?, subcategoriesAfter = ?, "
                                  "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ?, filingCategory = ?, "
-                                 "filingSubcategory = ?, logFrom = ?, logTo = ? WHERE id = ?");
+                                 "filingSubcategory = ?, logFrom = ?, logTo = ?, recordsChanged = ?, recordsDeleted = ? "
+                                 "WHERE id = ?");
     int i = 1;
     update.bind(i++, step_.count);
     if (step_.amount) update.bind(i++, *step_.amount);
@@ -313,6 +319,8 @@ JournalStep SqliteStore::StepRecorder::finish() {
     const std::int64_t logTo = lastLogRow(db);
     update.bind(i++, logTo > logAfter_ ? logAfter_ + 1 : 0);
     update.bind(i++, logTo > logAfter_ ? logTo : 0);
+    update.bind(i++, recordsChanged_);
+    update.bind(i++, recordsDeleted_);
     update.bind(i++, step_.id);
     update.exec();
     return step_;
@@ -454,6 +462,8 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                             {"Subcategory", s.subcategoriesAfter, s.subcategoriesUpTo, s.subcategoriesInserted}};
     for (const auto& range : ranges) {
         if (range.upTo <= range.after) continue;
+        // An undo checks its entries as it takes them back (below), in the same statements.
+        if (undo && std::string_view(range.table) == "Record") continue;
         const auto present = countWhere(db, fmt::format("SELECT count(*) FROM {} WHERE id > ?1 AND id <= ?2", range.table),
                                          range.after, range.upTo);
         if (undo) {
@@ -471,8 +481,9 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         undo ? "(l.op = 0 AND (t.id IS NULL OR t.step IS NOT ?1)) OR (l.op = 1 AND t.id IS NOT NULL)"
              : "l.op IN (0, 1) AND (t.id IS NULL OR t.step IS NOT l.stamp)";
     for (const auto& sql :
-         {fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE {} AND ({})",
-                      logged("0, 1"), stampCheck),
+         {undo ? std::string("SELECT 0")
+               : fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE {} AND ({})",
+                             logged("0, 1"), stampCheck),
           fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Category t ON t.id = l.id WHERE l.step = ?1 AND "
                       "l.kind = 0 AND l.op IN (0, 1) AND ({})", stampCheck),
           fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Subcategory t ON t.id = l.id WHERE l.step = ?1 AND "
@@ -533,7 +544,7 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         if (large)
             db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex, rowid, noteFolded) SELECT 'delete', id, noteFolded "
                     "FROM Record WHERE noteFolded IS NOT NULL AND " + where);
-        db.exec("DELETE FROM Record WHERE " + where);
+        return db.exec("DELETE FROM Record WHERE " + where);
     };
     auto indexInserted = [&](int op) {
         if (large)
@@ -570,13 +581,19 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                     logNames(c, id, StepRecorder::inserted, *names, fmt::format("id > {} AND id <= {}", after, upTo), {});
             }
             // Out go the rows it inserted, back come the names, then the entries as they were.
-            if (s.recordsUpTo > s.recordsAfter)
-                removeRecords(fmt::format("id > {} AND id <= {}", s.recordsAfter, s.recordsUpTo));
+            // Each entry it inserted goes only as it left it: one changed or deleted since is a later change.
+            if (s.recordsUpTo > s.recordsAfter &&
+                removeRecords(fmt::format("id > {} AND id <= {} AND step = {}", s.recordsAfter, s.recordsUpTo, id)) !=
+                    s.recordsInserted)
+                return refusal(Reason::laterChanges);
             insertNames(StepRecorder::deleted);
             restoreNames(StepRecorder::changed);
             ensureBuckets("0, 1");
-            db.exec("UPDATE Record SET " + recordColumns + " FROM StepRecord l WHERE " + logged("0") +
-                    " AND l.id = Record.id");
+            // Each entry it changed comes back only as the step left it (its stamp), and each it deleted
+            // only into a place nobody took (the insert's unique id).
+            if (db.exec("UPDATE Record SET " + recordColumns + " FROM StepRecord l WHERE " + logged("0") +
+                        fmt::format(" AND l.id = Record.id AND Record.step IS {}", id)) != s.recordsChanged)
+                return refusal(Reason::laterChanges);
             db.exec(insertRecords + recordValues("1"));
             indexInserted(StepRecorder::deleted);
             for (const auto& [table, after, upTo] :

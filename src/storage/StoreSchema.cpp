@@ -136,7 +136,8 @@ CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT 
                   subcategoriesInserted INTEGER NOT NULL DEFAULT 0, recordParts TEXT NOT NULL DEFAULT '',
                   filingCategory INTEGER, filingSubcategory INTEGER,
                   logFrom INTEGER NOT NULL DEFAULT 0, logTo INTEGER NOT NULL DEFAULT 0,
-                  keptFrom INTEGER NOT NULL DEFAULT 0, keptTo INTEGER NOT NULL DEFAULT 0);
+                  keptFrom INTEGER NOT NULL DEFAULT 0, keptTo INTEGER NOT NULL DEFAULT 0,
+                  recordsChanged INTEGER NOT NULL DEFAULT 0, recordsDeleted INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
 CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
                         note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,
