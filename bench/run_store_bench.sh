@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Store benchmark: builds stores of 100 000 and 1 000 000 generated entries and times the
-# store's operations, next to the sqlite3 shell's plain .import of the same file.
+# store's operations (and the history's: a batch change's and a replace's undo and redo), next to
+# the sqlite3 shell's plain .import of the same file.
 # Usage: bench/run_store_bench.sh [counts...]   (from the repository root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +19,5 @@ for count in "${counts[@]}"; do
   ./build/bench/bench/purso_store_bench build "$csv" "$work/store_$count.sqlite"
   ./build/bench/bench/purso_store_bench queries "$work/store_$count.sqlite"
   ./build/bench/bench/purso_store_bench batch "$work/store_$count.sqlite"
+  ./build/bench/bench/purso_store_bench history "$csv" "$work/store_$count.sqlite"
 done
