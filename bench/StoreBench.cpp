@@ -42,14 +42,20 @@ std::unique_ptr<SqliteStore> openStore(const std::string& file, BackgroundQueue&
     return std::move(*opened);
 }
 
-int build(const std::string& csv, const std::string& file) {
-    std::remove(file.c_str());
+// The entries of a generated exchange file.
+std::vector<PlainRecordData> exchangeLines(const std::string& csv) {
     std::vector<PlainRecordData> lines;
     CsvExportImportDataConverter converter;
     std::ifstream in(csv);
     std::string line;
     while (std::getline(in, line))
         if (auto data = converter.parseLine(line)) lines.push_back(std::move(*data));
+    return lines;
+}
+
+int build(const std::string& csv, const std::string& file) {
+    std::remove(file.c_str());
+    const auto lines = exchangeLines(csv);
     ThreadPoolQueue queue;
     auto store = openStore(file, queue);
     if (!store) return 1;
@@ -192,14 +198,7 @@ int history(const std::string& csv, const std::string& file) {
     const std::string copy = file + ".history.sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
     std::filesystem::copy_file(file, copy);
-    std::vector<PlainRecordData> lines;
-    {
-        CsvExportImportDataConverter converter;
-        std::ifstream in(csv);
-        std::string line;
-        while (std::getline(in, line))
-            if (auto data = converter.parseLine(line)) lines.push_back(std::move(*data));
-    }
+    const auto lines = exchangeLines(csv);
     ThreadPoolQueue queue;
     auto opened = openStore(copy, queue);
     if (!opened) return 1;

@@ -59,18 +59,6 @@ protected:
         ASSERT_TRUE(eventually([&] { return barShown(); })) << "the bar after the delete";
     }
 
-    // Runs purso-cli on the window's data folder to its end; its standard output.
-    QString cli(const QStringList& arguments) {
-        QProcess process;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PURSO_DATA_DIR"), QString::fromStdString(folder.path().string()));
-        environment.insert(QStringLiteral("PURSO_CLOUD_DIR"), QString::fromStdString((folder / "cloud").string()));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PURSO_CLI_PATH), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
 };
 
 TEST_F(UndoWindowTest, TheBarAfterADeleteTakesItBackByClickAndRedoesItByKeyboard) {

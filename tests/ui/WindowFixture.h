@@ -17,6 +17,8 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QPointingDevice>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -57,6 +59,19 @@ inline std::string dayText(int y, int m, int d) {
 
 class WindowTest : public ::testing::Test {
 protected:
+    // Runs purso-cli on the window's data folder to its end; its standard output.
+    QString cli(const QStringList& arguments) {
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PURSO_DATA_DIR"), QString::fromStdString(folder.path().string()));
+        environment.insert(QStringLiteral("PURSO_CLOUD_DIR"), QString::fromStdString((folder / "cloud").string()));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PURSO_CLI_PATH), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
     void SetUp() override {
         setCurrentLanguage("en");
         qputenv("PURSO_DATA_DIR", QByteArray::fromStdString(folder.path().string()));
