@@ -181,6 +181,8 @@ public:
     // The count when it is not the entries inserted and logged.
     void setCount(std::int64_t count) { count_ = count; }
     void setKind(JournalStep::Kind kind) { step_.kind = kind; }
+    // It set every entry aside (a replace's removal), this many.
+    void setHeldEntries(std::int64_t count) { heldEntries_ = count; }
     // Every entry it changes is filed alike (its only change): a redo files them so again.
     void setUniformFiling(std::int64_t category, std::optional<std::int64_t> subcategory) {
         uniformFiling_ = {category, subcategory};
@@ -196,9 +198,14 @@ private:
     std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
     std::int64_t recordsLogged_ = 0, recordsChanged_ = 0, recordsDeleted_ = 0;
     std::int64_t logAfter_ = 0;  // the entries' log's last row when the step began
+    std::optional<std::int64_t> heldEntries_;
     unsigned changedParts_ = 0;
     std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> uniformFiling_;
 };
+
+// The names under which a step holds the entries it removed, and those its undo took away.
+inline std::string heldRemovedName(std::int64_t step) { return "Removed" + std::to_string(step); }
+inline std::string heldKeptName(std::int64_t step) { return "Kept" + std::to_string(step); }
 
 // "Food" or "Food: Bakery": the names of an entry's category and subcategory.
 std::string entryNames(StoreConnection& c, std::int64_t recordRow);

@@ -177,13 +177,19 @@ StorageDone SqliteStore::removeAllRecords() {
     }
     try {
         auto& db = bulk->connection->db();
-        // The entries as they were, for an undo: the removal's only cost beyond the delete.
-        bulk->step->records(StepRecorder::deleted, "1");
-        bulk->removedAll = true;
-        db.exec("DELETE FROM Record");
-        db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
-        db.exec("DELETE FROM Day");
-        db.exec("DELETE FROM Month");
+        if (!bulk->removedAll) {
+            // The entries with their buckets go aside whole, as they are, for an undo: renamed, not
+            // copied, so the removal costs what a delete would.
+            bulk->step->setHeldEntries(db.execAndGet("SELECT count(*) FROM Record").getInt64());
+            swapInEmptyJournal(db, heldRemovedName(bulk->step->id()));
+            bulk->removedAll = true;
+        } else {
+            // Removed once already in this change: what is there now came with it.
+            db.exec("DELETE FROM Record");
+            db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
+            db.exec("DELETE FROM Day");
+            db.exec("DELETE FROM Month");
+        }
     } catch (const std::exception& error) {
         noteFailure(error);
         abandonImportContext();

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include <array>
 #include <chrono>
 #include <errno.h>
 
@@ -148,12 +149,14 @@ struct StoredStep {
     // The runs of the entries' log: as it was made (ops 0, 1), as an undo kept it (ops 2, 3).
     std::int64_t logFrom = 0, logTo = 0, keptFrom = 0, keptTo = 0;
     std::int64_t recordsChanged = 0, recordsDeleted = 0;
+    // The entries a replace set aside whole, when it did.
+    std::optional<std::int64_t> heldEntries;
 };
 
 constexpr const char* kStepColumns =
     "id, kind, madeAt, count, amount, subject, detail, origin, undone, flippedAt, recordsAfter, recordsUpTo, "
     "recordsInserted, categoriesAfter, categoriesUpTo, categoriesInserted, subcategoriesAfter, subcategoriesUpTo, "
-    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory, logFrom, logTo, keptFrom, keptTo, recordsChanged, recordsDeleted FROM Step";
+    "subcategoriesInserted, recordParts, filingCategory, filingSubcategory, logFrom, logTo, keptFrom, keptTo, recordsChanged, recordsDeleted, heldEntries FROM Step";
 
 StoredStep readStep(SQLite::Statement& q) {
     StoredStep s;
@@ -185,6 +188,7 @@ StoredStep readStep(SQLite::Statement& q) {
     s.keptTo = q.getColumn(25).getInt64();
     s.recordsChanged = q.getColumn(26).getInt64();
     s.recordsDeleted = q.getColumn(27).getInt64();
+    if (!q.isColumnNull(28)) s.heldEntries = q.getColumn(28).getInt64();
     return s;
 }
 
@@ -288,13 +292,13 @@ JournalStep SqliteStore::StepRecorder::finish() {
     // An import counts the entries it brought, not those a replace removed.
     const bool import = step_.kind == Kind::importAdd || step_.kind == Kind::importJoin ||
                         step_.kind == Kind::importReplace || step_.kind == Kind::restore;
-    step_.count = count_.value_or(import ? records : records + recordsLogged_);
+    step_.count = count_.value_or(import ? records : records + recordsLogged_ + heldEntries_.value_or(0));
     SQLite::Statement update(db, "UPDATE Step SET count = ?, amount = ?, subject = ?, detail = ?, kind = ?, "
                                  "recordsAfter = ?, recordsUpTo = ?, recordsInserted = ?, categoriesAfter = ?, "
                                  "categoriesUpTo = ?, categoriesInserted = ?, subcategoriesAfter = ?, "
                                  "subcategoriesUpTo = ?, subcategoriesInserted = ?, recordParts = ?, filingCategory = ?, "
-                                 "filingSubcategory = ?, logFrom = ?, logTo = ?, recordsChanged = ?, recordsDeleted = ? "
-                                 "WHERE id = ?");
+                                 "filingSubcategory = ?, logFrom = ?, logTo = ?, recordsChanged = ?, recordsDeleted = ?, "
+                                 "heldEntries = ? WHERE id = ?");
     int i = 1;
     update.bind(i++, step_.count);
     if (step_.amount) update.bind(i++, *step_.amount);
@@ -321,6 +325,8 @@ JournalStep SqliteStore::StepRecorder::finish() {
     update.bind(i++, logTo > logAfter_ ? logTo : 0);
     update.bind(i++, recordsChanged_);
     update.bind(i++, recordsDeleted_);
+    if (heldEntries_) update.bind(i++, *heldEntries_);
+    else update.bind(i++);
     update.bind(i++, step_.id);
     update.exec();
     return step_;
@@ -392,6 +398,8 @@ void SqliteStore::pruneHistory(const HistoryLimits& limits) {
         std::int64_t below = 0;
         if (limits.steps <= 0) below = std::numeric_limits<std::int64_t>::max();
         else if (last.executeStep()) below = last.getColumn(0).getInt64();
+        // No statement may be left running: a table is dropped below.
+        last.reset();
         SQLite::Statement any(db, "SELECT 1 FROM Step WHERE id < ? OR madeAt < ? LIMIT 1");
         any.bind(1, below);
         any.bind(2, oldest);
@@ -400,18 +408,31 @@ void SqliteStore::pruneHistory(const HistoryLimits& limits) {
         Change change(db);
         {
             // Each pruned step's runs of the entries' log.
-            SQLite::Statement runs(db, "SELECT logFrom, logTo, keptFrom, keptTo FROM Step WHERE id < ? OR madeAt < ?");
+            SQLite::Statement runs(db, "SELECT logFrom, logTo, keptFrom, keptTo, id, heldEntries FROM Step WHERE id < ? OR "
+                                       "madeAt < ?");
             runs.bind(1, below);
             runs.bind(2, oldest);
             SQLite::Statement drop(db, "DELETE FROM StepRecord WHERE rowid BETWEEN ? AND ?");
+            std::vector<std::array<std::int64_t, 4>> logRuns;
+            std::vector<std::int64_t> held;
             while (runs.executeStep()) {
+                logRuns.push_back({runs.getColumn(0).getInt64(), runs.getColumn(1).getInt64(),
+                                   runs.getColumn(2).getInt64(), runs.getColumn(3).getInt64()});
+                if (!runs.isColumnNull(5)) held.push_back(runs.getColumn(4).getInt64());
+            }
+            runs.reset();
+            for (const auto& run : logRuns) {
                 for (int first : {0, 2}) {
-                    if (runs.getColumn(first).getInt64() == 0) continue;
+                    if (run[first] == 0) continue;
                     drop.reset();
-                    drop.bind(1, runs.getColumn(first).getInt64());
-                    drop.bind(2, runs.getColumn(first + 1).getInt64());
+                    drop.bind(1, run[first]);
+                    drop.bind(2, run[first + 1]);
                     drop.exec();
                 }
+            }
+            for (const auto step : held) {
+                dropHeldJournal(db, heldRemovedName(step));
+                dropHeldJournal(db, heldKeptName(step));
             }
         }
         for (const char* sql : {"DELETE FROM StepName WHERE step IN (SELECT id FROM Step WHERE id < ?1 OR madeAt < ?2)",
@@ -536,7 +557,7 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     // index entries one at a time; the notes' index follows in one statement per kind of row,
     // and the buckets are counted at the end. The triggers come back before the commit (or with
     // the rollback).
-    const bool large = s.recordsInserted + (s.logFrom ? s.logTo - s.logFrom + 1 : 0) > 20000;
+    const bool large = s.heldEntries || s.recordsInserted + (s.logFrom ? s.logTo - s.logFrom + 1 : 0) > 20000;
     if (large)
         db.exec("DROP TRIGGER IF EXISTS RecordInserted; DROP TRIGGER IF EXISTS RecordDeleted; "
                 "DROP TRIGGER IF EXISTS RecordNoteAdded; DROP TRIGGER IF EXISTS RecordNoteRemoved");
@@ -559,7 +580,7 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
                 db.exec(fmt::format("{}{} WHERE r.id IN (SELECT id FROM StepRecord WHERE {}) ORDER BY r.id",
                                     recordLog(id, StepRecorder::changedAfter), recordImage(s.recordParts),
                                     logged("0", "")));
-            if (s.recordsUpTo > s.recordsAfter)
+            if (s.recordsUpTo > s.recordsAfter && !s.heldEntries)
                 db.exec(fmt::format("{}{} WHERE r.id > {} AND r.id <= {} ORDER BY r.id",
                                     recordLog(id, StepRecorder::inserted), kRecordImage, s.recordsAfter, s.recordsUpTo));
             // What it kept is one run above the log's last row before it.
@@ -582,10 +603,24 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
             }
             // Out go the rows it inserted, back come the names, then the entries as they were.
             // Each entry it inserted goes only as it left it: one changed or deleted since is a later change.
-            if (s.recordsUpTo > s.recordsAfter &&
-                removeRecords(fmt::format("id > {} AND id <= {} AND step = {}", s.recordsAfter, s.recordsUpTo, id)) !=
-                    s.recordsInserted)
+            if (s.heldEntries) {
+                // A replace: the journal holds exactly the entries it brought, as it left them, and
+                // they go aside whole while the entries it removed come back.
+                SQLite::Statement now(db, "SELECT count(*), count(CASE WHEN step IS ? THEN 1 END), coalesce(min(id), 0) "
+                                          "FROM Record");
+                now.bind(1, id);
+                now.executeStep();
+                const bool asLeft = now.getColumn(0).getInt64() == s.recordsInserted &&
+                                    now.getColumn(1).getInt64() == s.recordsInserted &&
+                                    (s.recordsInserted == 0 || now.getColumn(2).getInt64() > s.recordsAfter);
+                now.reset();
+                if (!asLeft) return refusal(Reason::laterChanges);
+                swapJournal(db, heldKeptName(id), heldRemovedName(id));
+            } else if (s.recordsUpTo > s.recordsAfter &&
+                       removeRecords(fmt::format("id > {} AND id <= {} AND step = {}", s.recordsAfter, s.recordsUpTo,
+                                                 id)) != s.recordsInserted) {
                 return refusal(Reason::laterChanges);
+            }
             insertNames(StepRecorder::deleted);
             restoreNames(StepRecorder::changed);
             ensureBuckets("0, 1");
@@ -608,6 +643,17 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         } else {
             // Back come the rows it inserted and what it changed; out go the rows it deleted.
             insertNames(StepRecorder::inserted);
+            if (s.heldEntries) {
+                // A replace again: the journal holds exactly the entries its undo brought back, as it
+                // left them (no later stamp, no entry added), and the entries it brought return.
+                SQLite::Statement now(db, "SELECT count(*), coalesce(max(id), 0), coalesce(max(step), 0) FROM Record");
+                now.executeStep();
+                const bool asLeft = now.getColumn(0).getInt64() == *s.heldEntries &&
+                                    now.getColumn(1).getInt64() <= s.recordsAfter && now.getColumn(2).getInt64() < id;
+                now.reset();
+                if (!asLeft) return refusal(Reason::laterChanges);
+                swapJournal(db, heldRemovedName(id), heldKeptName(id));
+            }
             restoreNames(StepRecorder::changedAfter);
             ensureBuckets("2, 3");
             db.exec(insertRecords + recordValues("2"));

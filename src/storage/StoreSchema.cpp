@@ -102,6 +102,104 @@ CREATE TRIGGER RecordMovedMonth AFTER UPDATE OF toMonth ON Record WHEN OLD.toMon
 END;
 )sql";
 
+// The entries and their buckets as a replace holds them aside for its undo: the tables under
+// other names, without their indexes and triggers (see holdJournal).
+namespace {
+
+constexpr const char* kJournalTables = R"sql(
+CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
+                 recordCount INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE Month(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER,
+                   recordCount INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE Record(id INTEGER PRIMARY KEY AUTOINCREMENT, sum REAL, date REAL, note TEXT, noteFolded TEXT,
+                    toCategory INTEGER, toSubcategory INTEGER, toDay INTEGER, toMonth INTEGER, step INTEGER);
+)sql";
+
+constexpr const char* kJournalIndexes = R"sql(
+CREATE INDEX DayDate ON Day(year, month, day);
+CREATE INDEX MonthDate ON Month(year, month);
+CREATE INDEX RecordDate ON Record(date);
+CREATE INDEX RecordCategory ON Record(toCategory);
+CREATE INDEX RecordSubcategory ON Record(toSubcategory);
+CREATE INDEX RecordDay ON Record(toDay);
+CREATE INDEX RecordMonth ON Record(toMonth);
+)sql";
+
+constexpr const char* kJournalTableNames[] = {"Record", "Day", "Month"};
+
+// The highest identifier each of the three tables ever gave.
+std::array<std::int64_t, 3> sequences(SQLite::Database& db) {
+    std::array<std::int64_t, 3> seq{};
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        SQLite::Statement q(db, "SELECT seq FROM sqlite_sequence WHERE name = ?");
+        q.bind(1, kJournalTableNames[i]);
+        if (q.executeStep()) seq[i] = q.getColumn(0).getInt64();
+    }
+    return seq;
+}
+
+// Identifiers are never reused: the tables now in place go on above what any of them gave.
+void keepSequences(SQLite::Database& db, const std::array<std::int64_t, 3>& before) {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SQLite::Statement update(db, "UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?");
+        update.bind(1, before[i]);
+        update.bind(2, kJournalTableNames[i]);
+        if (update.exec() == 0) {
+            SQLite::Statement insert(db, "INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)");
+            insert.bind(1, kJournalTableNames[i]);
+            insert.bind(2, before[i]);
+            insert.exec();
+        }
+    }
+}
+
+// Sets the entries, days and months aside as `Held{Record,Day,Month}<name>`, without their
+// indexes and triggers (an index is made again in less time than it is kept up).
+void holdJournal(SQLite::Database& db, const std::string& name) {
+    db.exec("DROP TRIGGER IF EXISTS RecordMovedDay; DROP TRIGGER IF EXISTS RecordMovedMonth; "
+            "DROP TRIGGER IF EXISTS RecordNoteChanged; DROP TRIGGER IF EXISTS RecordInserted; "
+            "DROP TRIGGER IF EXISTS RecordDeleted; DROP TRIGGER IF EXISTS RecordNoteAdded; "
+            "DROP TRIGGER IF EXISTS RecordNoteRemoved");
+    for (const char* index : {"DayDate", "MonthDate", "RecordDate", "RecordCategory", "RecordSubcategory", "RecordDay",
+                              "RecordMonth"})
+        db.exec(fmt::format("DROP INDEX IF EXISTS {}", index));
+    for (const char* table : kJournalTableNames) db.exec(fmt::format("ALTER TABLE {0} RENAME TO Held{0}{1}", table, name));
+}
+
+// The tables' indexes and the triggers that follow moves and notes; the bulk change or large flip
+// that swaps puts back the counting and note triggers at its end.
+void indexJournal(SQLite::Database& db) {
+    db.exec(kJournalIndexes);
+    db.exec(kMoveTriggers);
+    db.exec(kNoteChangeTrigger);
+}
+
+}  // namespace
+
+void swapInEmptyJournal(SQLite::Database& db, const std::string& heldName) {
+    const auto seq = sequences(db);
+    holdJournal(db, heldName);
+    db.exec(kJournalTables);
+    indexJournal(db);
+    keepSequences(db, seq);
+    db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
+}
+
+void swapJournal(SQLite::Database& db, const std::string& heldName, const std::string& bringBack) {
+    const auto seq = sequences(db);
+    holdJournal(db, heldName);
+    for (const char* table : kJournalTableNames)
+        db.exec(fmt::format("ALTER TABLE Held{0}{1} RENAME TO {0}", table, bringBack));
+    indexJournal(db);
+    keepSequences(db, seq);
+    db.exec("INSERT INTO RecordNoteIndex(RecordNoteIndex) VALUES('delete-all')");
+    db.exec("INSERT INTO RecordNoteIndex(rowid, noteFolded) SELECT id, noteFolded FROM Record WHERE noteFolded IS NOT NULL");
+}
+
+void dropHeldJournal(SQLite::Database& db, const std::string& heldName) {
+    for (const char* table : kJournalTableNames) db.exec(fmt::format("DROP TABLE IF EXISTS Held{}{}", table, heldName));
+}
+
 // Names are stored composed (NFC) and found by these indexes; no two categories, and no two
 // subcategories of one category, share a name. The subcategories' index also finds those of a
 // category, which an index of their own (before schema 3) did.
@@ -122,7 +220,9 @@ DROP INDEX IF EXISTS SubcategoryHeldBy;
 // emptied meanwhile is made again. Every row carries the step that last wrote it (`step`), so an
 // undo or redo can tell whether anything changed the row since. StepRecord has no index: a step's
 // rows are written in one go by one writer, so they are one run of row ids, kept in Step (logFrom
-// to logTo as the step was made, keptFrom to keptTo for what an undo kept), in entry order.
+// to logTo as the step was made, keptFrom to keptTo for what an undo kept), in entry order. A
+// replace copies nothing: it sets the entries, days and months aside whole under other names
+// (`heldEntries` counts them; see swapInEmptyJournal), and its undo and redo swap them back.
 const char* const kHistorySchema = R"sql(
 CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, madeAt REAL NOT NULL,
                   count INTEGER NOT NULL DEFAULT 0, amount REAL, subject TEXT NOT NULL DEFAULT '',
@@ -137,7 +237,8 @@ CREATE TABLE IF NOT EXISTS Step(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT 
                   filingCategory INTEGER, filingSubcategory INTEGER,
                   logFrom INTEGER NOT NULL DEFAULT 0, logTo INTEGER NOT NULL DEFAULT 0,
                   keptFrom INTEGER NOT NULL DEFAULT 0, keptTo INTEGER NOT NULL DEFAULT 0,
-                  recordsChanged INTEGER NOT NULL DEFAULT 0, recordsDeleted INTEGER NOT NULL DEFAULT 0);
+                  recordsChanged INTEGER NOT NULL DEFAULT 0, recordsDeleted INTEGER NOT NULL DEFAULT 0,
+                  heldEntries INTEGER);
 CREATE INDEX IF NOT EXISTS StepFlipped ON Step(flippedAt);
 CREATE TABLE IF NOT EXISTS StepRecord(step INTEGER NOT NULL, op INTEGER NOT NULL, id INTEGER NOT NULL, sum REAL, date REAL,
                         note TEXT, noteFolded TEXT, toCategory INTEGER, toSubcategory INTEGER,

@@ -28,6 +28,16 @@ extern const char* const kMoveTriggers;
 // The triggers that index the notes of inserted entries and drop those of deleted ones.
 extern const char* const kNoteIndexTriggers;
 
+// A replace's undo keeps the entries, days and months it removed as they are, under other names:
+// swapInEmptyJournal sets them aside as `Held…<heldName>` and puts empty tables in their place;
+// swapJournal sets the tables in place aside as `Held…<heldName>` and brings back those held as
+// `Held…<bringBack>`, with their indexes and notes' index made again. Identifiers stay above all
+// ever given. Both inside a transaction of the caller; the counting and note triggers are the
+// caller's to put back (as a bulk change does at its end).
+void swapInEmptyJournal(SQLite::Database& db, const std::string& heldName);
+void swapJournal(SQLite::Database& db, const std::string& heldName, const std::string& bringBack);
+void dropHeldJournal(SQLite::Database& db, const std::string& heldName);
+
 struct OpenedStore {
     std::unique_ptr<SQLite::Database> database;
     std::string storeIdentifier;  // the store's UUID, part of every identifier's text

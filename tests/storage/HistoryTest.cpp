@@ -223,6 +223,49 @@ TEST_F(History, ALargeReplaceIsTakenBackAndReappliedExactly) {
     EXPECT_EQ(store->searchRecords("imported").value().size(), 18750u);
 }
 
+// A replace sets the entries aside whole: identifiers stay unique across the swaps, a later entry
+// makes its undo a later change, and the entries set aside go when the step is pruned.
+TEST_F(History, AReplaceKeepsIdentifiersUniqueRefusesLaterChangesAndIsPrunedWhole) {
+    auto highestId = [&] {
+        std::int64_t highest = 0;
+        for (const auto& r : all()) highest = std::max(highest, r.id.row());
+        return highest;
+    };
+    auto heldTables = [&] {
+        SQLite::Database db((folder / "newPurso.sqlite").string(), SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Held%'").getInt();
+    };
+    const auto before = highestId();
+    ASSERT_TRUE(import(true, Kind::importReplace));
+    const auto replace = ok(store->history()).front();
+    const auto replaced = highestId();
+    EXPECT_GT(replaced, before);
+    add(-6, *findCategory("Books"), at(2024, 8, 1));
+    const auto later = ok(store->history()).front();
+    EXPECT_GT(later.id, replace.id);
+    EXPECT_GT(highestId(), replaced);
+    auto refused = store->undo(replace.id);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().reason, Reason::laterChanges);
+    ASSERT_EQ(refused.error().later.size(), 1u);
+    const auto both = store->undo(replace.id, true);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->size(), 2u);
+    EXPECT_EQ(all().size(), 5u);
+    EXPECT_EQ(heldTables(), 3) << "what the replace brought, set aside for its redo";
+    add(-7, food, at(2024, 8, 2));
+    EXPECT_GT(highestId(), replaced + 1) << "an identifier the replace gave is never given again";
+    // The redo is refused now (an entry was added since), and the step goes with the history.
+    EXPECT_EQ(store->redo(replace.id).error().reason, Reason::laterChanges);
+    store.reset();
+    StoreOptions options;
+    options.history.steps = 1;
+    store = SqliteStore::open(folder / "newPurso.sqlite", queue, options).value();
+    EXPECT_EQ(ok(store->history()).size(), 1u);
+    EXPECT_EQ(heldTables(), 0);
+    EXPECT_EQ(all().size(), 6u);
+}
+
 TEST_F(History, StepsAreDescribed) {
     ASSERT_TRUE(store->deleteRecord(entry(-3.5).id));
     auto step = ok(store->history()).front();

@@ -149,5 +149,34 @@ TEST_F(StoreKill, UndoAndRedoAreWholeOrAbsent) {
     expectAllOrNothing([](SqliteStore& store) { return store.redo().has_value(); });
 }
 
+// A replace's undo and redo swap whole tables: killed anywhere, all or nothing as well.
+TEST_F(StoreKill, UndoAndRedoOfAReplaceAreWholeOrAbsent) {
+    {
+        ManualQueue queue;
+        auto store = openStoreIn(base(), queue, fixedClockOptions());
+        ASSERT_TRUE(store->openImportContext());
+        ASSERT_TRUE(store->removeAllRecords());
+        PlainRecordData entry;
+        entry.category = "Books";
+        entry.subcategory = "Paper";
+        for (int i = 0; i < 5; ++i) {
+            entry.amount = -2.0 - i;
+            entry.date = *makeTimeStamp(2024, 5, 1 + i, 9, 0, 0);
+            entry.note = "bought " + std::to_string(i);
+            ASSERT_TRUE(store->importRecord(entry));
+        }
+        store->describeBulkChange(JournalStep::Kind::importReplace, "books.csv");
+        store->commitImportContext();
+        ASSERT_TRUE(store->save());
+    }
+    expectAllOrNothing([](SqliteStore& store) { return store.undo().has_value(); });
+    {
+        ManualQueue queue;
+        auto store = openStoreIn(base(), queue, fixedClockOptions());
+        ASSERT_TRUE(store->undo());
+    }
+    expectAllOrNothing([](SqliteStore& store) { return store.redo().has_value(); });
+}
+
 }  // namespace
 }  // namespace purso::testing
