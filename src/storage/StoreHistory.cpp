@@ -71,15 +71,15 @@ std::int64_t lastLogRow(SQLite::Database& db) {
     return db.execAndGet("SELECT coalesce(max(rowid), 0) FROM StepRecord").getInt64();
 }
 
+// The first column of a question's one row; its parameters (?1, ?2) take a and b.
 std::int64_t countWhere(SQLite::Database& db, const std::string& sql, std::int64_t a = 0, std::int64_t b = 0) {
     SQLite::Statement query(db, sql);
-    if (sql.find("?1") != std::string::npos || sql.find('?') != std::string::npos) {
-        query.bind(1, a);
-        if (query.getBindParameterCount() >= 2) query.bind(2, b);
-    }
+    if (query.getBindParameterCount() >= 1) query.bind(1, a);
+    if (query.getBindParameterCount() >= 2) query.bind(2, b);
     return query.executeStep() ? query.getColumn(0).getInt64() : 0;
 }
 
+// Runs a statement whose every parameter is the step.
 void run(SQLite::Database& db, const std::string& sql, std::int64_t step) {
     SQLite::Statement statement(db, sql);
     for (int i = 1; i <= statement.getBindParameterCount(); ++i) statement.bind(i, step);
@@ -497,15 +497,17 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
         }
     }
     // Changed rows carry the step's stamp (undo) or their stamp from before it (redo); deleted
-    // rows are gone (undo) or there as they were (redo).
+    // rows are gone (undo) or there as they were (redo). An undo checks its entries as it takes
+    // them back (below); a redo, and every flip's names, here.
     const std::string stampCheck =
         undo ? "(l.op = 0 AND (t.id IS NULL OR t.step IS NOT ?1)) OR (l.op = 1 AND t.id IS NOT NULL)"
              : "l.op IN (0, 1) AND (t.id IS NULL OR t.step IS NOT l.stamp)";
+    if (!undo &&
+        countWhere(db, fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE {} AND ({})",
+                                   logged("0, 1"), stampCheck)) != 0)
+        return refusal(Reason::laterChanges);
     for (const auto& sql :
-         {undo ? std::string("SELECT 0")
-               : fmt::format("SELECT count(*) FROM StepRecord l LEFT JOIN Record t ON t.id = l.id WHERE {} AND ({})",
-                             logged("0, 1"), stampCheck),
-          fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Category t ON t.id = l.id WHERE l.step = ?1 AND "
+         {fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Category t ON t.id = l.id WHERE l.step = ?1 AND "
                       "l.kind = 0 AND l.op IN (0, 1) AND ({})", stampCheck),
           fmt::format("SELECT count(*) FROM StepName l LEFT JOIN Subcategory t ON t.id = l.id WHERE l.step = ?1 AND "
                       "l.kind = 1 AND l.op IN (0, 1) AND ({})", stampCheck)}) {
@@ -521,7 +523,6 @@ std::optional<HistoryRefusal> SqliteStore::flip(StoreConnection& c, std::int64_t
     };
     const std::string insertRecords =
         "INSERT INTO Record(id, sum, date, note, noteFolded, toCategory, toSubcategory, toDay, toMonth, step) ";
-    // The buckets the entries of these ops are filed in, made where they went meanwhile.
     // The buckets the entries of these ops are filed in, made where they went meanwhile: the days
     // once in a table of their own, then the months and days missing. Nothing to do when the
     // step kept no dates (a batch change keeps filings only).
