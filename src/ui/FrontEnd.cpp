@@ -74,6 +74,7 @@ bool insidePopup(const QQuickItem* item) {
 FrontEnd::FrontEnd(AppDelegate& app, QObject* parent)
     : QObject(parent),
       app_(app),
+      appearance_(nullptr),
       registry_(appearance_),
       deleteTitle_(QString::fromStdString(localizedText("Common", "delete"))),
       geometry_(app.allDependencies().userDefaults()),

@@ -24,7 +24,7 @@ QString text(std::string_view key) { return QString::fromStdString(localizedText
 }  // namespace
 
 StartupProblem::StartupProblem(const FatalStartupError& error, MakeDelegate makeDelegate, QObject* parent)
-    : QObject(parent), makeDelegate_(std::move(makeDelegate)) {
+    : QObject(parent), makeDelegate_(std::move(makeDelegate)), appearance_(nullptr) {
     recovery_ = JournalRecovery::standard();
     describe(error);
 }

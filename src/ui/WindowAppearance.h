@@ -44,7 +44,9 @@ class WindowAppearance final : public QObject {
     Q_PROPERTY(qreal readableWidth READ readableWidth CONSTANT)
 
 public:
-    explicit WindowAppearance(QObject* parent = nullptr);
+    // No default: QML (Qt 6.4) would make a singleton of its own with it instead of asking
+    // create(), and the window's QML would then not follow what its front end forces.
+    explicit WindowAppearance(QObject* parent);
     // The one provided to `engine` (QML_SINGLETON).
     static WindowAppearance* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 

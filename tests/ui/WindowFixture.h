@@ -283,19 +283,25 @@ protected:
         ASSERT_TRUE(eventually([&] { return barTitle() == screenTitle && stacksIdle(); })) << "opening " << title;
     }
 
-    void screenshot(const QString& name) {
+    QImage screenshot(const QString& name) {
         QDir().mkpath(QStringLiteral(PURSO_UI_SCREENSHOT_DIR));
         const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(PURSO_UI_SCREENSHOT_DIR "/%1.png").arg(name)));
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QStringLiteral(PURSO_UI_SCREENSHOT_DIR "/%1.png").arg(name)));
+        return image;
     }
 
     // The window as it is, then in the dark appearance: "<name>-light.png" and "<name>-dark.png".
+    // The window's own background (its bottom left corner, above the tab bar's line) must follow.
     void screenshotsLightAndDark(const QString& name) {
-        screenshot(name + QStringLiteral("-light"));
+        const QImage light = screenshot(name + QStringLiteral("-light"));
         frontEnd->appearance().setForced(Appearance::dark);
-        screenshot(name + QStringLiteral("-dark"));
+        const QImage dark = screenshot(name + QStringLiteral("-dark"));
         frontEnd->appearance().setForced(Appearance::light);
+        const QPoint corner(2, light.height() / 2);
+        if (!light.isNull() && !dark.isNull())
+            EXPECT_LT(dark.pixelColor(corner).lightness(), light.pixelColor(corner).lightness())
+                << name.toStdString() << ": the dark appearance is not darker";
     }
 
     // The value text of the row of that title; empty when there is none.
