@@ -122,6 +122,14 @@ int queries(const std::string& file) {
     return 0;
 }
 
+// A copy of the store beside it (any earlier copy and its log files gone first), to change freely.
+std::string freshCopy(const std::string& file, const std::string& suffix) {
+    const std::string copy = file + suffix;
+    for (const char* log : {"", "-wal", "-shm"}) std::remove((copy + log).c_str());
+    std::filesystem::copy_file(file, copy);
+    return copy;
+}
+
 // The batch benchmarks' start: the two largest categories merged into the first (not timed), so
 // that it holds about 300 000 of a million generated entries, and the third largest to move them to.
 struct BatchCategories {
@@ -156,9 +164,7 @@ std::optional<BatchCategories> mergeLargestTwo(SqliteStore& store) {
 // The batch screen's work on the merged category: the count (batchRecords) and the change with
 // its save.
 int batch(const std::string& file) {
-    const std::string copy = file + ".batch.sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
-    std::filesystem::copy_file(file, copy);
+    const std::string copy = freshCopy(file, ".batch.sqlite");
     ThreadPoolQueue queue;
     auto opened = openStore(copy, queue);
     if (!opened) return 1;
@@ -195,9 +201,7 @@ std::uintmax_t journalBytes(const std::string& file) {
 // keeps no history answers the undo with a refusal ("not done"), and so gives the changes' own
 // times to compare with.
 int history(const std::string& csv, const std::string& file) {
-    const std::string copy = file + ".history.sqlite";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
-    std::filesystem::copy_file(file, copy);
+    const std::string copy = freshCopy(file, ".history.sqlite");
     const auto lines = exchangeLines(csv);
     ThreadPoolQueue queue;
     auto opened = openStore(copy, queue);

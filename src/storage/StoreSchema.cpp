@@ -33,14 +33,22 @@ constexpr const char* kSchema = R"sql(
 CREATE TABLE Metadata(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);
 CREATE TABLE Category(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);
 CREATE TABLE Subcategory(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, heldBy INTEGER);
+)sql";
+
+// The entries and their buckets, and their indexes: made with the journal, and again in place of
+// those a replace sets aside for its undo (swapInEmptyJournal).
+constexpr const char* kJournalTables = R"sql(
 CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
                  recordCount INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX DayDate ON Day(year, month, day);
 CREATE TABLE Month(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER,
                    recordCount INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX MonthDate ON Month(year, month);
 CREATE TABLE Record(id INTEGER PRIMARY KEY AUTOINCREMENT, sum REAL, date REAL, note TEXT, noteFolded TEXT,
-                    toCategory INTEGER, toSubcategory INTEGER, toDay INTEGER, toMonth INTEGER);
+                    toCategory INTEGER, toSubcategory INTEGER, toDay INTEGER, toMonth INTEGER, step INTEGER);
+)sql";
+
+constexpr const char* kJournalIndexes = R"sql(
+CREATE INDEX DayDate ON Day(year, month, day);
+CREATE INDEX MonthDate ON Month(year, month);
 CREATE INDEX RecordDate ON Record(date);
 CREATE INDEX RecordCategory ON Record(toCategory);
 CREATE INDEX RecordSubcategory ON Record(toSubcategory);
@@ -105,25 +113,6 @@ END;
 // The entries and their buckets as a replace holds them aside for its undo: the tables under
 // other names, without their indexes and triggers (see holdJournal).
 namespace {
-
-constexpr const char* kJournalTables = R"sql(
-CREATE TABLE Day(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER, day INTEGER,
-                 recordCount INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE Month(id INTEGER PRIMARY KEY AUTOINCREMENT, year INTEGER, month INTEGER,
-                   recordCount INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE Record(id INTEGER PRIMARY KEY AUTOINCREMENT, sum REAL, date REAL, note TEXT, noteFolded TEXT,
-                    toCategory INTEGER, toSubcategory INTEGER, toDay INTEGER, toMonth INTEGER, step INTEGER);
-)sql";
-
-constexpr const char* kJournalIndexes = R"sql(
-CREATE INDEX DayDate ON Day(year, month, day);
-CREATE INDEX MonthDate ON Month(year, month);
-CREATE INDEX RecordDate ON Record(date);
-CREATE INDEX RecordCategory ON Record(toCategory);
-CREATE INDEX RecordSubcategory ON Record(toSubcategory);
-CREATE INDEX RecordDay ON Record(toDay);
-CREATE INDEX RecordMonth ON Record(toMonth);
-)sql";
 
 constexpr const char* kJournalTableNames[] = {"Record", "Day", "Month"};
 
@@ -553,6 +542,8 @@ std::expected<OpenedStore, StoreOpenFailure> openStoreFile(const std::filesystem
                 SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
                 if (db->execAndGet("SELECT count(*) FROM sqlite_master").getInt() == 0) {
                     db->exec(kSchema);
+                    db->exec(kJournalTables);
+                    db->exec(kJournalIndexes);
                     db->exec(kCountTriggers);
                     db->exec(kMoveTriggers);
                     createNoteIndex(*db);
