@@ -61,8 +61,9 @@ Journal journal(const CliRunner& cli) {
         auto& subcategories = result.categories[name];
         for (const auto& sub : cli.ok({"--json", "categories", name}).json())
             subcategories.insert(sub["name"].get<std::string>());
-        for (const auto& entry : cli.ok({"--json", "batch", "--dry-run", "--category", name}).json()["entries"])
-            result.entries[entry["id"].get<std::string>()] = entry;
+        // Held here: a loop over a part of the temporary would outlive it.
+        const json taken = cli.ok({"--json", "batch", "--dry-run", "--category", name}).json();
+        for (const auto& entry : taken["entries"]) result.entries[entry["id"].get<std::string>()] = entry;
     }
     return result;
 }
