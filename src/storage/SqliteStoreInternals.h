@@ -51,6 +51,53 @@ struct SqliteStore::Shared {
     }
 };
 
+// The step of one change, written in the change's transaction: its row in Step when it begins,
+// the before images of what it changes or deletes as the change goes (call before the change's
+// own statement), and at its end the rows it inserted (every row above the tables' sequences as
+// they were when it began: the change holds the write lock throughout) and its description.
+class SqliteStore::StepRecorder {
+public:
+    enum Op { changed = 0, deleted = 1, inserted = 2, changedAfter = 3 };
+
+    StepRecorder(StoreConnection& c, JournalStep::Kind kind, const std::string& origin, TimeStamp now);
+    std::int64_t id() const { return step_.id; }
+
+    // The entries (a condition on Record r) or categories and subcategories (a condition on their
+    // table) about to change or go.
+    using Bind = std::function<void(SQLite::Statement&)>;
+    // The parts of entries a change rewrites, for an undo to rewrite only those.
+    enum Parts : unsigned { amount = 1, date = 2, note = 4, filing = 8, everything = 15 };
+    void records(Op op, const std::string& where, const Bind& bind = {}, unsigned parts = everything);
+    void categories(Op op, const std::string& where, const Bind& bind = {});
+    void subcategories(Op op, const std::string& where, const Bind& bind = {});
+
+    // The description: the entry's amount and names for a step of one entry, else names.
+    void describe(std::optional<double> amount, std::string subject, std::string detail = {});
+    // The count when it is not the entries inserted and logged.
+    void setCount(std::int64_t count) { count_ = count; }
+    void setKind(JournalStep::Kind kind) { step_.kind = kind; }
+    // It set every entry aside (a replace's removal), this many.
+    void setHeldEntries(std::int64_t count) { heldEntries_ = count; }
+    // Every entry it changes is filed alike (its only change): a redo files them so again.
+    void setUniformFiling(std::int64_t category, std::optional<std::int64_t> subcategory) {
+        uniformFiling_ = {category, subcategory};
+    }
+
+    // Writes what the step inserted and its description; the step as it is kept.
+    JournalStep finish();
+
+private:
+    StoreConnection& c_;
+    JournalStep step_;
+    std::optional<std::int64_t> count_;
+    std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
+    std::int64_t recordsLogged_ = 0, recordsChanged_ = 0, recordsDeleted_ = 0;
+    std::int64_t logAfter_ = 0;  // the entries' log's last row when the step began
+    std::optional<std::int64_t> heldEntries_;
+    unsigned changedParts_ = 0;
+    std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> uniformFiling_;
+};
+
 // The bulk change of an import: its own connection, owned by the thread that began it, and the
 // lookups of buckets and names, so a million imported entries do not each query them again.
 struct SqliteStore::BulkChange {
@@ -154,53 +201,6 @@ private:
     SQLite::Database& db_;
     bool outermost_ = false;
     bool done_ = false;
-};
-
-// The step of one change, written in the change's transaction: its row in Step when it begins,
-// the before images of what it changes or deletes as the change goes (call before the change's
-// own statement), and at its end the rows it inserted (every row above the tables' sequences as
-// they were when it began: the change holds the write lock throughout) and its description.
-class SqliteStore::StepRecorder {
-public:
-    enum Op { changed = 0, deleted = 1, inserted = 2, changedAfter = 3 };
-
-    StepRecorder(StoreConnection& c, JournalStep::Kind kind, const std::string& origin, TimeStamp now);
-    std::int64_t id() const { return step_.id; }
-
-    // The entries (a condition on Record r) or categories and subcategories (a condition on their
-    // table) about to change or go.
-    using Bind = std::function<void(SQLite::Statement&)>;
-    // The parts of entries a change rewrites, for an undo to rewrite only those.
-    enum Parts : unsigned { amount = 1, date = 2, note = 4, filing = 8, everything = 15 };
-    void records(Op op, const std::string& where, const Bind& bind = {}, unsigned parts = everything);
-    void categories(Op op, const std::string& where, const Bind& bind = {});
-    void subcategories(Op op, const std::string& where, const Bind& bind = {});
-
-    // The description: the entry's amount and names for a step of one entry, else names.
-    void describe(std::optional<double> amount, std::string subject, std::string detail = {});
-    // The count when it is not the entries inserted and logged.
-    void setCount(std::int64_t count) { count_ = count; }
-    void setKind(JournalStep::Kind kind) { step_.kind = kind; }
-    // It set every entry aside (a replace's removal), this many.
-    void setHeldEntries(std::int64_t count) { heldEntries_ = count; }
-    // Every entry it changes is filed alike (its only change): a redo files them so again.
-    void setUniformFiling(std::int64_t category, std::optional<std::int64_t> subcategory) {
-        uniformFiling_ = {category, subcategory};
-    }
-
-    // Writes what the step inserted and its description; the step as it is kept.
-    JournalStep finish();
-
-private:
-    StoreConnection& c_;
-    JournalStep step_;
-    std::optional<std::int64_t> count_;
-    std::int64_t recordsAfter_ = 0, categoriesAfter_ = 0, subcategoriesAfter_ = 0;
-    std::int64_t recordsLogged_ = 0, recordsChanged_ = 0, recordsDeleted_ = 0;
-    std::int64_t logAfter_ = 0;  // the entries' log's last row when the step began
-    std::optional<std::int64_t> heldEntries_;
-    unsigned changedParts_ = 0;
-    std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> uniformFiling_;
 };
 
 // The names under which a step holds the entries it removed, and those its undo took away.
